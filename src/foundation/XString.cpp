@@ -1,0 +1,117 @@
+#include "XString.h"
+
+#include "printf_lite.h"
+
+const XString8 NullXString8;
+const XStringW NullXStringW;
+static const XString16 NullXString16;
+static const XString32 NullXString32;
+
+void XString8::transmitS8Printf(const char* buf, unsigned int nbchar, void* context)
+{
+  ((XString8*)context)->appendRaw(buf, nbchar);
+}
+
+void XString8::vS8Catf(const char* format, va_list va)
+{
+  vprintf_with_callback(format, va, transmitS8Printf, this);
+}
+
+void XString8::S8Catf(const char* format, ...)
+{
+  va_list va;
+  va_start(va, format);
+  vS8Catf(format, va);
+  va_end(va);
+}
+
+XString8 S8Printf(const char* format, ...)
+{
+  XString8 s;
+  va_list va;
+  va_start(va, format);
+  s.vS8Catf(format, va);
+  va_end(va);
+  return s;
+}
+
+void XStringW::transmitSPrintf(const wchar_t* buf, unsigned int nbchar, void* context)
+{
+  ((XStringW*)context)->appendRaw(buf, nbchar);
+}
+
+XStringW SWPrintf(const char* format, ...)
+{
+  XStringW s;
+  va_list va;
+  va_start(va, format);
+  vwprintf_with_callback_timestamp(format, va, XStringW::transmitSPrintf, &s, NULL, 0);
+  va_end(va);
+  return s;
+}
+
+static inline char32_t fold(char32_t c, bool ignoreCase)
+{
+  return (ignoreCase && c >= 'A' && c <= 'Z') ? c + 32 : c;
+}
+
+int XStringAbstract__compare(const char* a, const char* b, bool ignoreCase)
+{
+  if (a == NULL || *a == 0) return (b == NULL || *b == 0) ? 0 : -1;
+  if (b == NULL || *b == 0) return 1;
+  char32_t ca, cb;
+  a = get_char32_from_utf8_string(a, &ca);
+  b = get_char32_from_utf8_string(b, &cb);
+  ca = fold(ca, ignoreCase);
+  cb = fold(cb, ignoreCase);
+  while (ca == cb && ca != 0) {
+    a = get_char32_from_utf8_string(a, &ca);
+    b = get_char32_from_utf8_string(b, &cb);
+    ca = fold(ca, ignoreCase);
+    cb = fold(cb, ignoreCase);
+  }
+  if (ca == cb) return 0;
+  return ca > cb ? 1 : -1;
+}
+
+int XStringAbstract__ncompare(const char* a, const char* b, size_t n, bool ignoreCase)
+{
+  if (n == 0) return 0;
+  char32_t ca, cb;
+  a = get_char32_from_utf8_string(a, &ca);
+  b = get_char32_from_utf8_string(b, &cb);
+  ca = fold(ca, ignoreCase);
+  cb = fold(cb, ignoreCase);
+  size_t i = 1;
+  while (ca == cb && ca != 0 && i < n) {
+    a = get_char32_from_utf8_string(a, &ca);
+    b = get_char32_from_utf8_string(b, &cb);
+    ca = fold(ca, ignoreCase);
+    cb = fold(cb, ignoreCase);
+    ++i;
+  }
+  if (ca == cb) return 0;
+  return ca > cb ? 1 : -1;
+}
+
+uint64_t XStringAbstract__indexOf(const char** text, const char* needle, uint64_t pos, bool ignoreCase)
+{
+  uint64_t skipped = 0;
+  for (;;) {
+    const char* t = *text;
+    const char* n = needle;
+    char32_t ct, cn;
+    for (;;) {
+      const char* nextN = get_char32_from_utf8_string(n, &cn);
+      if (cn == 0) return pos + skipped;
+      const char* nextT = get_char32_from_utf8_string(t, &ct);
+      if (ct == 0 || fold(ct, ignoreCase) != fold(cn, ignoreCase)) break;
+      n = nextN;
+      t = nextT;
+    }
+    char32_t c;
+    *text = get_char32_from_utf8_string(*text, &c);
+    if (c == 0) return ~(uint64_t)0;
+    ++skipped;
+  }
+}

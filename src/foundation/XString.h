@@ -1,0 +1,260 @@
+// Owned (or literal-sharing) strings of 8-, 16-, 32-bit and wide units.
+// Text is copied, measured and compared character by character, so a malformed
+// UTF-8 sequence ends whatever text is copied through these operations.
+#pragma once
+
+#include <stdarg.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/types.h>
+#include <wchar.h>
+
+#include "unicode_conversions.h"
+#include "panic.h"
+
+// Per-unit glue to the converters, so one template serves the four classes.
+template<class T> struct XStringUnit;
+template<> struct XStringUnit<char> {
+  static size_t size(const char* s) { return utf8_size_of_utf8_string(s); }
+  static size_t sizeLen(const char* s, size_t n) { return utf8_size_of_utf8_string_len(s, n); }
+  static size_t copy(char* d, size_t room, const char* s) { return utf8_string_from_utf8_string(d, room, s); }
+  static size_t copyLen(char* d, size_t room, const char* s, size_t n) { return utf8_string_from_utf8_string_len(d, room, s, n); }
+  static const char* getChar(const char* s, char32_t* c) { return get_char32_from_utf8_string(s, c); }
+};
+template<> struct XStringUnit<char16_t> {
+  static size_t size(const char16_t* s) { return utf16_size_of_utf16_string(s); }
+  static size_t sizeLen(const char16_t* s, size_t n) { return utf16_size_of_utf16_string_len(s, n); }
+  static size_t copy(char16_t* d, size_t room, const char16_t* s) { return utf16_string_from_utf16_string(d, room, s); }
+  static size_t copyLen(char16_t* d, size_t room, const char16_t* s, size_t n) { return utf16_string_from_utf16_string_len(d, room, s, n); }
+  static const char16_t* getChar(const char16_t* s, char32_t* c) { return get_char32_from_utf16_string(s, c); }
+};
+template<> struct XStringUnit<char32_t> {
+  static size_t size(const char32_t* s) { return utf32_size_of_utf32_string(s); }
+  static size_t sizeLen(const char32_t* s, size_t n) { return utf32_size_of_utf32_string_len(s, n); }
+  static size_t copy(char32_t* d, size_t room, const char32_t* s) { return utf32_string_from_utf32_string(d, room, s); }
+  static size_t copyLen(char32_t* d, size_t room, const char32_t* s, size_t n) { return utf32_string_from_utf32_string_len(d, room, s, n); }
+  static const char32_t* getChar(const char32_t* s, char32_t* c) { *c = *s; return *s ? s + 1 : s; }
+};
+template<> struct XStringUnit<wchar_t> {
+  static size_t size(const wchar_t* s) { return wchar_size_of_wchar_string(s); }
+  static size_t sizeLen(const wchar_t* s, size_t n) { return wchar_size_of_wchar_string_len(s, n); }
+  static size_t copy(wchar_t* d, size_t room, const wchar_t* s) { return wchar_string_from_wchar_string(d, room, s); }
+  static size_t copyLen(wchar_t* d, size_t room, const wchar_t* s, size_t n) { return wchar_string_from_wchar_string_len(d, room, s, n); }
+  static const wchar_t* getChar(const wchar_t* s, char32_t* c) { *c = (char32_t)*s; return *s ? s + 1 : s; }
+};
+
+template<class T, class ThisXStringClass>
+class XStringAbstract
+{
+public:
+  static T nullChar;
+
+protected:
+  T* m_data;
+  size_t m_allocatedSize; // units, NUL included; 0 = text not owned
+
+public:
+  XStringAbstract() : m_data(&nullChar), m_allocatedSize(0) {}
+  XStringAbstract(const XStringAbstract& other) : m_data(&nullChar), m_allocatedSize(0)
+  {
+    if (other.m_allocatedSize > 0) strcpy(other.m_data);
+    else m_data = other.m_data;
+  }
+  ~XStringAbstract() { if (m_allocatedSize > 0) free(m_data); }
+
+  XStringAbstract& operator=(const XStringAbstract& other)
+  {
+    if (this == &other) return *this;
+    if (other.m_allocatedSize > 0 || m_allocatedSize > 0) strcpy(other.m_data);
+    else m_data = other.m_data;
+    return *this;
+  }
+
+  const T* c_str() const { return m_data; }
+  const T* s() const { return m_data; }
+  size_t allocatedSize() const { return m_allocatedSize; }
+  bool isEmpty() const { return m_data[0] == 0; }
+  bool notEmpty() const { return m_data[0] != 0; }
+  // Units before the NUL (bytes for XString8).
+  size_t sizeInNativeChars() const { size_t n = 0; while (m_data[n]) ++n; return n; }
+  size_t length() const { return sizeInNativeChars(); }
+
+  // Sets the owned capacity to exactly n units.
+  void Alloc(size_t n)
+  {
+    size_t previous = m_allocatedSize;
+    T* p = (T*)realloc(m_allocatedSize > 0 ? m_data : NULL, n * sizeof(T));
+    if (p == NULL) {
+      panic("XStringAbstract::Alloc(%zu) : Xrealloc(%lu, %lu, %zd) returned NULL. System halted\n",
+            n, 0ul, (unsigned long)(n * sizeof(T)), (ssize_t)(previous * sizeof(T)));
+    }
+    m_data = p;
+    m_allocatedSize = n;
+  }
+
+  // Room for nNewSize units plus the NUL; true when it had to allocate.
+  bool CheckSize(size_t nNewSize, size_t nGrowBy = 0)
+  {
+    if (m_allocatedSize >= nNewSize + 1) return false;
+    if (m_allocatedSize > 0) {
+      Alloc(nNewSize + nGrowBy + 1);
+    } else {
+      const T* current = m_data;
+      size_t currentLen = 0;
+      while (current[currentLen]) ++currentLen;
+      size_t want = nNewSize + nGrowBy + 1;
+      if (want < currentLen + 1) want = currentLen + 1;
+      m_data = NULL;
+      Alloc(want);
+      memcpy(m_data, current, (currentLen + 1) * sizeof(T));
+    }
+    return true;
+  }
+
+  void setEmpty()
+  {
+    if (m_allocatedSize > 0) m_data[0] = 0;
+    else m_data = &nullChar;
+  }
+
+  void strcpy(const T* src)
+  {
+    if (src == NULL || *src == 0) { setEmpty(); return; }
+    size_t k = XStringUnit<T>::size(src);
+    if (k == 0) { setEmpty(); return; }
+    CheckSize(k, 0);
+    XStringUnit<T>::copy(m_data, k + 1, src);
+    m_data[k] = 0;
+  }
+
+  // At most the first n characters of src.
+  void strncpy(const T* src, size_t n)
+  {
+    if (src == NULL || *src == 0 || n == 0) { setEmpty(); return; }
+    size_t k = XStringUnit<T>::sizeLen(src, n);
+    if (k == 0) { setEmpty(); return; }
+    CheckSize(k, 0);
+    XStringUnit<T>::copyLen(m_data, k + 1, src, n);
+    m_data[k] = 0;
+  }
+
+  // The characters that lie wholly within the first nUnits units of src, which
+  // need not be NUL-terminated there (a slice of a larger text), copied as
+  // every other copy is.
+  void strsicpy(const T* src, size_t nUnits)
+  {
+    if (src == NULL || nUnits == 0 || *src == 0) { setEmpty(); return; }
+    const T* end = src + nUnits;
+    const T* p = src;
+    size_t nChars = 0;
+    while (p < end) {
+      char32_t c;
+      const T* next = XStringUnit<T>::getChar(p, &c);
+      if (c == 0 || next > end) break;
+      p = next;
+      ++nChars;
+    }
+    strncpy(src, nChars);
+  }
+
+  void strcat(const T* src)
+  {
+    if (src == NULL || *src == 0) return;
+    size_t q = XStringUnit<T>::size(src);
+    if (q == 0) return;
+    size_t p = sizeInNativeChars();
+    CheckSize(p + q, 0);
+    XStringUnit<T>::copy(m_data + p, q + 1, src);
+    m_data[p + q] = 0;
+  }
+
+  void strcat(T c)
+  {
+    if (c == 0) return;
+    size_t p = sizeInNativeChars();
+    CheckSize(p + 1, 0);
+    m_data[p] = c;
+    m_data[p + 1] = 0;
+  }
+
+  void strncat(const T* src, size_t n)
+  {
+    if (src == NULL || *src == 0 || n == 0) return;
+    size_t q = XStringUnit<T>::sizeLen(src, n);
+    if (q == 0) return;
+    size_t p = sizeInNativeChars();
+    CheckSize(p + q, 0);
+    XStringUnit<T>::copyLen(m_data + p, q + 1, src, n);
+    m_data[p + q] = 0;
+  }
+
+  // Appends units as they are (no decoding), up to the first NUL among them.
+  void appendRaw(const T* src, size_t nUnits)
+  {
+    size_t q = 0;
+    while (q < nUnits && src[q]) ++q;
+    if (q == 0) return;
+    size_t p = sizeInNativeChars();
+    CheckSize(p + q, 0);
+    memcpy(m_data + p, src, q * sizeof(T));
+    m_data[p + q] = 0;
+  }
+
+  // Constant text that the string shares and never frees (a literal).
+  void takeLiteral(const T* literal)
+  {
+    if (m_allocatedSize > 0) { strcpy(literal); return; }
+    m_data = (T*)(literal ? literal : &nullChar);
+  }
+};
+
+template<class T, class ThisXStringClass>
+T XStringAbstract<T, ThisXStringClass>::nullChar = 0;
+
+class XString8 : public XStringAbstract<char, XString8>
+{
+public:
+  XString8() {}
+  XString8(const XString8& other) = default;
+  XString8& operator=(const XString8& other) = default;
+
+  void S8Catf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void vS8Catf(const char* format, va_list va);
+  // Output callback of the formatter: appends exactly nbchar bytes (to the first NUL).
+  static void transmitS8Printf(const char* buf, unsigned int nbchar, void* context);
+};
+
+class XString16 : public XStringAbstract<char16_t, XString16> {};
+class XString32 : public XStringAbstract<char32_t, XString32> {};
+
+class XStringW : public XStringAbstract<wchar_t, XStringW>
+{
+public:
+  static void transmitSPrintf(const wchar_t* buf, unsigned int nbchar, void* context);
+};
+
+// Non-owning view of constant text.
+class LString8
+{
+  const char* m_text;
+public:
+  LString8(const char* text) : m_text(text) {}
+  const char* c_str() const { return m_text; }
+  const char* s() const { return m_text; }
+  operator const char*() const { return m_text; }
+};
+
+XString8 S8Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+XStringW SWPrintf(const char* format, ...);
+
+extern const XString8 NullXString8;
+extern const XStringW NullXStringW;
+
+// 0 when equal, 1 when a sorts after b, -1 before; only A-Z fold when asked.
+int XStringAbstract__compare(const char* a, const char* b, bool ignoreCase);
+int XStringAbstract__ncompare(const char* a, const char* b, size_t n, bool ignoreCase);
+// Character index of the first occurrence of needle, counted from pos; ~0 when absent.
+// *text is advanced while searching.
+uint64_t XStringAbstract__indexOf(const char** text, const char* needle, uint64_t pos, bool ignoreCase);

@@ -1,0 +1,84 @@
+// A value made of a fixed sequence of members read from consecutive elements,
+// and the key/value pair that dictionaries with free keys are made of.
+#pragma once
+
+#include "XmlScalars.h"
+#include "XmlDict.h"
+
+struct XmlCompositeField
+{
+  XmlAbstractType& m_value;
+};
+
+class XmlComposite : public XmlAbstractType
+{
+protected:
+  XString8 m_description;
+
+public:
+  const char* getDescription() override;
+  void reset() override;
+  bool isTheNextTag(XmlLiteParser* parser) override;
+  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
+  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+
+  virtual void getFields(XmlCompositeField** fields, size_t* count) = 0;
+
+protected:
+  template<size_t N>
+  static void giveFields(XmlCompositeField (&table)[N], XmlCompositeField** fields, size_t* count)
+  {
+    *fields = table;
+    *count = N;
+  }
+};
+
+// Declares a composite's table of members and its getFields; the table follows in braces.
+#define XML_COMPOSITE_FIELDS(N) \
+  void getFields(XmlCompositeField** fields, size_t* count) override { giveFields(m_fields, fields, count); } \
+  XmlCompositeField m_fields[N]
+
+template<class T>
+class XmlKeyAndValue : public XmlComposite
+{
+public:
+  XmlKey m_key;
+  T m_value;
+  XML_COMPOSITE_FIELDS(2) = { { m_key }, { m_value } };
+
+  const XString8& keyText() const { return m_key.value(); }
+  const T& value() const { return m_value; }
+
+  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override
+  {
+    if (!m_key.parseFromXmlLite(parser, tagPath, generateErrors)) return false;
+    XString8 valuePath = S8Printf("%s/%s", tagPath.c_str(), m_key.value().c_str());
+    return m_value.parseFromXmlLite(parser, valuePath, generateErrors);
+  }
+};
+
+// A dictionary whose keys are data: every entry becomes a new Pair (a
+// composite that starts with an XmlKey and offers keyText()), kept in order.
+template<class Pair>
+class XmlFreeKeyDict : public XmlDict
+{
+protected:
+  XObjArray<Pair> m_entries;
+
+public:
+  const XObjArray<Pair>& entries() const { return m_entries; }
+
+  XmlAbstractType* parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors,
+                                               const char** key, size_t* keyLength) override
+  {
+    Pair* pair = new Pair;
+    if (!pair->parseFromXmlLite(parser, tagPath, generateErrors)) {
+      delete pair;
+      return &nullXmlType;
+    }
+    m_entries.AddReference(pair, true);
+    *key = pair->keyText().c_str();
+    *keyLength = utf8_size_of_utf8_string(*key);
+    return pair;
+  }
+};

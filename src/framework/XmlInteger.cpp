@@ -1,0 +1,100 @@
+#include "XmlInteger.h"
+
+static bool rangeError(XmlLiteParser* parser, const XString8& tagPath, int32_t line, int64_t minimum, uint64_t maximum,
+                       bool generateErrors)
+{
+  return parser->addError(generateErrors, S8Printf("Expecting an integer between %lld and %llu for tag '%s:%d'.",
+                                                   (long long)minimum, (unsigned long long)maximum, tagPath.c_str(), line));
+}
+
+static inline int hexDigit(char c)
+{
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool XmlInteger::parseXmlInteger(XmlLiteParser* parser, const XString8& tagPath, uint64_t* magnitude, bool* negative,
+                                 int64_t minimum, uint64_t maximum, bool generateErrors)
+{
+  int32_t line = parser->m_line;
+  resetIfAlreadyDefined(parser, tagPath);
+  const char* tag;
+  size_t tagLength;
+  const char* text;
+  size_t textLength;
+  if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
+  if (!strnIsEqual(tag, tagLength, "integer") && !strnIsEqual(tag, tagLength, "string")) {
+    return parser->addError(generateErrors, S8Printf("Expecting a <integer> tag following key '%s' for tag '%s:%d'.", tagPath.c_str(), tagPath.c_str(), line));
+  }
+  *magnitude = 0;
+  *negative = false;
+  if (textLength == 0) {
+    return parser->addError(generateErrors, S8Printf("Expecting an integer starting with a decimal digit, a minus sign or '0x' for tag '%s:%d'.", tagPath.c_str(), line));
+  }
+
+  uint64_t value = 0;
+  if (textLength >= 2 && (text[1] == 'x' || text[1] == 'X')) {
+    if (textLength == 2) {
+      return parser->addError(generateErrors, S8Printf("Expecting at least one digit for integer for tag '%s:%d'.", tagPath.c_str(), line));
+    }
+    for (size_t i = 2; i < textLength; ++i) {
+      int digit = hexDigit(text[i]);
+      if (digit < 0) {
+        return parser->addError(generateErrors, S8Printf("Expecting hex digits for tag '%s:%d'.", tagPath.c_str(), line));
+      }
+      if (value & 0xF000000000000000ull) return rangeError(parser, tagPath, line, minimum, maximum, generateErrors);
+      value = value * 16 + (uint64_t)digit;
+    }
+  } else {
+    size_t i = 0;
+    if (text[0] == '-') {
+      *negative = true;
+      i = 1;
+    } else if (text[0] < '0' || text[0] > '9') {
+      return parser->addError(generateErrors, S8Printf("Expecting an integer starting with a decimal digit, a minus sign or '0x' for tag '%s:%d'.", tagPath.c_str(), line));
+    }
+    if (i == textLength) {
+      return parser->addError(generateErrors, S8Printf("Expecting at least one digit for integer for tag '%s:%d'.", tagPath.c_str(), line));
+    }
+    for (; i < textLength; ++i) {
+      char c = text[i];
+      if (c < '0' || c > '9') {
+        return parser->addError(generateErrors, S8Printf("Expecting decimal digits for tag '%s:%d'.", tagPath.c_str(), line));
+      }
+      uint64_t digit = (uint64_t)(c - '0');
+      if (value >= 1844674407370955162ull) return rangeError(parser, tagPath, line, minimum, maximum, generateErrors);
+      value *= 10;
+      if (value > UINT64_MAX - digit) return rangeError(parser, tagPath, line, minimum, maximum, generateErrors);
+      value += digit;
+    }
+    if (*negative) {
+      if (value > 9223372036854775808ull || (int64_t)(0 - value) < minimum) {
+        return rangeError(parser, tagPath, line, minimum, maximum, generateErrors);
+      }
+      *magnitude = value;
+      if (value == 0) {
+        parser->addWarning(generateErrors, S8Printf("Integer is -0. It's mathematically correct but looks like a mistake for tag '%s:%d'. Corrected to 0.", tagPath.c_str(), line));
+        *negative = false;
+      }
+      return true;
+    }
+  }
+  if ((minimum > 0 && value < (uint64_t)minimum) || value > maximum) {
+    return rangeError(parser, tagPath, line, minimum, maximum, generateErrors);
+  }
+  *magnitude = value;
+  return true;
+}
+
+bool XmlInteger::isTheNextTag(XmlLiteParser* parser)
+{
+  if (parser->nextTagIsOpeningTag("integer")) return true;
+  XmlParserPosition pos = parser->getPosition();
+  uint64_t magnitude;
+  bool negative;
+  bool result = parseXmlInteger(parser, NullXString8, &magnitude, &negative, INT64_MIN, UINT64_MAX, false);
+  parser->restorePosition(pos);
+  return result;
+}

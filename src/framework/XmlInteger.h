@@ -1,0 +1,51 @@
+// Fixed-width integers, read in decimal or hexadecimal and checked against
+// the full range of their width.
+#pragma once
+
+#include <stdint.h>
+
+#include <limits>
+
+#include "XmlAbstractType.h"
+
+class XmlInteger : public XmlAbstractType
+{
+public:
+  bool isTheNextTag(XmlLiteParser* parser) override;
+
+  // Reads one element; on success the absolute value and the sign.
+  bool parseXmlInteger(XmlLiteParser* parser, const XString8& tagPath, uint64_t* magnitude, bool* negative,
+                       int64_t minimum, uint64_t maximum, bool generateErrors);
+};
+
+template<typename IntType>
+class XmlIntegerOfWidth : public XmlInteger
+{
+  IntType m_value;
+
+public:
+  XmlIntegerOfWidth() : m_value(0) {}
+  IntType value() const { return m_value; }
+  void reset() override { XmlInteger::reset(); m_value = 0; }
+  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override
+  {
+    uint64_t magnitude;
+    bool negative;
+    if (!parseXmlInteger(parser, tagPath, &magnitude, &negative, (int64_t)std::numeric_limits<IntType>::min(),
+                         (uint64_t)std::numeric_limits<IntType>::max(), generateErrors)) {
+      return false;
+    }
+    setDefined();
+    m_value = negative ? (IntType)(0 - magnitude) : (IntType)magnitude;
+    return true;
+  }
+};
+
+class XmlUInt8 : public XmlIntegerOfWidth<uint8_t> { public: const char* getDescription() override { return "uint8"; } };
+class XmlInt8 : public XmlIntegerOfWidth<int8_t> { public: const char* getDescription() override { return "int8"; } };
+class XmlUInt16 : public XmlIntegerOfWidth<uint16_t> { public: const char* getDescription() override { return "uint16"; } };
+class XmlInt16 : public XmlIntegerOfWidth<int16_t> { public: const char* getDescription() override { return "int16"; } };
+class XmlUInt32 : public XmlIntegerOfWidth<uint32_t> { public: const char* getDescription() override { return "uint32"; } };
+class XmlInt32 : public XmlIntegerOfWidth<int32_t> { public: const char* getDescription() override { return "int32"; } };
+class XmlUInt64 : public XmlIntegerOfWidth<uint64_t> { public: const char* getDescription() override { return "uint64"; } };
+class XmlInt64 : public XmlIntegerOfWidth<int64_t> { public: const char* getDescription() override { return "int64"; } };

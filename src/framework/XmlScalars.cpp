@@ -1,0 +1,149 @@
+#include "XmlScalars.h"
+
+#include <string.h>
+
+#include "b64cdecode.h"
+
+bool XmlBool::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
+{
+  resetIfAlreadyDefined(parser, tagPath);
+  int32_t line = parser->m_line;
+  if (!parser->nextTagIsOpeningTag("string") && !parser->nextTagIsOpeningTag("true") && !parser->nextTagIsOpeningTag("false")) {
+    return parser->addXmlError(generateErrors, S8Printf("Expecting boolean value at line %d.", line));
+  }
+  const char* tag;
+  size_t tagLength;
+  const char* text;
+  size_t textLength;
+  if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
+  if (strnIsEqualIC(tag, tagLength, "true")) {
+    if (textLength == 0) {
+      setDefined();
+      m_value = true;
+      return true;
+    }
+    parser->addError(generateErrors, S8Printf("Tag 'true' cannot contains text at line %d.", line));
+  } else if (strnIsEqualIC(tag, tagLength, "false")) {
+    if (textLength == 0) {
+      setDefined();
+      m_value = false;
+      return true;
+    }
+    parser->addError(generateErrors, S8Printf("Tag 'false' cannot contains text at line %d.", line));
+  } else if (strnIsEqual(tag, tagLength, "string")) {
+    if (strnIsEqualIC(text, textLength, "true") || strnIsEqualIC(text, textLength, "yes")) {
+      setDefined();
+      m_value = true;
+      return true;
+    }
+    if (strnIsEqualIC(text, textLength, "false") || strnIsEqualIC(text, textLength, "no")) {
+      setDefined();
+      m_value = false;
+      return true;
+    }
+  }
+  return parser->addError(generateErrors, S8Printf("Expecting <true/> <false/> or <string> tag containing true, false, yes or no tag '%s:%d'", tagPath.c_str(), line));
+}
+
+bool XmlBool::isTheNextTag(XmlLiteParser* parser)
+{
+  XmlParserPosition pos = parser->getPosition();
+  XmlBool probe;
+  bool result = probe.parseFromXmlLite(parser, NullXString8, false);
+  parser->restorePosition(pos);
+  return result;
+}
+
+bool XmlString8::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
+{
+  resetIfAlreadyDefined(parser, tagPath);
+  int32_t line = parser->m_line;
+  const char* tag;
+  size_t tagLength;
+  const char* text;
+  size_t textLength;
+  if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
+  if (strnIsEqual(tag, tagLength, "string")) {
+    setDefined();
+    m_value.strsicpy(text, textLength);
+    return true;
+  }
+  return parser->addXmlError(generateErrors, S8Printf("Expecting a <string> tag following key '%s' at line %d.", tagPath.c_str(), line));
+}
+
+bool XmlString8::isTheNextTag(XmlLiteParser* parser)
+{
+  return parser->nextTagIsOpeningTag("string");
+}
+
+bool XmlString8::validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool)
+{
+  return m_canBeEmpty || m_value.notEmpty();
+}
+
+bool XmlKey::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
+{
+  resetIfAlreadyDefined(parser, tagPath);
+  int32_t line = parser->m_line;
+  const char* tag;
+  size_t tagLength;
+  const char* text;
+  size_t textLength;
+  if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
+  if (strnIsEqual(tag, tagLength, "key")) {
+    setDefined();
+    m_value.strsicpy(text, textLength);
+    return true;
+  }
+  return parser->addXmlError(generateErrors, S8Printf("Expecting a <key> tag in '%s' at line %d.", tagPath.c_str(), line));
+}
+
+bool XmlKey::isTheNextTag(XmlLiteParser* parser)
+{
+  return parser->nextTagIsOpeningTag("key");
+}
+
+bool XmlKey::validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool)
+{
+  return m_value.notEmpty();
+}
+
+bool XmlData::setDataValue(const unsigned char* bytes, size_t length)
+{
+  setDefined();
+  if (bytes != NULL && length != 0) {
+    m_value.CheckSize(length, 16);
+    memcpy(m_value.dataSized(length), bytes, length);
+    m_value.setSize(length);
+  } else {
+    m_value.setSize(0);
+  }
+  return true;
+}
+
+bool XmlData::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
+{
+  resetIfAlreadyDefined(parser, tagPath);
+  int32_t line = parser->m_line;
+  const char* tag;
+  size_t tagLength;
+  const char* text;
+  size_t textLength;
+  if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
+  if (strnIsEqual(tag, tagLength, "string")) {
+    return setDataValue((const unsigned char*)text, textLength);
+  }
+  if (strnIsEqual(tag, tagLength, "data")) {
+    size_t decodedSize = 0;
+    unsigned char* decoded = Base64DecodeTolvex(text, textLength, &decodedSize);
+    setDefined();
+    m_value.stealValueFrom(decoded, decodedSize);
+    return true;
+  }
+  return parser->addError(generateErrors, S8Printf("Expecting a <data> tag following key '%s' at line %d.", tagPath.c_str(), line));
+}
+
+bool XmlData::isTheNextTag(XmlLiteParser* parser)
+{
+  return parser->nextTagIsOpeningTag("string") || parser->nextTagIsOpeningTag("data");
+}

@@ -1,0 +1,66 @@
+// Booleans, strings, keys and data.
+#pragma once
+
+#include "XmlAbstractType.h"
+#include "XBuffer.h"
+
+class XmlBool : public XmlAbstractType
+{
+  bool m_value;
+
+public:
+  XmlBool() : m_value(false) {}
+  bool value() const { return m_value; }
+  const char* getDescription() override { return "boolean"; }
+  void reset() override { XmlAbstractType::reset(); m_value = false; }
+  bool isTheNextTag(XmlLiteParser* parser) override;
+  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
+};
+
+class XmlString8 : public XmlAbstractType
+{
+protected:
+  bool m_canBeEmpty;
+  XString8 m_value;
+
+public:
+  XmlString8() : m_canBeEmpty(false) {}
+  const XString8& value() const { return m_value; }
+  const char* getDescription() override { return "string"; }
+  void reset() override { XmlAbstractType::reset(); m_value.setEmpty(); }
+  bool isTheNextTag(XmlLiteParser* parser) override;
+  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
+  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+};
+
+class XmlString8AllowEmpty : public XmlString8
+{
+public:
+  XmlString8AllowEmpty() { m_canBeEmpty = true; }
+};
+
+class XmlKey : public XmlAbstractType
+{
+  XString8 m_value;
+
+public:
+  const XString8& value() const { return m_value; }
+  const char* getDescription() override { return "key"; }
+  void reset() override { XmlAbstractType::reset(); m_value.setEmpty(); }
+  bool isTheNextTag(XmlLiteParser* parser) override;
+  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
+  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+};
+
+class XmlData : public XmlAbstractType
+{
+  XBuffer<unsigned char> m_value;
+
+public:
+  const XBuffer<unsigned char>& value() const { return m_value; }
+  const char* getDescription() override { return "data"; }
+  void reset() override { XmlAbstractType::reset(); m_value.setSize(0); }
+  bool setDataValue(const unsigned char* bytes, size_t length);
+  bool isTheNextTag(XmlLiteParser* parser) override;
+  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
+};

@@ -1,0 +1,458 @@
+#include "XmlLiteParser.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+bool strnnIsEqual(const char* s1, size_t s1len, const char* s2, size_t s2len)
+{
+  if (s1len != s2len) return false;
+  return strncmp(s1, s2, s1len) == 0;
+}
+
+bool strnIsEqual(const char* s, size_t slen, const char* name)
+{
+  if (slen != strlen(name)) return false;
+  return strncmp(s, name, slen) == 0;
+}
+
+// Only ASCII letters fold, whatever the locale says.
+static bool asciiEqualIC(const char* a, const char* b, size_t n)
+{
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char ca = (unsigned char)a[i], cb = (unsigned char)b[i];
+    if (ca == cb) continue;
+    if (ca >= 'A' && ca <= 'Z') ca += 32;
+    if (cb >= 'A' && cb <= 'Z') cb += 32;
+    if (ca != cb) return false;
+  }
+  return true;
+}
+
+bool strnnIsEqualIC(const char* s1, size_t s1len, const char* s2, size_t s2len)
+{
+  if (s1len != s2len) return false;
+  return asciiEqualIC(s1, s2, s1len);
+}
+
+bool strnIsEqualIC(const char* s, size_t slen, const char* name)
+{
+  if (slen != strlen(name)) return false;
+  return asciiEqualIC(s, name, slen);
+}
+
+static inline bool isWhiteSpace(char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+static inline bool isAlnum(char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+XmlLiteParser::~XmlLiteParser()
+{
+  free(m_buffer);
+}
+
+void XmlLiteParser::init(const char* buf, size_t size)
+{
+  char* copy = (char*)malloc(size + 1);
+  if (copy == NULL) panic("XmlLiteParser::init(%zu) : malloc returned NULL. System halted\n", size);
+  if (size > 0) memcpy(copy, buf, size);
+  copy[size] = 0;
+  free(m_buffer);
+  m_buffer = copy;
+  m_bufferEnd = copy + size;
+  m_current = copy;
+  m_line = 1;
+  m_column = 1;
+  m_messages.setEmpty();
+}
+
+char XmlLiteParser::moveForward(int count)
+{
+  do {
+    if (*m_current == 0) break;
+    moveForward();
+  } while (--count > 0);
+  return *m_current;
+}
+
+char XmlLiteParser::moveForwardUntil(char c)
+{
+  // Lines and columns are counted in bulk: only line feeds need a look.
+  const char* p = m_current;
+  const char* lineStart = NULL;
+  int32_t lines = 0;
+  while (*p != c && *p != 0) {
+    if (*p == '\n') { ++lines; lineStart = p + 1; }
+    ++p;
+  }
+  if (lines > 0) {
+    m_line += lines;
+    m_column = (int32_t)(p - lineStart) + 1;
+  } else {
+    m_column += (int32_t)(p - m_current);
+  }
+  m_current = p;
+  return *p;
+}
+
+char XmlLiteParser::moveForwardPastNext(char c)
+{
+  moveForwardUntil(c);
+  return moveForward();
+}
+
+char XmlLiteParser::moveBackward()
+{
+  if (m_current == m_buffer) return 0;
+  --m_current;
+  if (*m_current != '\n') {
+    --m_column;
+  } else {
+    if (m_column != 1) panic("bug");
+    --m_line;
+    const char* p = m_current;
+    while (p > m_buffer && p[-1] != '\n') --p;
+    m_column = (int32_t)(m_current - p) + 1;
+  }
+  return *m_current;
+}
+
+char XmlLiteParser::moveBackwardUntil(char c)
+{
+  char r;
+  do {
+    r = moveBackward();
+  } while (r != c && r != 0);
+  return r;
+}
+
+char XmlLiteParser::moveBackwardUntilSignificant()
+{
+  char c = *m_current;
+  while (isWhiteSpace(c)) {
+    c = moveBackward();
+    if (c == 0) return 0;
+  }
+  return c;
+}
+
+void XmlLiteParser::skipHeader()
+{
+  if (strncmp(m_current, "<?xml", 5) != 0) return;
+  moveForwardPastNext('>');
+  moveForwardUntilSignificant();
+  if (strncmp(m_current, "<!DOCTYPE", 9) == 0) {
+    moveForwardPastNext('>');
+    moveForwardUntilSignificant();
+  }
+  if (strncmp(m_current, "<plist", 6) == 0) {
+    moveForwardPastNext('>');
+    moveForwardUntilSignificant();
+  }
+}
+
+bool XmlLiteParser::addMessage(uint8_t type, const XString8& text)
+{
+  m_messages.AddReference(new XmlParserMessage(type, text), true);
+  return false;
+}
+
+bool XmlLiteParser::addError(bool generateErrors, const XString8& warning)
+{
+  if (generateErrors) addMessage(1, warning);
+  return false;
+}
+
+bool XmlLiteParser::addWarning(bool generateErrors, const XString8& warning)
+{
+  if (generateErrors) addMessage(0, warning);
+  return false;
+}
+
+bool XmlLiteParser::addXmlError(bool generateErrors, const XString8& warning)
+{
+  if (generateErrors) {
+    m_xmlParsingError = true;
+    addMessage(1, warning);
+  }
+  return false;
+}
+
+bool XmlLiteParser::getNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)
+{
+  if (tag == NULL) panic("tag == NULL");
+  char c = *m_current;
+  if (c == '<') {
+    c = moveForward();
+    if (c == '/') {
+      moveForward();
+      *isOpeningTag = false;
+      *isClosingTag = true;
+    } else {
+      *isOpeningTag = true;
+      *isClosingTag = false;
+    }
+    *tag = m_current;
+    // The first byte of a name is taken whatever it is.
+    if (*m_current != 0) {
+      c = moveForward();
+      while (isAlnum(c)) c = moveForward();
+    }
+    c = *m_current;
+    if (c == '>') {
+      *tagLength = (size_t)(m_current - *tag);
+      moveForward();
+      moveForwardUntilSignificant();
+      return true;
+    }
+    if (c == '/') {
+      if (*isClosingTag) {
+        return addXmlError(true, S8Printf("unexpected '/' at line %d col %d. Tag like </true/> are illegal.\n", m_line, m_column));
+      }
+      *tagLength = (size_t)(m_current - *tag);
+      return true;
+    }
+    if (c == 0) {
+      return addXmlError(true, S8Printf("Unexpected end of file at line %d col %d while looking for closing char '>'\n", m_line, m_column));
+    }
+    return addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d while looking for closing char '>'\n", c, m_line, m_column));
+  }
+  if (c == '/') {
+    // Second half of a self-closing tag: the name is behind us.
+    XmlParserPosition slash = getPosition();
+    moveBackwardUntil('<');
+    // Start of text with no '<' before: the name starts one byte in (empty
+    // when the '/' itself is the first byte).
+    const char* nameStart = m_current == slash.p ? slash.p : m_current + 1;
+    restorePosition(slash);
+    *tag = nameStart;
+    *tagLength = (size_t)(slash.p - nameStart);
+    c = moveForward();
+    if (c == '>') {
+      moveForward();
+      moveForwardUntilSignificant();
+      *isOpeningTag = false;
+      *isClosingTag = true;
+      return true;
+    }
+    if (c == 0) {
+      return addXmlError(true, S8Printf("Unexpected end of file at line %d col %d while looking for closing char '>'\n", m_line, m_column));
+    }
+    return addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d while looking for closing char '>'\n", c, m_line, m_column));
+  }
+  if (c == 0) {
+    return addXmlError(true, S8Printf("Unexpected end of file at line %d col %d\n", m_line, m_column));
+  }
+  return addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d while looking for a tag that must start with '<'\n", c, m_line, m_column));
+}
+
+char XmlLiteParser::getString(const char** string, size_t* length)
+{
+  if (m_current[0] == '/' && m_current[1] == '>') {
+    *string = NULL;
+    *length = 0;
+    return *m_current;
+  }
+  char c = moveForwardUntilSignificant();
+  if (c == '<' || c == 0) {
+    *string = NULL;
+    *length = 0;
+    return c;
+  }
+  const char* start = m_current;
+  if (moveForwardUntil('<') == '<') {
+    moveBackward();
+    while (isWhiteSpace(*m_current)) moveBackward();
+    *length = (size_t)(m_current - start) + 1;
+  } else {
+    *length = (size_t)(m_current - start);
+  }
+  *string = start;
+  return moveForwardUntil('<');
+}
+
+bool XmlLiteParser::getSimpleTag(const char** tag, size_t* tagLength, const char** value, size_t* valueLength,
+                                 const char* expectedTag, bool generateErrors)
+{
+  int32_t line = m_line;
+  int32_t col = m_column;
+  bool isOpening, isClosing;
+  if (!getNextTag(tag, tagLength, &isOpening, &isClosing)) return false;
+  if (isClosing) {
+    return addXmlError(generateErrors, S8Printf("Unexpected closing tag '%.*s' at line %d col %d. Was expecting <key>.\n", (int)*tagLength, *tag, line, col));
+  }
+  if (expectedTag != NULL && !strnIsEqual(*tag, *tagLength, expectedTag)) {
+    return addXmlError(generateErrors, S8Printf("Unexpected tag '%.*s' at line %d col %d. Was expecting <%s>.\n", (int)*tagLength, *tag, line, col, expectedTag));
+  }
+  getString(value, valueLength);
+  line = m_line;
+  col = m_column;
+  const char* closingTag;
+  size_t closingTagLength;
+  if (!getNextTag(&closingTag, &closingTagLength, &isOpening, &isClosing)) return false;
+  if (isOpening || !strnnIsEqual(closingTag, closingTagLength, *tag, *tagLength)) {
+    return addXmlError(generateErrors, S8Printf("Expected closing tag '%.*s' at line %d col %d\n", (int)*tagLength, *tag, line, col));
+  }
+  return true;
+}
+
+bool XmlLiteParser::checkAfterClosingTag(const char* tag, size_t tagLength)
+{
+  char c = moveForwardUntilSignificant();
+  if (c == '<' || c == 0) return true;
+  return addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d after the end of tag '%.*s'. The containing tag cannot have text abd tab\n", c, m_line, m_column, (int)tagLength, tag));
+}
+
+namespace {
+// One element being skipped: its name and where its content ended.
+struct SkipFrame
+{
+  const char* tag;
+  size_t tagLength;
+  int32_t line;
+  int32_t col;
+};
+}
+
+// Skips the content and the closing tag of an element whose opening tag was
+// just read. Nested elements are tracked on a heap stack rather than the call
+// stack, so that any nesting depth costs memory, not a stack overflow; the
+// messages are those of a recursive descent.
+bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
+{
+  SkipFrame* stack = NULL;
+  size_t depth = 0;
+  size_t capacity = 0;
+  bool result = false;
+
+  for (;;) {
+    // Enter the element (tag, tagLength).
+    const char* text;
+    size_t textLength;
+    getString(&text, &textLength);
+    int32_t line = m_line;
+    int32_t col = m_column;
+    const char* next;
+    size_t nextLength;
+    bool isOpening, isClosing;
+    if (!getNextTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
+    if (isOpening && text != NULL) {
+      addXmlError(true, S8Printf("Tag '%.*s' cannot contains text AND tag at line %d col %d\n", (int)tagLength, tag, line, col));
+      goto done;
+    }
+    if (depth == capacity) {
+      capacity = capacity ? capacity * 2 : 16;
+      SkipFrame* grown = (SkipFrame*)realloc(stack, capacity * sizeof(SkipFrame));
+      if (grown == NULL) panic("XmlLiteParser::skipUntilClosingTag : realloc(%zu) returned NULL. System halted\n", capacity * sizeof(SkipFrame));
+      stack = grown;
+    }
+    stack[depth].tag = tag;
+    stack[depth].tagLength = tagLength;
+    stack[depth].line = line;
+    stack[depth].col = col;
+    ++depth;
+
+    // Close as many elements as the tags read allow, then descend again.
+    while (!isOpening) {
+      SkipFrame& top = stack[depth - 1];
+      if (!strnnIsEqual(next, nextLength, top.tag, top.tagLength)) {
+        addXmlError(true, S8Printf("Expected closing tag '%.*s' at line %d col %d\n", (int)top.tagLength, top.tag, top.line, top.col));
+        goto done;
+      }
+      if (!checkAfterClosingTag(top.tag, top.tagLength)) goto done;
+      --depth;
+      if (depth == 0) { result = true; goto done; }
+      if (!getNextTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
+    }
+    tag = next;
+    tagLength = nextLength;
+  }
+done:
+  free(stack);
+  return result;
+}
+
+bool XmlLiteParser::skipNextTag()
+{
+  int32_t line = m_line;
+  int32_t col = m_column;
+  const char* tag;
+  size_t tagLength;
+  bool isOpening, isClosing;
+  if (!getNextTag(&tag, &tagLength, &isOpening, &isClosing)) return false;
+  if (isClosing) return addXmlError(true, S8Printf("Expected an opening tag at line %d col %d\n", line, col));
+  return skipUntilClosingTag(tag, tagLength);
+}
+
+bool XmlLiteParser::getSimpleTagValue(const char* tag, size_t tagLength, const char** value, size_t* valueLength,
+                                      XmlParserPosition* keyPos, bool generateErrors)
+{
+  *keyPos = getPosition();
+  const char* readTag;
+  size_t readTagLength;
+  if (!getSimpleTag(&readTag, &readTagLength, value, valueLength, tag, generateErrors)) return false;
+  if (!strnnIsEqualIC(readTag, readTagLength, tag, tagLength)) {
+    return addXmlError(generateErrors, S8Printf("Expecting a <%s> at line %d col %d\n", tag, keyPos->line, keyPos->col));
+  }
+  return true;
+}
+
+bool XmlLiteParser::getKeyTagValue(const char** value, size_t* valueLength, XmlParserPosition* keyPos, bool generateErrors)
+{
+  *keyPos = getPosition();
+  const char* tag;
+  size_t tagLength;
+  return getSimpleTag(&tag, &tagLength, value, valueLength, "key", generateErrors);
+}
+
+bool XmlLiteParser::consumeOpeningTag(const char* tag, bool generateErrors)
+{
+  const char* readTag;
+  size_t readTagLength;
+  bool isOpening, isClosing;
+  if (!getNextTag(&readTag, &readTagLength, &isOpening, &isClosing)) return false;
+  if (strnIsEqual(readTag, readTagLength, tag)) {
+    if (isClosing) return addXmlError(generateErrors, S8Printf("Expecting opening tag '%s' at line %d.", tag, m_line));
+    return true;
+  }
+  return addXmlError(generateErrors, S8Printf("Expecting tag '%s' at line %d.", tag, m_line));
+}
+
+bool XmlLiteParser::consumeClosingTag(const char* tag)
+{
+  const char* readTag;
+  size_t readTagLength;
+  bool isOpening, isClosing;
+  if (!getNextTag(&readTag, &readTagLength, &isOpening, &isClosing)) return false;
+  if (strnIsEqual(readTag, readTagLength, tag)) {
+    if (isOpening) return addXmlError(true, S8Printf("Expecting closing tag '%s' at line %d.", tag, m_line));
+    return true;
+  }
+  return addXmlError(true, S8Printf("Expecting tag '%s' at line %d.", tag, m_line));
+}
+
+bool XmlLiteParser::nextTagIsOpeningTag(const char* tag)
+{
+  XmlParserPosition pos = getPosition();
+  const char* readTag;
+  size_t readTagLength;
+  bool isOpening, isClosing;
+  if (!getNextTag(&readTag, &readTagLength, &isOpening, &isClosing)) return false;
+  restorePosition(pos);
+  return strnIsEqual(readTag, readTagLength, tag) && !isClosing;
+}
+
+bool XmlLiteParser::nextTagIsClosingTag(const char* tag)
+{
+  XmlParserPosition pos = getPosition();
+  const char* readTag;
+  size_t readTagLength;
+  bool isOpening, isClosing;
+  if (!getNextTag(&readTag, &readTagLength, &isOpening, &isClosing)) return false;
+  restorePosition(pos);
+  return strnIsEqual(readTag, readTagLength, tag) && !isOpening;
+}

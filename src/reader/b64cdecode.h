@@ -1,0 +1,20 @@
+// Base64 decoding of <data> text. Every byte outside the standard alphabet
+// (padding, white space, line breaks included) is skipped, so any text
+// decodes, possibly to nothing.
+#pragma once
+
+#include <stddef.h>
+
+// Decoded bytes, owned by the caller and released with FreePool, or null when
+// nothing was decoded. *DecodedSize (when given) receives the byte count; it
+// is left as it is for a null or empty text and set to 0 otherwise when the
+// result is null.
+unsigned char* Base64DecodeTolvex(const char* EncodedData, size_t EncodedSize, size_t* DecodedSize);
+// The same over a NUL-terminated text; null for a null text.
+unsigned char* Base64DecodeTolvex(const char* EncodedData, size_t* DecodedSize);
+
+// Decodes EncodedSize bytes into Decoded (room for at least EncodedSize bytes)
+// in consecutive blocks of at most MaxBlock bytes sharing one decoding state,
+// so texts longer than the decoder's int count are decoded whole. Returns the
+// number of decoded bytes.
+size_t b64_decode_in_blocks(const char* EncodedData, size_t EncodedSize, unsigned char* Decoded, size_t MaxBlock);

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+#include <string.h>
+
+#include <string>
+
+#include "Platform.h"
+#include "b64cdecode.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define B64_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define B64_TEST_ASAN 1
+#endif
+#endif
+
+namespace {
+
+const std::string kHelloEncoded = "SGVs\nbG8s\r\nIFdv cmxk\tIQ==";
+const std::string kHello = "Hello, World!";
+
+TEST(Base64Decode, DecodesAndSkipsForeignBytes)
+{
+  struct Case { std::string in; std::string out; };
+  const Case cases[] = {
+    {"TWFu", "Man"},
+    {"TWE=", "Ma"},
+    {"TQ==", "M"},
+    {"TWE", "Ma"},                          // a trailing partial group gives its complete bytes
+    {"TW\nFu\r\n", "Man"},
+    {kHelloEncoded, kHello},
+    {"!TW*Fu=", "Man"},
+    {"\xffTW\x80""Fu\xC3\xA9", "Man"},      // bytes above 0x7F are foreign too
+    {std::string("TW\0Fu", 5), "Man"},      // the length counts, not a NUL
+    {"/+/+", "\xff\xef\xfe"},
+  };
+  for (const Case& c : cases) {
+    size_t size = 12345;
+    unsigned char* out = Base64DecodeTolvex(c.in.data(), c.in.size(), &size);
+    ASSERT_NE(out, nullptr) << c.in;
+    EXPECT_EQ(std::string((const char*)out, size), c.out) << c.in;
+    FreePool(out);
+  }
+}
+
+TEST(Base64Decode, NothingDecodedGivesNullAndZero)
+{
+  const char* texts[] = {"T", "====", " \r\n\t", "!!!!"};
+  for (const char* t : texts) {
+    size_t size = 12345;
+    EXPECT_EQ(Base64DecodeTolvex(t, strlen(t), &size), nullptr) << t;
+    EXPECT_EQ(size, 0u) << t;
+  }
+}
+
+TEST(Base64Decode, NullOrEmptyTextLeavesSizeAlone)
+{
+  size_t size = 12345;
+  EXPECT_EQ(Base64DecodeTolvex(nullptr, 4, &size), nullptr);
+  EXPECT_EQ(Base64DecodeTolvex("TWFu", 0, &size), nullptr);
+  EXPECT_EQ(Base64DecodeTolvex(nullptr, &size), nullptr);
+  EXPECT_EQ(Base64DecodeTolvex("", &size), nullptr);
+  EXPECT_EQ(size, 12345u);
+}
+
+TEST(Base64Decode, SizePointerIsOptional)
+{
+  unsigned char* out = Base64DecodeTolvex("TWFu", 4, nullptr);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(memcmp(out, "Man", 3), 0);
+  FreePool(out);
+}
+
+TEST(Base64Decode, NulTerminatedForm)
+{
+  size_t size = 0;
+  unsigned char* out = Base64DecodeTolvex(kHelloEncoded.c_str(), &size);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(std::string((const char*)out, size), kHello);
+  FreePool(out);
+}
+
+// Long texts are decoded in blocks sharing one state; every split point,
+// including ones inside a group and inside padding, must give the same bytes.
+TEST(Base64Decode, BlocksShareOneState)
+{
+  for (size_t block = 1; block <= kHelloEncoded.size(); ++block) {
+    std::string out(kHelloEncoded.size(), '\0');
+    size_t n = b64_decode_in_blocks(kHelloEncoded.data(), kHelloEncoded.size(), (unsigned char*)&out[0], block);
+    EXPECT_EQ(out.substr(0, n), kHello) << "block " << block;
+  }
+}
+
+TEST(Base64Decode, FailedAllocationGivesNullAndZero)
+{
+#ifdef B64_TEST_ASAN
+  GTEST_SKIP() << "the address sanitizer aborts on impossible allocations";
+#else
+  // The text is never read when its buffer cannot be had.
+  size_t size = 12345;
+  EXPECT_EQ(Base64DecodeTolvex("TWFu", SIZE_MAX, &size), nullptr);
+  EXPECT_EQ(size, 0u);
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,403 @@
+// The value framework driven through a real parser over small texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "XmlArray.h"
+#include "XmlComposite.h"
+#include "XmlDict.h"
+#include "XmlInteger.h"
+#include "XmlScalars.h"
+#include "XmlUnion.h"
+
+namespace {
+
+std::string messagesOf(const XmlLiteParser& p)
+{
+  std::string all;
+  for (size_t i = 0; i < p.m_messages.size(); ++i) {
+    all += p.m_messages[i].type == 1 ? "E:" : "W:";
+    all += p.m_messages[i].msg.c_str();
+    all += "|";
+  }
+  return all;
+}
+
+// Reads one value of type T from text with the tag path "/K".
+template<class T>
+struct Read
+{
+  XmlLiteParser parser;
+  T value;
+  bool result;
+  std::string messages;
+  explicit Read(const std::string& text, bool generateErrors = true)
+  {
+    parser.init(text.data(), text.size());
+    parser.moveForwardUntilSignificant();
+    XString8 path = S8Printf("/K");
+    result = value.parseFromXmlLite(&parser, path, generateErrors);
+    messages = messagesOf(parser);
+  }
+};
+
+struct BoolCase
+{
+  const char* text;
+  bool defined;
+  bool value;
+  const char* messages;
+};
+
+TEST(XmlBoolTest, Table)
+{
+  const BoolCase cases[] = {
+    { "<true/>", true, true, "" },
+    { "<true></true>", true, true, "" },
+    { "<false/>", true, false, "" },
+    { "<string>YES</string>", true, true, "" },
+    { "<string>No</string>", true, false, "" },
+    { "<string>TRUE</string>", true, true, "" },
+    { "<string>1</string>", false, false, "E:Expecting <true/> <false/> or <string> tag containing true, false, yes or no tag '/K:1'|" },
+    { "\n<true>x</true>", false, false,
+      "E:Tag 'true' cannot contains text at line 2.|E:Expecting <true/> <false/> or <string> tag containing true, false, yes or no tag '/K:2'|" },
+    { "<false>x</false>", false, false,
+      "E:Tag 'false' cannot contains text at line 1.|E:Expecting <true/> <false/> or <string> tag containing true, false, yes or no tag '/K:1'|" },
+    { "<TRUE/>", false, false, "E:Expecting boolean value at line 1.|" },
+  };
+  for (const BoolCase& c : cases) {
+    Read<XmlBool> r(c.text);
+    EXPECT_EQ(r.value.isDefined(), c.defined) << c.text;
+    EXPECT_EQ(r.value.value(), c.value) << c.text;
+    EXPECT_EQ(r.messages, c.messages) << c.text;
+  }
+}
+
+TEST(XmlBoolTest, ProbingIsSilentAndRestores)
+{
+  XmlLiteParser p;
+  std::string text = "<string>maybe</string>";
+  p.init(text.data(), text.size());
+  XmlBool b;
+  EXPECT_FALSE(b.isTheNextTag(&p));
+  EXPECT_EQ(p.m_current, p.m_buffer);
+  EXPECT_EQ(messagesOf(p), "");
+}
+
+TEST(XmlStringAndDataTest, Table)
+{
+  {
+    Read<XmlString8> r("<string>h\xC3\xA9</string>");
+    EXPECT_EQ(std::string(r.value.value().c_str()), "h\xC3\xA9");
+    EXPECT_TRUE(r.value.isDefined());
+  }
+  {
+    XmlParserPosition pos = { NULL, 1, 1 };
+    Read<XmlString8> empty("<string/>");
+    EXPECT_TRUE(empty.value.isDefined());
+    EXPECT_FALSE(empty.value.validate(&empty.parser, NullXString8, pos, true));
+    Read<XmlString8AllowEmpty> allowed("<string></string>");
+    EXPECT_TRUE(allowed.value.validate(&allowed.parser, NullXString8, pos, true));
+    EXPECT_EQ(empty.messages + allowed.messages, "");
+  }
+  {
+    Read<XmlString8> wrong("<integer>1</integer>");
+    EXPECT_EQ(wrong.messages, "E:Expecting a <string> tag following key '/K' at line 1.|");
+    EXPECT_TRUE(wrong.parser.m_xmlParsingError);
+    Read<XmlKey> key("<string>a</string>");
+    EXPECT_EQ(key.messages, "E:Expecting a <key> tag in '/K' at line 1.|");
+  }
+  {
+    Read<XmlData> s("<string>abc</string>");
+    ASSERT_EQ(s.value.value().size(), 3u);
+    EXPECT_EQ(memcmp(s.value.value().data(), "abc", 3), 0);
+    Read<XmlData> d("<data>TWFu</data>");
+    ASSERT_EQ(d.value.value().size(), 3u);
+    EXPECT_EQ(memcmp(d.value.value().data(), "Man", 3), 0);
+    Read<XmlData> none("<data></data>");
+    EXPECT_TRUE(none.value.isDefined());
+    EXPECT_EQ(none.value.value().size(), 0u);
+    Read<XmlData> wrong("<integer>1</integer>");
+    EXPECT_EQ(wrong.messages, "E:Expecting a <data> tag following key '/K' at line 1.|");
+    EXPECT_FALSE(wrong.parser.m_xmlParsingError);
+  }
+}
+
+TEST(XmlScalarTest, SecondReadWarnsEvenWhenSilent)
+{
+  XmlLiteParser p;
+  std::string text = "<string>a</string><string>b</string>";
+  p.init(text.data(), text.size());
+  XmlString8 s;
+  s.parseFromXmlLite(&p, S8Printf("/K"), false);
+  s.parseFromXmlLite(&p, S8Printf("/K"), false);
+  EXPECT_EQ(messagesOf(p), "W:Tag '/K:1' is already defined. Previous value ignored.|");
+  EXPECT_EQ(std::string(s.value().c_str()), "b");
+}
+
+struct IntegerCase
+{
+  const char* text;
+  bool ok;
+  long long value;
+  const char* messages;
+};
+
+template<class T>
+void checkIntegers(const IntegerCase* cases, size_t n)
+{
+  for (size_t i = 0; i < n; ++i) {
+    const IntegerCase& c = cases[i];
+    Read<T> r(c.text);
+    EXPECT_EQ(r.result, c.ok) << c.text;
+    EXPECT_EQ(r.value.isDefined(), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ((long long)r.value.value(), c.value) << c.text;
+    }
+    EXPECT_EQ(r.messages, c.messages) << c.text;
+  }
+}
+
+TEST(XmlIntegerTest, UInt8)
+{
+  const IntegerCase cases[] = {
+    { "<integer>255</integer>", true, 255, "" },
+    { "<integer>0xFF</integer>", true, 255, "" },
+    { "<integer>007</integer>", true, 7, "" },
+    { "<string>42</string>", true, 42, "" },
+    { "<integer>256</integer>", false, 0, "E:Expecting an integer between 0 and 255 for tag '/K:1'.|" },
+    { "<integer>0x100</integer>", false, 0, "E:Expecting an integer between 0 and 255 for tag '/K:1'.|" },
+    { "<integer>-1</integer>", false, 0, "E:Expecting an integer between 0 and 255 for tag '/K:1'.|" },
+    { "<integer>-0</integer>", true, 0, "W:Integer is -0. It's mathematically correct but looks like a mistake for tag '/K:1'. Corrected to 0.|" },
+    { "<integer></integer>", false, 0, "E:Expecting an integer starting with a decimal digit, a minus sign or '0x' for tag '/K:1'.|" },
+    { "<integer>+5</integer>", false, 0, "E:Expecting an integer starting with a decimal digit, a minus sign or '0x' for tag '/K:1'.|" },
+    { "<integer>-</integer>", false, 0, "E:Expecting at least one digit for integer for tag '/K:1'.|" },
+    { "<integer>0x</integer>", false, 0, "E:Expecting at least one digit for integer for tag '/K:1'.|" },
+    { "<integer>12a</integer>", false, 0, "E:Expecting decimal digits for tag '/K:1'.|" },
+    { "<integer>0xG1</integer>", false, 0, "E:Expecting hex digits for tag '/K:1'.|" },
+    { "<real>1</real>", false, 0, "E:Expecting a <integer> tag following key '/K' for tag '/K:1'.|" },
+  };
+  checkIntegers<XmlUInt8>(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(XmlIntegerTest, RangesOfOtherWidths)
+{
+  const IntegerCase int8[] = {
+    { "<integer>-128</integer>", true, -128, "" },
+    { "<integer>-129</integer>", false, 0, "E:Expecting an integer between -128 and 127 for tag '/K:1'.|" },
+  };
+  checkIntegers<XmlInt8>(int8, 2);
+  const IntegerCase uint32[] = {
+    { "<integer>-1</integer>", false, 0, "E:Expecting an integer between 0 and 4294967295 for tag '/K:1'.|" },
+  };
+  checkIntegers<XmlUInt32>(uint32, 1);
+  const IntegerCase int64[] = {
+    { "<integer>-9223372036854775808</integer>", true, INT64_MIN, "" },
+    { "<integer>9223372036854775808</integer>", false, 0,
+      "E:Expecting an integer between -9223372036854775808 and 9223372036854775807 for tag '/K:1'.|" },
+  };
+  checkIntegers<XmlInt64>(int64, 2);
+
+  Read<XmlUInt64> maxDec("<integer>18446744073709551615</integer>");
+  EXPECT_EQ(maxDec.value.value(), UINT64_MAX);
+  Read<XmlUInt64> maxHex("<integer>0xFFFFFFFFFFFFFFFF</integer>");
+  EXPECT_EQ(maxHex.value.value(), UINT64_MAX);
+  Read<XmlUInt64> over("<integer>18446744073709551616</integer>");
+  EXPECT_EQ(over.messages, "E:Expecting an integer between 0 and 18446744073709551615 for tag '/K:1'.|");
+  Read<XmlUInt64> overHex("<integer>0x10000000000000000</integer>");
+  EXPECT_EQ(overHex.messages, "E:Expecting an integer between 0 and 18446744073709551615 for tag '/K:1'.|");
+}
+
+TEST(XmlIntegerTest, StringHoldingIntegerCountsForProbing)
+{
+  XmlLiteParser p;
+  std::string text = "<string>70000</string>";
+  p.init(text.data(), text.size());
+  XmlUInt8 i;
+  EXPECT_TRUE(i.isTheNextTag(&p)); // the range is checked only by the real read
+  EXPECT_EQ(p.m_current, p.m_buffer);
+  EXPECT_EQ(messagesOf(p), "");
+}
+
+// A small dictionary with one key of several kinds.
+class TestDict : public XmlDict
+{
+public:
+  XmlBool m_Debug;
+  XmlString8 m_Name;
+  XmlUInt8 m_Count;
+  XmlString8Array m_List;
+  XML_DICT_FIELDS(4) = {
+    { "Debug", m_Debug },
+    { "Name", m_Name },
+    { "Count", m_Count },
+    { "List", m_List },
+  };
+};
+
+class Root : public XmlDict
+{
+public:
+  TestDict m_Section;
+  XML_DICT_FIELDS(1) = { { "Section", m_Section } };
+};
+
+struct DictRun
+{
+  XmlLiteParser parser;
+  Root root;
+  bool ok;
+  std::string messages;
+  explicit DictRun(const std::string& text)
+  {
+    parser.init(text.data(), text.size());
+    ok = root.parseFromXmlLite(&parser, XString8(), true);
+    messages = messagesOf(parser);
+  }
+};
+
+TEST(XmlDictTest, WalkReportsAndGoesOn)
+{
+  DictRun r("<dict><key>Section</key><dict>\n"
+            "<key>Foo</key><array><string>x</string></array>\n"
+            "<key>#c</key><string>x</string><key></key><string>y</string>\n"
+            "<key>debug</key><true/>\n"
+            "<key>DEBUG</key><false/>\n"
+            "<key>Count</key><data>AA==</data>\n"
+            "<key>Count</key><integer>3</integer>\n"
+            "<key>Name</key><string>n</string>\n"
+            "</dict></dict>");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.messages,
+            "W:Unknown key '/Section/Foo:2'. Skipped.|"
+            "W:Tag '/Section/DEBUG:5' is previously defined. Previous value ignored.|"
+            "E:Expecting a <integer> tag following key '/Section/Count' for tag '/Section/Count:6'.|");
+  EXPECT_TRUE(r.root.m_Section.isDefined());
+  EXPECT_FALSE(r.root.m_Section.m_Debug.value());
+  EXPECT_EQ(r.root.m_Section.m_Count.value(), 3);
+}
+
+TEST(XmlDictTest, FailedValidationDropsSilently)
+{
+  // Name missing: the section's own check fails and the root resets it.
+  DictRun r("<dict><key>Section</key><dict><key>Debug</key><true/></dict></dict>");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.messages, "");
+  EXPECT_FALSE(r.root.m_Section.isDefined());
+  EXPECT_FALSE(r.root.m_Section.m_Debug.isDefined());
+  // An array with an empty string element fails its check and is dropped.
+  DictRun a("<dict><key>Section</key><dict><key>Name</key><string>n</string>"
+            "<key>List</key><array><string>a</string><string/></array></dict></dict>");
+  EXPECT_EQ(a.messages, "");
+  EXPECT_TRUE(a.root.m_Section.isDefined());
+  EXPECT_FALSE(a.root.m_Section.m_List.isDefined());
+  EXPECT_EQ(a.root.m_Section.m_List.size(), 0u);
+}
+
+TEST(XmlDictTest, XmlErrorStopsEveryLevel)
+{
+  DictRun r("<dict><key>Section</key><dict><key>Name</key><integer>1</integer>"
+            "<key>Debug</key><true/></dict><key>Other</key><true/></dict>");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.messages, "E:Expecting a <string> tag following key '/Section/Name' at line 1.|");
+  EXPECT_FALSE(r.root.m_Section.m_Debug.isDefined());
+}
+
+TEST(XmlDictTest, MissingClosingTagReportsTwice)
+{
+  DictRun r("<dict><key>Section</key><dict/>\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.messages, "E:Unexpected end of file at line 2 col 1\n|E:Unexpected end of file at line 2 col 1\n|");
+}
+
+TEST(XmlDictTest, EmptyDictAndArrays)
+{
+  DictRun r("<dict><key>Section</key><dict><key>Name</key><string>n</string><key>List</key><array/></dict></dict>");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.messages, "");
+  EXPECT_TRUE(r.root.m_Section.m_List.isDefined());
+  DictRun notArray("<dict><key>Section</key><dict><key>List</key><integer>1</integer></dict></dict>");
+  EXPECT_FALSE(notArray.ok);
+  EXPECT_EQ(notArray.messages, "E:Expecting tag 'array' at line 1.|");
+}
+
+class Element : public XmlDict
+{
+public:
+  XmlString8 m_Name;
+  XML_DICT_FIELDS(1) = { { "Name", m_Name } };
+};
+
+TEST(XmlArrayTest, ElementPathsAndValidation)
+{
+  Read<XmlArray<Element>> r("<array><dict><key>Name</key><string>a</string></dict>"
+                            "<dict><key>Nope</key><true/></dict><dict/></array>");
+  EXPECT_TRUE(r.result);
+  EXPECT_EQ(r.messages, "W:Unknown key '/K[1]/Nope:1'. Skipped.|");
+  EXPECT_EQ(r.value.size(), 3u);
+  XmlParserPosition pos = { NULL, 7, 1 };
+  EXPECT_FALSE(r.value.validate(&r.parser, S8Printf("/K"), pos, true));
+}
+
+TEST(XmlUnionTest, ChoosesByProbing)
+{
+  Read<XmlInt64OrBool> i("<integer>3</integer>");
+  EXPECT_TRUE(i.value.m_int64.isDefined());
+  EXPECT_EQ(i.value.m_int64.value(), 3);
+  Read<XmlInt64OrBool> b("<string>yes</string>");
+  EXPECT_TRUE(b.value.m_bool.isDefined());
+  EXPECT_TRUE(b.value.m_bool.value());
+  Read<XmlInt64OrBool> s("<string>2</string>");
+  EXPECT_EQ(s.value.m_int64.value(), 2);
+  Read<XmlInt64OrBool> none("<data>AA==</data>");
+  EXPECT_FALSE(none.value.isDefined());
+  EXPECT_EQ(none.messages, "E:Expecting int64 or bool for tag '/K:1'|");
+  EXPECT_EQ(none.parser.m_current, none.parser.m_buffer);
+
+  Read<XmlInt64OrString> hex("<string>0x10</string>");
+  EXPECT_EQ(hex.value.m_int64.value(), 16);
+  Read<XmlInt64OrString> str("<string>0x</string>");
+  EXPECT_EQ(std::string(str.value.m_string.value().c_str()), "0x");
+  Read<XmlInt32OrData> range("<string>5000000000</string>");
+  EXPECT_FALSE(range.value.isDefined());
+  EXPECT_FALSE(range.value.m_data.isDefined());
+  EXPECT_EQ(range.messages, "E:Expecting an integer between -2147483648 and 2147483647 for tag '/K:1'.|");
+  Read<XmlInt32OrBoolOrData> data("<string>abc</string>");
+  EXPECT_EQ(data.value.m_data.value().size(), 3u);
+}
+
+class BoolOrDict : public XmlUnion
+{
+public:
+  XmlBool m_bool;
+  Element m_dict;
+  XML_UNION_FIELDS(2) = { { m_bool }, { m_dict } };
+};
+
+TEST(XmlUnionTest, GenericDescription)
+{
+  BoolOrDict u;
+  EXPECT_STREQ(u.getDescription(), "boolean|dict");
+  XmlKeyAndValue<XmlString8> kv;
+  EXPECT_STREQ(kv.getDescription(), "key+string");
+}
+
+class Renames : public XmlFreeKeyDict<XmlKeyAndValue<XmlString8>>
+{
+};
+
+TEST(XmlFreeKeyDictTest, KeepsEveryPairUnvalidated)
+{
+  Read<Renames> r("<dict><key>_SB.PCI0</key><string>PCI1</string><key>_SB.PCI0</key><string></string>"
+                  "<key>#x</key><string>y</string></dict>");
+  EXPECT_TRUE(r.result);
+  EXPECT_EQ(r.messages, "");
+  ASSERT_EQ(r.value.entries().size(), 3u);
+  EXPECT_STREQ(r.value.entries()[0].keyText().c_str(), "_SB.PCI0");
+  Read<Renames> bad("<dict><key>a</key><integer>1</integer></dict>");
+  EXPECT_FALSE(bad.result);
+  EXPECT_EQ(bad.messages, "E:Expecting a <string> tag following key '/K/a' at line 1.|");
+  EXPECT_EQ(bad.value.entries().size(), 0u);
+}
+
+} // namespace
