@@ -77,8 +77,16 @@ public:
   size_t allocatedSize() const { return m_allocatedSize; }
   bool isEmpty() const { return m_data[0] == 0; }
   bool notEmpty() const { return m_data[0] != 0; }
-  // Units before the NUL (bytes for XString8).
+  // Units before the NUL (bytes for XString8). GCC 12 wrongly sizes nullChar
+  // at zero bytes on some inlined paths, hence the local silence.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
   size_t sizeInNativeChars() const { size_t n = 0; while (m_data[n]) ++n; return n; }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   size_t length() const { return sizeInNativeChars(); }
 
   // Sets the owned capacity to exactly n units.
@@ -103,7 +111,9 @@ public:
     } else {
       const T* current = m_data;
       size_t currentLen = 0;
-      while (current[currentLen]) ++currentLen;
+      if (current != &nullChar) {
+        while (current[currentLen]) ++currentLen;
+      }
       size_t want = nNewSize + nGrowBy + 1;
       if (want < currentLen + 1) want = currentLen + 1;
       m_data = NULL;

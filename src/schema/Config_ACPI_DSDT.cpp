@@ -1,0 +1,58 @@
+#include "Config_ACPI_DSDT.h"
+
+ACPI_DSDT_Patch_Class::~ACPI_DSDT_Patch_Class() {}
+
+ACPI_DSDT_Fixe::~ACPI_DSDT_Fixe() {}
+
+ACPI_DSDT_Fixes_Class::~ACPI_DSDT_Fixes_Class() {}
+
+DSDT_Class::~DSDT_Class() {}
+
+// A fix written under both of its names, or twice under one, keeps only the
+// value written last. These warnings and the value's own messages are always
+// recorded, whatever the caller asked.
+XmlAbstractType* ACPI_DSDT_Fixes_Class::parseValueFromXmlLite(XmlLiteParser* parser, const XString8& tagPath,
+                                                              bool /*generateErrors*/, const XmlParserPosition& keyPos,
+                                                              const char* key, size_t keyLength, bool* found)
+{
+  for (ACPI_DSDT_Fixe& fixe : m_fixes) {
+    XmlBool* target;
+    if (fixe.m_suffixedName != NULL && strnIsEqualIC(key, keyLength, fixe.m_suffixedName)) {
+      if (fixe.m_plainNameValue.isDefined()) {
+        parser->addWarning(true, S8Printf("Tag '%s:%d' was already defined with the old name '%s'. Previous value ignored.", tagPath.c_str(), keyPos.line, fixe.m_plainName));
+        fixe.m_plainNameValue.reset();
+      }
+      if (fixe.m_suffixedNameValue.isDefined()) {
+        parser->addWarning(true, S8Printf("Tag '%s:%d' was already defined. Previous value ignored.", tagPath.c_str(), keyPos.line));
+        fixe.m_suffixedNameValue.reset();
+      }
+      target = &fixe.m_suffixedNameValue;
+    } else if (strnIsEqualIC(key, keyLength, fixe.m_plainName)) {
+      if (fixe.m_suffixedNameValue.isDefined()) {
+        parser->addWarning(true, S8Printf("Tag '%s:%d' was already defined with the new name '%s'. Previous value ignored.", tagPath.c_str(), keyPos.line, fixe.m_suffixedName));
+        fixe.m_suffixedNameValue.reset();
+      }
+      if (fixe.m_plainNameValue.isDefined()) {
+        parser->addWarning(true, S8Printf("Tag '%s:%d' was already defined. Previous value ignored.", tagPath.c_str(), keyPos.line));
+        fixe.m_plainNameValue.reset();
+      }
+      target = &fixe.m_plainNameValue;
+    } else {
+      continue;
+    }
+    target->parseFromXmlLite(parser, tagPath, true);
+    *found = true;
+    return target;
+  }
+  *found = false;
+  return &nullXmlType;
+}
+
+void ACPI_DSDT_Fixes_Class::reset()
+{
+  XmlDict::reset();
+  for (ACPI_DSDT_Fixe& fixe : m_fixes) {
+    fixe.m_plainNameValue.reset();
+    fixe.m_suffixedNameValue.reset();
+  }
+}

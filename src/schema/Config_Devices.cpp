@@ -1,0 +1,32 @@
+#include "Config_Devices.h"
+
+Devices_Arbitrary_CustomProperties_Class::~Devices_Arbitrary_CustomProperties_Class() {}
+
+Devices_Arbitrary_Class::~Devices_Arbitrary_Class() {}
+
+Devices_AddProperties_Dict_Class::~Devices_AddProperties_Dict_Class() {}
+
+Devices_FakeID_Class::~Devices_FakeID_Class() {}
+
+Devices_Audio_Class::Inject_Class::~Inject_Class() {}
+
+// The union has already rejected an empty string; besides a layout number
+// only these two words mean something.
+bool Devices_Audio_Class::Inject_Class::validate(XmlLiteParser* parser, const XString8& tagPath,
+                                                 const XmlParserPosition& keyPos, bool generateErrors)
+{
+  if (!XmlUnion::validate(parser, tagPath, keyPos, generateErrors)) return false;
+  if (!m_string.isDefined()) return true;
+  if (XStringAbstract__compare(m_string.value().c_str(), "Detect", true) == 0) return true;
+  if (XStringAbstract__compare(m_string.value().c_str(), "No", true) == 0) return true;
+  return parser->addWarning(generateErrors, S8Printf("Expecting an integer or \"Detect\" or \"No\" for tag '%s:%d'",
+                                                      tagPath.c_str(), keyPos.line));
+}
+
+Devices_Audio_Class::~Devices_Audio_Class() {}
+
+Devices_USB_Class::~Devices_USB_Class() {}
+
+Devices_Class::Properties_Class::~Properties_Class() {}
+
+Devices_Class::~Devices_Class() {}

@@ -1,0 +1,47 @@
+#include "Config_GUI.h"
+
+bool GUI_Class::EmbeddedThemeType_Class::validate(XmlLiteParser* parser, const XString8&,
+                                                  const XmlParserPosition& keyPos, bool generateErrors)
+{
+  if (value().isEmpty()) return false;
+  const char* text = value().c_str();
+  if (XStringAbstract__compare(text, "Dark", true) == 0) return true;
+  if (XStringAbstract__compare(text, "Light", true) == 0) return true;
+  if (XStringAbstract__compare(text, "Daytime", true) == 0) return true;
+  return parser->addError(generateErrors, S8Printf("EmbeddedThemeType must \"Dark\" \"Light\" or \"Daytime\" at line %d.", keyPos.line));
+}
+
+bool GUI_Class::ScreenResolution_Class::validate(XmlLiteParser* parser, const XString8& tagPath,
+                                                 const XmlParserPosition& keyPos, bool generateErrors)
+{
+  // Any non-empty text: the resolution's format is the loader's business.
+  return XmlString8::validate(parser, tagPath, keyPos, generateErrors);
+}
+
+bool GUI_Class::ConsoleMode_Class::validate(XmlLiteParser* parser, const XString8& tagPath,
+                                            const XmlParserPosition& keyPos, bool generateErrors)
+{
+  if (!XmlInt64OrString::validate(parser, tagPath, keyPos, generateErrors)) return false;
+  if (!m_string.isDefined()) return true;
+  const char* text = m_string.value().c_str();
+  if (XStringAbstract__compare(text, "Max", true) == 0) return true;
+  if (XStringAbstract__compare(text, "Min", true) == 0) return true;
+  return parser->addWarning(generateErrors, S8Printf("Expecting an integer or \"Min\" or \"Max\" for tag '%s:%d'.", tagPath.c_str(), keyPos.line));
+}
+
+// Searched as substrings, so that a code followed by a region ("ru_RU") is found too.
+static const char* const knownLanguageCodes[] = {
+  "en", "ru", "ua", "fr", "it", "es", "pt", "br", "de", "nl", "pl", "cz", "hr", "id", "zh_CN", "ro", "ko",
+};
+
+bool GUI_Class::Language_Class::validate(XmlLiteParser* parser, const XString8&, const XmlParserPosition& keyPos,
+                                         bool generateErrors)
+{
+  if (value().isEmpty()) return false;
+  for (const char* code : knownLanguageCodes) {
+    // The search moves the pointer it is given, so each code starts afresh.
+    const char* text = value().c_str();
+    if (XStringAbstract__indexOf(&text, code, 0, true) != ~(uint64_t)0) return true;
+  }
+  return parser->addError(generateErrors, S8Printf("Language '%s' is unknown at line %d. Ignored.", value().c_str(), keyPos.line));
+}

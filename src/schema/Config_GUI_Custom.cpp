@@ -1,0 +1,30 @@
+#include "Config_GUI_Custom.h"
+
+// The level is part of the message text.
+static_assert(GUI_Custom_Entry_Class::maxSubEntriesLevel == 32, "update the SubEntries nesting message");
+
+bool GUI_Custom_Entry_Class::Hidden_Class::validate(XmlLiteParser* parser, const XString8& tagPath,
+                                                    const XmlParserPosition& keyPos, bool generateErrors)
+{
+  if (!XmlUnion::validate(parser, tagPath, keyPos, generateErrors)) return false;
+  if (!m_string.isDefined()) return true;
+  if (XStringAbstract__compare(m_string.value().c_str(), "Always", true) == 0) return true;
+  return parser->addWarning(generateErrors, S8Printf("Expecting a boolean or \"Always\" for tag '%s:%d'.", tagPath.c_str(), keyPos.line));
+}
+
+bool GUI_Custom_Entry_Class::SubEntries_Class::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath,
+                                                                bool generateErrors)
+{
+  if (m_ownerLevel >= maxSubEntriesLevel) {
+    // Skipping is iterative, so however deep the refused part goes, the stack does not grow with it.
+    parser->addError(generateErrors, S8Printf("SubEntries nested deeper than 32 levels in '%s:%d'. Skipped.", tagPath.c_str(), parser->m_line));
+    parser->skipNextTag();
+    return false;
+  }
+  return XmlArray<GUI_Custom_Entry_Class>::parseFromXmlLite(parser, tagPath, generateErrors);
+}
+
+GUI_Custom_Entry_Class* GUI_Custom_Entry_Class::SubEntries_Class::newElement()
+{
+  return new GUI_Custom_Entry_Class(m_ownerLevel + 1);
+}

@@ -1,0 +1,18 @@
+#include "Config_Quirks.h"
+
+// Each value was checked as it was read; a missing KernelCache must not drop
+// the whole section.
+bool Quirks_Class::validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool)
+{
+  return true;
+}
+
+// Called by the list with its own path and key position, so the message names
+// the list, not the entry. A failing entry drops the whole list.
+bool Quirks_MmioWhitelist_Class::validate(XmlLiteParser* parser, const XString8& tagPath,
+                                          const XmlParserPosition& keyPos, bool generateErrors)
+{
+  if (m_Address.isDefined() && m_Address.value() != 0) return true;
+  if (!m_Enabled.isDefined() || !m_Enabled.value()) return true;
+  return parser->addWarning(generateErrors, S8Printf("Enabled is ignored because Address is not defined or 0 in dict '%s:%d'", tagPath.c_str(), keyPos.line));
+}

@@ -1,0 +1,30 @@
+#include "Config_SMBIOS.h"
+
+namespace {
+
+// Letter case is not significant in these words; only A-Z fold.
+template<size_t N>
+bool isOneOf(const XString8& value, const char* const (&words)[N])
+{
+  for (size_t i = 0; i < N; ++i) {
+    if (XStringAbstract__compare(value.c_str(), words[i], true) == 0) return true;
+  }
+  return false;
+}
+
+const char* const memoryTypes[] = { "DDR", "DDR2", "DDR3", "DDR4" };
+const char* const slotDevices[] = { "ATI", "NVidia", "IntelGFX", "LAN", "WIFI", "Firewire", "HDMI", "USB", "NVME" };
+
+}
+
+bool SMBIOS_Memory_Modules_Class::Type_Class::validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors)
+{
+  if (isDefined() && isOneOf(m_value, memoryTypes)) return true;
+  return parser->addWarning(generateErrors, S8Printf("Type must be \"DDR\", \"DDR2\", \"DDR3\" or \"DDR4\" in dict '%s:%d'", tagPath.c_str(), keyPos.line));
+}
+
+bool SMBIOS_Slots_Class::Device_Class::validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors)
+{
+  if (isDefined() && isOneOf(m_value, slotDevices)) return true;
+  return parser->addWarning(generateErrors, S8Printf("Type must be \"ATI\", \"NVidia\", \"IntelGFX\", \"LAN\", \"WIFI\", \"Firewire\", \"HDMI\", \"USB\" or \"NVME\" in dict '%s:%d'", tagPath.c_str(), keyPos.line));
+}

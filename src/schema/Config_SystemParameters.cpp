@@ -1,0 +1,19 @@
+#include "Config_SystemParameters.h"
+
+// Each value was checked as it was read; a missing CustomUUID must not drop
+// the whole section.
+bool SystemParameters_Class::validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool)
+{
+  return true;
+}
+
+// The union's own check is deliberately skipped, so that an empty string is
+// reported here instead of being dropped silently.
+bool SystemParameters_Class::InjectKexts_Class::validate(XmlLiteParser* parser, const XString8& tagPath,
+                                                         const XmlParserPosition& keyPos, bool generateErrors)
+{
+  if (!isDefined()) return true;
+  if (!m_string.isDefined()) return true;
+  if (XStringAbstract__compare(m_string.value().c_str(), "Detect", true) == 0) return true;
+  return parser->addWarning(generateErrors, S8Printf("InjectKexts must be a boolean or \"Detect\" in dict '%s:%d'", tagPath.c_str(), keyPos.line));
+}

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "XBuffer.h"
+#include "XObjArray.h"
+#include "XString.h"
+
+namespace {
+
+TEST(XString8Test, ConstantAndOwnedStates)
+{
+  XString8 s;
+  EXPECT_EQ(s.c_str(), &XString8::nullChar);
+  EXPECT_EQ(s.allocatedSize(), 0u);
+  s.strcpy("");
+  s.strcpy(NULL);
+  EXPECT_EQ(s.c_str(), &XString8::nullChar);
+
+  s.strcat("abc");
+  EXPECT_EQ(s.allocatedSize(), 4u); // exact growth, no slack
+  s.strcat("de");
+  EXPECT_EQ(s.allocatedSize(), 6u);
+  EXPECT_STREQ(s.c_str(), "abcde");
+  const char* buffer = s.c_str();
+  s.strcpy("");
+  EXPECT_EQ(s.c_str(), buffer); // an owner keeps its buffer when emptied
+  EXPECT_TRUE(s.isEmpty());
+}
+
+TEST(XString8Test, CopiesShareLiteralsAndDuplicateOwnedText)
+{
+  static const char literal[] = "literal";
+  XString8 lit;
+  lit.takeLiteral(literal);
+  XString8 copyOfLiteral(lit);
+  EXPECT_EQ(copyOfLiteral.c_str(), literal);
+  EXPECT_EQ(copyOfLiteral.allocatedSize(), 0u);
+
+  XString8 owned = S8Printf("%d", 42);
+  XString8 copyOfOwned(owned);
+  EXPECT_NE(copyOfOwned.c_str(), owned.c_str());
+  EXPECT_STREQ(copyOfOwned.c_str(), "42");
+  copyOfOwned = copyOfOwned;
+  EXPECT_STREQ(copyOfOwned.c_str(), "42");
+}
+
+TEST(XString8Test, CountsAreCharactersAndMalformedTextEnds)
+{
+  XString8 s;
+  s.strncpy("h\xC3\xA9llo", 2);
+  EXPECT_STREQ(s.c_str(), "h\xC3\xA9");
+  s.strcpy("ab\xE9" "cd");
+  EXPECT_STREQ(s.c_str(), "ab");
+  s.strncat("xyz", 2);
+  EXPECT_STREQ(s.c_str(), "abxy");
+  s.strcat('!');
+  s.strcat('\0');
+  EXPECT_STREQ(s.c_str(), "abxy!");
+  // A slice of a larger text: only what lies within the byte count.
+  const char text[] = "d\xC3\xA9j\xC3\xA0</string>";
+  s.strsicpy(text, 6);
+  EXPECT_STREQ(s.c_str(), "d\xC3\xA9j\xC3\xA0");
+  s.strsicpy(text, 2); // cuts é in half: only d remains
+  EXPECT_STREQ(s.c_str(), "d");
+}
+
+TEST(XString8Test, FormattedTextAcrossChunkBoundary)
+{
+  std::string big(199, 'a');
+  big += "\xC3\xA9tail";
+  XString8 s = S8Printf("%s", big.c_str());
+  EXPECT_EQ(std::string(s.c_str()), big);
+  s.S8Catf("[%zu]", (size_t)7);
+  EXPECT_EQ(std::string(s.c_str()), big + "[7]");
+}
+
+struct CompareCase
+{
+  const char* a;
+  const char* b;
+  bool ignoreCase;
+  int expected;
+};
+
+TEST(XStringCompareTest, Table)
+{
+  const CompareCase cases[] = {
+    { NULL, "", false, 0 },       { "", "a", false, -1 },        { "a", NULL, false, 1 },
+    { "ABC", "abc", true, 0 },    { "ABC", "abc", false, -1 },   { "ab", "abc", false, -1 },
+    { "abd", "abc", false, 1 },   { "\xC3\x89", "\xC3\xA9", true, -1 }, // only A-Z fold
+    { "Apple", "apple", true, 0 },
+  };
+  for (const CompareCase& c : cases) {
+    EXPECT_EQ(XStringAbstract__compare(c.a, c.b, c.ignoreCase), c.expected) << (c.a ? c.a : "(null)") << " / " << (c.b ? c.b : "(null)");
+  }
+  EXPECT_EQ(XStringAbstract__ncompare("abc", "abd", 2, false), 0);
+  EXPECT_EQ(XStringAbstract__ncompare("abc", "abd", 3, false), -1);
+  EXPECT_EQ(XStringAbstract__ncompare("x", "y", 0, false), 0);
+  EXPECT_EQ(XStringAbstract__ncompare("AbC", "abc", 3, true), 0);
+}
+
+TEST(XStringIndexOfTest, Table)
+{
+  struct Case { const char* text; const char* needle; uint64_t pos; bool ic; uint64_t expected; };
+  const Case cases[] = {
+    { "xEn", "en", 0, true, 1 },
+    { "xEn", "en", 0, false, ~(uint64_t)0 },
+    { "abc", "", 5, false, 5 },
+    { "", "a", 0, false, ~(uint64_t)0 },
+    { "\xC3\xA9zh_CN", "zh_cn", 0, true, 1 }, // index in characters
+    { "ab", "abc", 0, false, ~(uint64_t)0 },
+  };
+  for (const Case& c : cases) {
+    const char* p = c.text;
+    EXPECT_EQ(XStringAbstract__indexOf(&p, c.needle, c.pos, c.ic), c.expected) << c.text << " / " << c.needle;
+  }
+}
+
+struct Counted
+{
+  static int live;
+  Counted() { ++live; }
+  virtual ~Counted() { --live; }
+};
+int Counted::live = 0;
+
+TEST(XObjArrayTest, GrowthAndOwnership)
+{
+  {
+    XObjArray<Counted> a;
+    a.AddReference(new Counted, true);
+    EXPECT_EQ(a.AllocatedSize(), 10u);
+    for (int i = 1; i < 10; ++i) a.AddReference(new Counted, true);
+    EXPECT_EQ(a.AllocatedSize(), 10u);
+    a.AddReference(new Counted, true);
+    EXPECT_EQ(a.AllocatedSize(), 20u);
+    EXPECT_EQ(Counted::live, 11);
+    a.setEmpty();
+    EXPECT_EQ(a.size(), 0u);
+    EXPECT_EQ(a.AllocatedSize(), 20u);
+    EXPECT_EQ(Counted::live, 0);
+    Counted notOwned;
+    a.AddReference(&notOwned, false);
+    a.AddReference(new Counted, true);
+  }
+  EXPECT_EQ(Counted::live, 0);
+}
+
+TEST(XObjArrayTest, LongListsGrowGeometrically)
+{
+  XObjArray<Counted> a;
+  size_t reallocations = 0, capacity = 0;
+  for (int i = 0; i < 100000; ++i) {
+    a.AddReference(new Counted, true);
+    if (a.AllocatedSize() != capacity) {
+      capacity = a.AllocatedSize();
+      ++reallocations;
+    }
+  }
+  EXPECT_LT(reallocations, 40u);
+}
+
+TEST(XBufferTest, SizingAndTakingOver)
+{
+  XBuffer<unsigned char> b;
+  b.CheckSize(0, 16);
+  EXPECT_EQ(b.AllocatedSize(), 0u);
+  EXPECT_EQ(b.data(), nullptr);
+  b.CheckSize(5, 16);
+  EXPECT_EQ(b.AllocatedSize(), 21u);
+  EXPECT_EQ(b.size(), 0u);
+  unsigned char* block = (unsigned char*)malloc(3);
+  memcpy(block, "xyz", 3);
+  b.stealValueFrom(block, 3);
+  EXPECT_EQ(b.size(), 3u);
+  EXPECT_EQ(b.data(), block);
+  b.stealValueFrom((unsigned char*)malloc(4), 0);
+  EXPECT_EQ(b.size(), 0u);
+  b.Initialize((const unsigned char*)"abcd", 4, 0);
+  EXPECT_EQ(b.size(), 4u);
+  EXPECT_EQ(memcmp(b.data(), "abcd", 4), 0);
+}
+
+// Runs f in a child process; returns what it wrote to standard output and its exit status.
+template<class F>
+std::pair<std::string, int> runInChild(F f)
+{
+  int fds[2];
+  if (pipe(fds) != 0) return { "", -1 };
+  fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    f();
+    _exit(99);
+  }
+  close(fds[1]);
+  std::string out;
+  char chunk[256];
+  ssize_t n;
+  while ((n = read(fds[0], chunk, sizeof chunk)) > 0) out.append(chunk, (size_t)n);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return { out, WIFEXITED(status) ? WEXITSTATUS(status) : -1 };
+}
+
+TEST(PanicTest, PrintsMessageAndClosingLineThenExitsWithOne)
+{
+  auto withMessage = runInChild([] { panic("oops %d", 7); });
+  EXPECT_EQ(withMessage.first, "oops 7\nA fatal error happened. System halted.\n");
+  EXPECT_EQ(withMessage.second, 1);
+  auto bare = runInChild([] { panic(); });
+  EXPECT_EQ(bare.first, "\nA fatal error happened. System halted.\n");
+  EXPECT_EQ(bare.second, 1);
+  auto aborted = runInChild([] { abort(); });
+  EXPECT_EQ(aborted.first, "A fatal error happened. System halted\n");
+  EXPECT_EQ(aborted.second, 1);
+}
+
+} // namespace
