@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The front end's own paths: argument count, files that cannot be examined,
+# opened, read or held, odd paths, and a report that cannot be written.
+# Usage: frontend.sh ORDALINT_BINARY [sanitized]
+bin=$1
+sanitized=${2:-}
+fails=0
+passes=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# check NAME EXPECTED_RC EXPECTED_STDOUT EXPECTED_STDERR -- ARGS...
+check() {
+  local name=$1 want_rc=$2 want_out=$3 want_err=$4
+  shift 5
+  "$bin" "$@" >"$tmp/out" 2>"$tmp/err" </dev/null
+  local rc=$?
+  local out err
+  out=$(cat "$tmp/out"; echo x); out=${out%x}
+  err=$(cat "$tmp/err"; echo x); err=${err%x}
+  if [ "$rc" = "$want_rc" ] && [ "$out" = "$want_out" ] && [ "$err" = "$want_err" ]; then
+    passes=$((passes + 1))
+  else
+    fails=$((fails + 1))
+    echo "FAIL $name: status $rc (want $want_rc)"
+    echo "  stdout: $(printf '%q' "$out") (want $(printf '%q' "$want_out"))"
+    echo "  stderr: $(printf '%q' "$err") (want $(printf '%q' "$want_err"))"
+  fi
+}
+
+clean='<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+</dict>
+</plist>
+'
+well_done='Your plist looks so wonderful. Well done!
+'
+usage='Usage Ordalint path_to_config.plist
+'
+eof_error='Error: Unexpected end of file at line 1 col 1
+
+'
+
+printf '%s' "$clean" >"$tmp/clean.plist"
+check no-argument 255 "" "$usage" --
+check two-arguments 255 "" "$usage" -- "$tmp/clean.plist" "$tmp/clean.plist"
+check clean 0 "$well_done" "" -- "$tmp/clean.plist"
+check missing 1 "" "Cannot stat file '$tmp/missing.plist'
+" -- "$tmp/missing.plist"
+check directory 1 "" "Cannot read file '$tmp'. Errno Is a directory
+" -- "$tmp"
+: >"$tmp/empty.plist"
+check empty-file 1 "$eof_error" "" -- "$tmp/empty.plist"
+mkfifo "$tmp/fifo"
+check fifo-without-writer 1 "$eof_error" "" -- "$tmp/fifo"
+printf '<dict>\0<key>x</key></dict>' >"$tmp/nul.plist"
+check nul-ends-text 1 "Error: Unexpected end of file at line 1 col 7
+
+Error: Unexpected end of file at line 1 col 7
+
+" "" -- "$tmp/nul.plist"
+
+# Odd paths are printed as they are, never interpreted.
+for odd in "with space.plist" "100%s%d%n.plist" $'\xff\xfe-not-utf8.plist'; do
+  cp "$tmp/clean.plist" "$tmp/$odd"
+  check "odd path $(printf '%q' "$odd")" 0 "$well_done" "" -- "$tmp/$odd"
+  check "odd missing path $(printf '%q' "$odd")" 1 "" "Cannot stat file '$tmp/missing $odd'
+" -- "$tmp/missing $odd"
+done
+
+if [ "$(id -u)" != 0 ]; then
+  cp "$tmp/clean.plist" "$tmp/locked.plist"
+  chmod 000 "$tmp/locked.plist"
+  check unreadable 1 "" "Cannot open file '$tmp/locked.plist'. Errno Permission denied
+" -- "$tmp/locked.plist"
+fi
+
+# Too large to name every line and column in 32 bits (sparse: no disk used).
+truncate -s 2147483648 "$tmp/huge.plist"
+check two-gib 1 "" "Cannot check file '$tmp/huge.plist': it is 2147483648 bytes long, more than the 2147483647 bytes a configuration may have
+" -- "$tmp/huge.plist"
+
+# A buffer that cannot be allocated (address space limited; not under sanitizers,
+# whose shadow memory needs the address space).
+if [ -z "$sanitized" ]; then
+  truncate -s 1500000000 "$tmp/big.plist"
+  (ulimit -v 400000; "$bin" "$tmp/big.plist" >"$tmp/out" 2>"$tmp/err"; echo $? >"$tmp/rc")
+  if [ "$(cat "$tmp/rc")" = 1 ] && [ "$(cat "$tmp/err")" = "Cannot allocate 1500000001 bytes to read file '$tmp/big.plist'" ] && [ ! -s "$tmp/out" ]; then
+    passes=$((passes + 1))
+  else
+    fails=$((fails + 1))
+    echo "FAIL allocation: status $(cat "$tmp/rc"), stderr $(cat "$tmp/err")"
+  fi
+fi
+
+# A report that cannot be written is a failure, not a success.
+if [ -w /dev/full ]; then
+  "$bin" "$tmp/clean.plist" >/dev/full 2>"$tmp/err"
+  rc=$?
+  if [ "$rc" = 1 ] && [ "$(cat "$tmp/err")" = "Cannot write the report to standard output. Errno No space left on device" ]; then
+    passes=$((passes + 1))
+  else
+    fails=$((fails + 1))
+    echo "FAIL dev-full: status $rc, stderr $(cat "$tmp/err")"
+  fi
+fi
+
+echo "$passes passed, $fails failed"
+[ "$fails" = 0 ]
