@@ -22,7 +22,9 @@ public:
   uint8_t type; // 1 error, 0 warning
   XString8 msg;
 
-  XmlParserMessage(uint8_t t, const XString8& m) : type(t), msg(m) {}
+  // The text is kept byte for byte: a message quoting a byte of the file that
+  // is not valid UTF-8 must not be cut short there.
+  XmlParserMessage(uint8_t t, const XString8& m) : type(t) { msg.appendRaw(m.c_str(), m.sizeInNativeChars()); }
 };
 
 bool strnnIsEqual(const char* s1, size_t s1len, const char* s2, size_t s2len);
