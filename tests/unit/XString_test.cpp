@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "XBuffer.h"
 #include "XObjArray.h"
 #include "XString.h"
+#include "XStringArray.h"
+#include "test_support.h"
 
 namespace {
 
@@ -165,6 +163,18 @@ TEST(XObjArrayTest, LongListsGrowGeometrically)
   EXPECT_LT(reallocations, 40u);
 }
 
+TEST(XStringArrayTest, EmptyInstances)
+{
+  EXPECT_EQ(NullXString8Array.size(), 0u);
+  EXPECT_EQ(NullXString8Array.AllocatedSize(), 0u);
+  EXPECT_EQ(NullXStringWArray.size(), 0u);
+  XString8Array a;
+  XString8* s = new XString8;
+  s->strcpy("x");
+  a.AddReference(s, true);
+  EXPECT_STREQ(a[0].c_str(), "x");
+}
+
 TEST(XBufferTest, SizingAndTakingOver)
 {
   XBuffer<unsigned char> b;
@@ -184,31 +194,6 @@ TEST(XBufferTest, SizingAndTakingOver)
   b.Initialize((const unsigned char*)"abcd", 4, 0);
   EXPECT_EQ(b.size(), 4u);
   EXPECT_EQ(memcmp(b.data(), "abcd", 4), 0);
-}
-
-// Runs f in a child process; returns what it wrote to standard output and its exit status.
-template<class F>
-std::pair<std::string, int> runInChild(F f)
-{
-  int fds[2];
-  if (pipe(fds) != 0) return { "", -1 };
-  fflush(stdout);
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    f();
-    _exit(99);
-  }
-  close(fds[1]);
-  std::string out;
-  char chunk[256];
-  ssize_t n;
-  while ((n = read(fds[0], chunk, sizeof chunk)) > 0) out.append(chunk, (size_t)n);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return { out, WIFEXITED(status) ? WEXITSTATUS(status) : -1 };
 }
 
 TEST(PanicTest, PrintsMessageAndClosingLineThenExitsWithOne)

@@ -244,6 +244,19 @@ const ScannerCase scannerCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ScannerMessages, ::testing::ValuesIn(scannerCases),
                          [](const ::testing::TestParamInfo<ScannerCase>& info) { return std::string(info.param.name); });
 
+TEST(XmlLiteParserTags, SimpleTagValueChecksNameAndLength)
+{
+  const char* text;
+  size_t textLength;
+  XmlParserPosition pos;
+  Parser ok("<key>x</key>");
+  EXPECT_TRUE(ok.p.getSimpleTagValue("key", 3, &text, &textLength, &pos, true));
+  Parser shorter("\n <key>x</key>");
+  shorter.p.moveForwardUntilSignificant();
+  EXPECT_FALSE(shorter.p.getSimpleTagValue("key", 2, &text, &textLength, &pos, true));
+  EXPECT_EQ(shorter.messages(), "E:Expecting a <key> at line 2 col 2\n|");
+}
+
 TEST(XmlLiteParserTags, SelfClosingDictClosesNormally)
 {
   Parser t("<dict/>");

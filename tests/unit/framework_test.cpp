@@ -9,6 +9,7 @@
 #include "XmlInteger.h"
 #include "XmlScalars.h"
 #include "XmlUnion.h"
+#include "test_support.h"
 
 namespace {
 
@@ -398,6 +399,78 @@ TEST(XmlFreeKeyDictTest, KeepsEveryPairUnvalidated)
   EXPECT_FALSE(bad.result);
   EXPECT_EQ(bad.messages, "E:Expecting a <string> tag following key '/K/a' at line 1.|");
   EXPECT_EQ(bad.value.entries().size(), 0u);
+}
+
+class NoFields : public XmlDict
+{
+};
+
+class NoAlternatives : public XmlUnion
+{
+public:
+  void getFields(XmlUnionField** fields, size_t* count) override
+  {
+    *fields = NULL;
+    *count = 0;
+  }
+};
+
+class NoMembers : public XmlComposite
+{
+public:
+  void getFields(XmlCompositeField** fields, size_t* count) override
+  {
+    *fields = NULL;
+    *count = 0;
+  }
+};
+
+// Programming errors that no input can cause end the process through panic.
+TEST(FrameworkPanicTest, ProgrammingErrorsStopTheProgram)
+{
+  const std::string halted = "\nA fatal error happened. System halted.\n";
+  struct Case
+  {
+    const char* name;
+    void (*run)();
+    const char* message;
+  };
+  const Case cases[] = {
+    { "setDefined twice", [] { XmlBool b; b.setDefined(); b.setDefined(); }, "m_isDefined" },
+    { "NullXmlType read", [] { XmlLiteParser p; p.init("<true/>", 7); nullXmlType.parseFromXmlLite(&p, NullXString8, true); }, "bug" },
+    { "dict without table",
+      [] {
+        XmlLiteParser p;
+        p.init("<dict><key>a</key><true/></dict>", 32);
+        NoFields d;
+        d.parseFromXmlLite(&p, S8Printf("/D"), true);
+      },
+      "Dict '/D/a' has no field defined" },
+    { "union description", [] { NoAlternatives u; u.getDescription(); }, "nb==0" },
+    { "union read", [] { XmlLiteParser p; p.init("<true/>", 7); NoAlternatives u; u.parseFromXmlLite(&p, NullXString8, true); },
+      "XmlUnion::parseFromXmlLite() : no field defined" },
+    { "union reset", [] { NoAlternatives u; u.reset(); }, "XmlUnion::reset() : no field defined" },
+    { "composite description", [] { NoMembers c; c.getDescription(); }, "nb==0" },
+    { "composite probe", [] { XmlLiteParser p; p.init("<key/>", 6); NoMembers c; c.isTheNextTag(&p); },
+      "XmlComposite::isTheNextTag() : no field defined" },
+    { "composite read", [] { XmlLiteParser p; p.init("<key/>", 6); NoMembers c; c.parseFromXmlLite(&p, NullXString8, true); },
+      "XmlComposite::parseFromXmlLite() : no field defined" },
+    { "composite reset", [] { NoMembers c; c.reset(); }, "XmlComposite::reset() : no field defined" },
+    { "backward onto a line feed off column 1",
+      [] {
+        XmlLiteParser p;
+        p.init("a\nb", 3);
+        XmlParserPosition wrong = { p.m_buffer + 2, 2, 5 };
+        p.restorePosition(wrong);
+        p.moveBackward();
+      },
+      "bug" },
+  };
+  for (const Case& c : cases) {
+    auto result = runInChild(c.run);
+    EXPECT_EQ(result.first, std::string(c.message) + halted) << c.name;
+    EXPECT_EQ(result.second, 1) << c.name;
+  }
 }
 
 } // namespace
