@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "XmlLiteParser.h"
+#include "test_support.h"
 
 namespace {
 
@@ -11,16 +12,7 @@ struct Parser
 {
   XmlLiteParser p;
   explicit Parser(const std::string& text) { p.init(text.data(), text.size()); }
-  std::string messages() const
-  {
-    std::string all;
-    for (size_t i = 0; i < p.m_messages.size(); ++i) {
-      all += p.m_messages[i].type == 1 ? "E:" : "W:";
-      all += p.m_messages[i].msg.c_str();
-      all += "|";
-    }
-    return all;
-  }
+  std::string messages() const { return messagesOf(p); }
   void expectAt(int line, int col, char c)
   {
     EXPECT_EQ(p.m_line, line);

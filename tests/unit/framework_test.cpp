@@ -13,17 +13,6 @@
 
 namespace {
 
-std::string messagesOf(const XmlLiteParser& p)
-{
-  std::string all;
-  for (size_t i = 0; i < p.m_messages.size(); ++i) {
-    all += p.m_messages[i].type == 1 ? "E:" : "W:";
-    all += p.m_messages[i].msg.c_str();
-    all += "|";
-  }
-  return all;
-}
-
 // Reads one value of type T from text with the tag path "/K".
 template<class T>
 struct Read

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "XmlLiteParser.h"
+
 // Runs f in a child process; returns what it wrote to standard output and its
 // exit status (-1 when it did not exit normally).
 template<class F>
@@ -32,4 +34,16 @@ std::pair<std::string, int> runInChild(F f)
   int status = 0;
   waitpid(pid, &status, 0);
   return { out, WIFEXITED(status) ? WEXITSTATUS(status) : -1 };
+}
+
+// The parser's messages as "E:text|W:text|", in the order added.
+inline std::string messagesOf(const XmlLiteParser& p)
+{
+  std::string all;
+  for (size_t i = 0; i < p.m_messages.size(); ++i) {
+    all += p.m_messages[i].type == 1 ? "E:" : "W:";
+    all += p.m_messages[i].msg.c_str();
+    all += "|";
+  }
+  return all;
 }
