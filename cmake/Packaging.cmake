@@ -1,0 +1,70 @@
+# Installation and the Debian package.
+# Every destination is relative to the install prefix, so the same rules serve
+# `cmake --install build --prefix DIR`, a DESTDIR staging install and CPack.
+include(GNUInstallDirs)
+
+if(TARGET ordalint)
+  install(TARGETS ordalint RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/ordalint-each DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/.github/ordalint-problem-matcher.json
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/ordalint)
+
+# Manual pages go out gzip-compressed, as Debian wants them; -n keeps the
+# name and time stamp out, so that two builds give the same bytes.
+set(ORDALINT_MAN_PAGES ordalint.1 ordalint-each.1)
+find_program(ORDALINT_GZIP gzip)
+mark_as_advanced(ORDALINT_GZIP)
+if(ORDALINT_GZIP)
+  set(ORDALINT_MAN_OUTPUTS "")
+  foreach(page ${ORDALINT_MAN_PAGES})
+    set(source ${PROJECT_SOURCE_DIR}/man/${page})
+    set(output ${PROJECT_BINARY_DIR}/man/${page}.gz)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+      COMMAND ${ORDALINT_GZIP} -9 -n -c ${source} > ${output}
+      DEPENDS ${source}
+      COMMENT "Compressing manual page ${page}"
+      VERBATIM)
+    list(APPEND ORDALINT_MAN_OUTPUTS ${output})
+  endforeach()
+  add_custom_target(ordalint_man_pages ALL DEPENDS ${ORDALINT_MAN_OUTPUTS})
+  install(FILES ${ORDALINT_MAN_OUTPUTS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+else()
+  list(TRANSFORM ORDALINT_MAN_PAGES PREPEND ${PROJECT_SOURCE_DIR}/man/ OUTPUT_VARIABLE ORDALINT_MAN_SOURCES)
+  install(FILES ${ORDALINT_MAN_SOURCES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+set(CPACK_PACKAGE_NAME ordalint)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "ordalint maintainers")
+set(CPACK_PACKAGE_CONTACT "ordalint maintainers <ordalint@users.noreply.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "validator for UEFI boot loader configuration files")
+set(CPACK_PACKAGE_DESCRIPTION
+  "ordalint checks the XML property list that configures a UEFI boot loader
+(config.plist) before the machine is rebooted with it: the markup, every
+key of the thirteen sections and every value's type, range and word list.
+It prints one line per finding, naming the tag by its path and line.
+ordalint-each runs it over several files for pre-commit hooks and CI, and
+a GitHub Actions problem matcher turns its lines into annotations.")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# libb64 is linked dynamically, so the package needs its runtime package,
+# libb64-0d. dpkg-shlibdeps works that out, with the C and C++ runtimes and
+# their minimum versions; without it the same names are given by hand.
+find_program(ORDALINT_DPKG_SHLIBDEPS dpkg-shlibdeps)
+mark_as_advanced(ORDALINT_DPKG_SHLIBDEPS)
+if(ORDALINT_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libb64-0d, libc6, libgcc-s1, libstdc++6")
+endif()
+
+include(CPack)

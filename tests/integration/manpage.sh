@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The manual pages: they render without a warning (mandoc -T lint where
+# mandoc is installed, groff -man -ww always where groff is), carry the
+# project's version, have the sections a reader looks for, and their example
+# output is what ordalint really prints for the same files.
+# Usage: manpage.sh PROJECT_VERSION [ORDALINT_BINARY]
+version=$1
+bin=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+pages=("$root/man/ordalint.1" "$root/man/ordalint-each.1")
+passes=0
+fails=0
+pass() { passes=$((passes + 1)); }
+fail() { fails=$((fails + 1)); echo "FAIL $*"; }
+
+linters=0
+if command -v mandoc >/dev/null; then
+  linters=$((linters + 1))
+  for page in "${pages[@]}"; do
+    out=$(mandoc -T lint -W warning "$page" 2>&1) && [ -z "$out" ] && pass || fail "mandoc lint $(basename "$page"): $out"
+  done
+else
+  echo "note: mandoc is not installed; linting with groff only"
+fi
+if command -v groff >/dev/null; then
+  linters=$((linters + 1))
+  for page in "${pages[@]}"; do
+    out=$(groff -man -ww -z "$page" 2>&1) && [ -z "$out" ] && pass || fail "groff $(basename "$page"): $out"
+  done
+fi
+if [ "$linters" = 0 ]; then
+  echo "skipped: neither mandoc nor groff is installed"
+  echo "0 passed, 0 failed, 1 skipped"
+  exit 77
+fi
+
+for page in "${pages[@]}"; do
+  grep -q "^\.TH [A-Z-]* 1 [0-9-]* \"ordalint $version\" " "$page" && pass ||
+    fail "$(basename "$page"): .TH does not name version $version"
+done
+
+main=${pages[0]}
+for section in NAME SYNOPSIS DESCRIPTION "WHAT IS CHECKED" OUTPUT "EXIT STATUS" FILES EXAMPLES BUGS "SEE ALSO"; do
+  grep -qx "\.SH $section" "$main" && pass || fail "ordalint.1 has no section $section"
+done
+for status in 0 1 255; do
+  sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$main" | grep -qx "\.B $status" && pass ||
+    fail "ordalint.1 does not describe exit status $status"
+done
+bugs=$(sed -n '/^\.SH BUGS/,/^\.SH /p' "$main")
+grep -q '32 levels' <<<"$bugs" && grep -q '2 GiB' <<<"$bugs" && pass || fail "ordalint.1 BUGS does not give both limits"
+
+# The examples show ordalint's real output for the test fixtures.
+if [ -n "$bin" ]; then
+  for fixture in findings broken; do
+    while IFS= read -r line; do
+      [ -n "$line" ] || continue
+      roff=$(sed "s/'/\\\\(aq/g" <<<"$line")
+      grep -qxF -- "$roff" "$main" && pass || fail "ordalint.1 example lacks: $line"
+    done < <("$bin" "$here/fixtures/$fixture.plist")
+  done
+fi
+
+echo "$passes passed, $fails failed"
+[ "$fails" = 0 ]
