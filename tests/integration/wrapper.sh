@@ -113,7 +113,7 @@ if command -v python3 >/dev/null; then
   python3 - "$files" <<'EOF' && pass || fail "hook files pattern '$files'"
 import re, sys
 pattern = re.compile(sys.argv[1])
-wanted = ["config.plist", "EFI/BOOT/config.plist", "EFI/CLOVER/Config.plist"]
+wanted = ["config.plist", "EFI/BOOT/config.plist", "EFI/LOADER/Config.plist"]
 unwanted = ["myconfig.plist", "config.plist.bak", "config.plist/readme", "other.plist"]
 sys.exit(not (all(pattern.search(n) for n in wanted) and not any(pattern.search(n) for n in unwanted)))
 EOF
