@@ -12,9 +12,35 @@ void XString8::transmitS8Printf(const char* buf, unsigned int nbchar, void* cont
   ((XString8*)context)->appendRaw(buf, nbchar);
 }
 
+namespace {
+struct FormattedAppend
+{
+  XString8* string;
+  size_t length; // bytes before the NUL
+  bool grownOnce;
+};
+}
+
+void XString8::appendFormatted(const char* buf, unsigned int nbchar, void* context)
+{
+  FormattedAppend* append = (FormattedAppend*)context;
+  size_t q = strnlen(buf, nbchar);
+  if (q == 0) return;
+  XString8* s = append->string;
+  size_t want = append->length + q;
+  // A text made of one chunk gets exactly its size, as every other append does.
+  if (append->grownOnce && s->m_allocatedSize < want + 1 && want < 2 * s->m_allocatedSize) want = 2 * s->m_allocatedSize;
+  s->CheckSize(want, 0);
+  append->grownOnce = true;
+  memcpy(s->m_data + append->length, buf, q);
+  append->length += q;
+  s->m_data[append->length] = 0;
+}
+
 void XString8::vS8Catf(const char* format, va_list va)
 {
-  vprintf_with_callback(format, va, transmitS8Printf, this);
+  FormattedAppend append = { this, sizeInNativeChars(), false };
+  vprintf_with_callback(format, va, appendFormatted, &append);
 }
 
 void XString8::S8Catf(const char* format, ...)

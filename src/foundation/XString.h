@@ -16,12 +16,31 @@
 
 // Per-unit glue to the converters, so one template serves the four classes.
 template<class T> struct XStringUnit;
+// Units before the NUL, and before the NUL or the nth unit.
+template<class T> inline size_t rawLength(const T* s) { size_t n = 0; while (s[n]) ++n; return n; }
+template<class T> inline size_t rawLength(const T* s, size_t max) { size_t n = 0; while (n < max && s[n]) ++n; return n; }
+template<> inline size_t rawLength<char>(const char* s) { return ::strlen(s); }
+template<> inline size_t rawLength<char>(const char* s, size_t max) { return max == 0 ? 0 : ::strnlen(s, max); }
 template<> struct XStringUnit<char> {
   static size_t size(const char* s) { return utf8_size_of_utf8_string(s); }
   static size_t sizeLen(const char* s, size_t n) { return utf8_size_of_utf8_string_len(s, n); }
   static size_t copy(char* d, size_t room, const char* s) { return utf8_string_from_utf8_string(d, room, s); }
   static size_t copyLen(char* d, size_t room, const char* s, size_t n) { return utf8_string_from_utf8_string_len(d, room, s, n); }
   static const char* getChar(const char* s, char32_t* c) { return get_char32_from_utf8_string(s, c); }
+  // Bytes 1 to 0x7F decode and encode to themselves, so n of them (none NUL)
+  // can be copied as they are.
+  static bool isOwnCopy(const char* s, size_t n)
+  {
+    uint64_t bits = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t word;
+      memcpy(&word, s + i, 8);
+      bits |= word;
+    }
+    for (; i < n; ++i) bits |= (unsigned char)s[i];
+    return (bits & 0x8080808080808080ull) == 0;
+  }
 };
 template<> struct XStringUnit<char16_t> {
   static size_t size(const char16_t* s) { return utf16_size_of_utf16_string(s); }
@@ -83,7 +102,7 @@ public:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wstringop-overread"
 #endif
-  size_t sizeInNativeChars() const { size_t n = 0; while (m_data[n]) ++n; return n; }
+  size_t sizeInNativeChars() const { return rawLength(m_data); }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -132,6 +151,15 @@ public:
   void strcpy(const T* src)
   {
     if (src == NULL || *src == 0) { setEmpty(); return; }
+    if constexpr (sizeof(T) == 1) {
+      size_t n = rawLength(src);
+      if (XStringUnit<T>::isOwnCopy(src, n)) {
+        CheckSize(n, 0);
+        memmove(m_data, src, n);
+        m_data[n] = 0;
+        return;
+      }
+    }
     size_t k = XStringUnit<T>::size(src);
     if (k == 0) { setEmpty(); return; }
     CheckSize(k, 0);
@@ -156,6 +184,14 @@ public:
   void strsicpy(const T* src, size_t nUnits)
   {
     if (src == NULL || nUnits == 0 || *src == 0) { setEmpty(); return; }
+    if constexpr (sizeof(T) == 1) {
+      if (rawLength(src, nUnits) == nUnits && XStringUnit<T>::isOwnCopy(src, nUnits)) {
+        CheckSize(nUnits, 0);
+        memmove(m_data, src, nUnits);
+        m_data[nUnits] = 0;
+        return;
+      }
+    }
     const T* end = src + nUnits;
     const T* p = src;
     size_t nChars = 0;
@@ -200,11 +236,24 @@ public:
     m_data[p + q] = 0;
   }
 
+  // Replaces the text with the units of three pieces as they are (no
+  // decoding), in one growth at most; the caller vouches that they hold no NUL.
+  void setRawPieces(const T* a, size_t na, const T* b, size_t nb, const T* c, size_t nc)
+  {
+    size_t n = na + nb + nc;
+    if (n == 0) { setEmpty(); return; }
+    CheckSize(n, 0);
+    // An empty piece may come without text at all.
+    if (na > 0) memcpy(m_data, a, na * sizeof(T));
+    if (nb > 0) memcpy(m_data + na, b, nb * sizeof(T));
+    if (nc > 0) memcpy(m_data + na + nb, c, nc * sizeof(T));
+    m_data[n] = 0;
+  }
+
   // Appends units as they are (no decoding), up to the first NUL among them.
   void appendRaw(const T* src, size_t nUnits)
   {
-    size_t q = 0;
-    while (q < nUnits && src[q]) ++q;
+    size_t q = rawLength(src, nUnits);
     if (q == 0) return;
     size_t p = sizeInNativeChars();
     CheckSize(p + q, 0);
@@ -234,6 +283,11 @@ public:
   void vS8Catf(const char* format, va_list va);
   // Output callback of the formatter: appends exactly nbchar bytes (to the first NUL).
   static void transmitS8Printf(const char* buf, unsigned int nbchar, void* context);
+
+private:
+  // The same for S8Catf, which keeps the length at hand and, past the first
+  // chunk, grows geometrically, so that a long text costs linear time.
+  static void appendFormatted(const char* buf, unsigned int nbchar, void* context);
 };
 
 class XString16 : public XStringAbstract<char16_t, XString16> {};

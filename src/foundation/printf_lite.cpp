@@ -3,6 +3,7 @@
 #include "MonotonicClock.h"
 
 #include <limits.h>
+#include <string.h>
 
 extern "C" {
 
@@ -102,6 +103,30 @@ static void print_utf8_char(int c, PrintfParams* printfParams)
   }
 }
 
+// 8-bit output without line decorations stores bytes as they are, so runs of
+// them are copied at once; the callback still gets the same 200-byte chunks.
+static inline int is_plain_output(const PrintfParams* printfParams)
+{
+  return !printfParams->unicodeOutput && printfParams->newlinePtr == NULL && !printfParams->emitCR;
+}
+
+static void put_plain_run(const char* s, size_t n, PrintfParams* printfParams)
+{
+  while (n > 0) {
+    size_t room = PRINTF_LITE_BUF_SIZE - printfParams->bufIndex;
+    size_t k = n < room ? n : room;
+    memcpy(printfParams->buf.buf + printfParams->bufIndex, s, k);
+    printfParams->bufIndex = (uint8_t)(printfParams->bufIndex + k);
+    s += k;
+    n -= k;
+    if (printfParams->bufIndex == PRINTF_LITE_BUF_SIZE) {
+      printfParams->transmitCallback.transmitBufCallBack(printfParams->buf.buf, PRINTF_LITE_BUF_SIZE,
+                                                         printfParams->context);
+      printfParams->bufIndex = 0;
+    }
+  }
+}
+
 static void print_wchar(int c, PrintfParams* printfParams)
 {
   handle_line_start(printfParams);
@@ -146,6 +171,12 @@ static void print_ulonglong(unsigned long long value, unsigned int base, int neg
     fieldLength++;
   }
   if (negative && printfParams->padChar != '0') printfParams->printCharFunction('-', printfParams);
+  if (is_plain_output(printfParams)) {
+    char ordered[64];
+    for (int i = 0; i < nbDigits; ++i) ordered[i] = digits[nbDigits - 1 - i];
+    put_plain_run(ordered, (size_t)nbDigits, printfParams);
+    return;
+  }
   while (nbDigits > 0) printfParams->printCharFunction(digits[--nbDigits], printfParams);
 }
 
@@ -217,6 +248,10 @@ static const unsigned char* decode_utf8_sequence(const unsigned char* s, uint32_
 // A negative precision means no limit.
 static void output_utf8_string_as_utf8(const char* s, int precision, PrintfParams* printfParams)
 {
+  if (is_plain_output(printfParams)) {
+    put_plain_run(s, precision < 0 ? strlen(s) : strnlen(s, (size_t)precision), printfParams);
+    return;
+  }
   for (; *s != 0 && precision != 0; ++s) {
     printfParams->printCharFunction((unsigned char)*s, printfParams);
     if (precision > 0) precision--;
@@ -489,7 +524,17 @@ void vprintf_with_callback_timestamp_emitcr(const char* format, va_list valist,
 
   va_list args;
   va_copy(args, valist);
-  for (const char* s = format; s != NULL && *s != 0; ++s) printf_handle_format_char(*s, &args, &printfParams);
+  int plain = is_plain_output(&printfParams);
+  const char* s = format;
+  while (s != NULL && *s != 0) {
+    if (plain && !printfParams.inDirective && *s != '%') {
+      size_t run = strcspn(s, "%");
+      put_plain_run(s, run, &printfParams);
+      s += run;
+      continue;
+    }
+    printf_handle_format_char(*s++, &args, &printfParams);
+  }
   va_end(args);
   // A directive still open here is dropped.
   flush_buf(&printfParams);

@@ -30,9 +30,16 @@ public:
     if (!parser->consumeOpeningTag("array", true)) return false;
     setDefined();
     size_t index = 0;
+    // Every element's path is the same copy of tagPath and its index; the
+    // elements only read it, so one buffer serves them all.
+    const XString8 base = tagPath;
+    size_t baseLength = base.sizeInNativeChars();
+    XString8 elementPath;
     while (!parser->nextTagIsClosingTag("array")) {
-      XString8 elementPath = tagPath;
-      elementPath.S8Catf("[%zu]", index);
+      elementPath.setEmpty();
+      elementPath.CheckSize(baseLength + 22, 0);
+      elementPath.appendRaw(base.c_str(), baseLength);
+      appendIndex(&elementPath, index);
       T* element = newElement();
       if (!element->parseFromXmlLite(parser, elementPath, generateErrors)) {
         delete element;
@@ -55,6 +62,22 @@ public:
 
 protected:
   virtual T* newElement() { return new T; }
+
+  // path.S8Catf("[%zu]", index), appended directly: it is built for every element.
+  static void appendIndex(XString8* path, size_t index)
+  {
+    char text[24];
+    char* p = text + sizeof text;
+    *--p = ']';
+    do {
+      *--p = (char)('0' + index % 10);
+      index /= 10;
+    } while (index != 0);
+    *--p = '[';
+    size_t n = (size_t)(text + sizeof text - p);
+    path->CheckSize(path->sizeInNativeChars() + n, 0);
+    path->appendRaw(p, n);
+  }
 };
 
 class XmlString8Array : public XmlArray<XmlString8>

@@ -52,7 +52,11 @@ public:
   bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override
   {
     if (!m_key.parseFromXmlLite(parser, tagPath, generateErrors)) return false;
-    XString8 valuePath = S8Printf("%s/%s", tagPath.c_str(), m_key.value().c_str());
+    // S8Printf("%s/%s", tagPath, key), appended directly: it is built for every entry.
+    const char* key = m_key.value().c_str();
+    size_t pathLength = tagPath.sizeInNativeChars(), keyLength = strlen(key);
+    XString8 valuePath;
+    valuePath.setRawPieces(tagPath.c_str(), pathLength, "/", 1, key, keyLength);
     return m_value.parseFromXmlLite(parser, valuePath, generateErrors);
   }
 };

@@ -1,5 +1,38 @@
 #include "XmlDict.h"
 
+#include <string.h>
+
+// Paths are built on every key, so they are appended directly rather than
+// formatted; the bytes are those of the formats in the comments.
+
+static inline unsigned char asciiLower(unsigned char c)
+{
+  return c >= 'A' && c <= 'Z' ? (unsigned char)(c + 32) : c;
+}
+
+// What "%.*s" prints of a key: its bytes up to the length or a NUL.
+static size_t printedKeyLength(const char* key, size_t keyLength)
+{
+  if (key == NULL) return 0;
+  int precision = (int)keyLength;
+  return precision < 0 ? strlen(key) : strnlen(key, (size_t)precision);
+}
+
+// path.S8Catf("/%.*s", keyLength, key)
+static void appendKey(XString8* path, const char* key, size_t keyLength)
+{
+  size_t n = printedKeyLength(key, keyLength);
+  path->CheckSize(path->sizeInNativeChars() + 1 + n, 0);
+  path->appendRaw("/", 1);
+  path->appendRaw(key, n);
+}
+
+// *path = S8Printf("%s/%.*s", base, keyLength, key), reusing the buffer of *path.
+static void setJoinedKey(XString8* path, const char* base, size_t baseLength, const char* key, size_t keyLength)
+{
+  path->setRawPieces(base, baseLength, "/", 1, key, printedKeyLength(key, keyLength));
+}
+
 void XmlDict::getFields(XmlDictField** fields, size_t* count)
 {
   *fields = NULL;
@@ -40,7 +73,11 @@ XmlAbstractType* XmlDict::parseValueFromXmlLite(XmlLiteParser* parser, const XSt
   size_t count;
   getFields(&fields, &count);
   if (count == 0) panic("Dict '%s' has no field defined", tagPath.c_str());
+  // Most names of a table differ from the key at the first letter: that is
+  // checked here, the full comparison only where it agrees.
+  unsigned char first = keyLength > 0 ? asciiLower((unsigned char)key[0]) : 0;
   for (size_t i = 0; i < count; ++i) {
+    if (keyLength > 0 && asciiLower((unsigned char)fields[i].m_name[0]) != first) continue;
     if (!strnIsEqualIC(key, keyLength, fields[i].m_name)) continue;
     *found = true;
     XmlAbstractType& value = fields[i].m_value;
@@ -59,8 +96,18 @@ XmlAbstractType* XmlDict::parseKeyAndValueFromXmlLite(XmlLiteParser* parser, con
 {
   XmlParserPosition keyPos;
   if (!parser->getKeyTagValue(key, keyLength, &keyPos, true)) return &nullXmlType;
-  XString8 valuePath = tagPath;
-  valuePath.S8Catf("/%.*s", (int)*keyLength, *key);
+  // A copy of tagPath (sanitised when owned, shared when not) with the key
+  // appended, in one allocation: the copy is never longer than the original,
+  // and the same bytes when the path is plain ASCII or shared.
+  XString8 valuePath;
+  size_t baseLength = tagPath.sizeInNativeChars();
+  if (tagPath.allocatedSize() == 0 || XStringUnit<char>::isOwnCopy(tagPath.c_str(), baseLength)) {
+    valuePath.setRawPieces(tagPath.c_str(), baseLength, "/", 1, *key, printedKeyLength(*key, *keyLength));
+  } else {
+    valuePath.CheckSize(baseLength + 1 + printedKeyLength(*key, *keyLength), 0);
+    valuePath.strcpy(tagPath.c_str());
+    appendKey(&valuePath, *key, *keyLength);
+  }
   bool found;
   XmlAbstractType* value = parseValueFromXmlLite(parser, valuePath, generateErrors, keyPos, *key, *keyLength, &found);
   if (found) return value;
@@ -76,6 +123,9 @@ bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, b
   resetIfAlreadyDefined(parser, tagPath);
   if (!parser->consumeOpeningTag("dict", generateErrors)) return false;
   setDefined();
+  // Validation only reads the path, so one buffer serves every entry.
+  XString8 entryPath;
+  size_t tagPathLength = tagPath.sizeInNativeChars();
   while (!parser->nextTagIsClosingTag("dict")) {
     XmlParserPosition pos = parser->getPosition();
     const char* key = NULL;
@@ -86,7 +136,7 @@ bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, b
     // only silent probing could get here.
     if (parser->m_current == pos.p) return false;
     if (!value->isDefined()) continue;
-    XString8 entryPath = S8Printf("%s/%.*s", tagPath.c_str(), (int)keyLength, key);
+    setJoinedKey(&entryPath, tagPath.c_str(), tagPathLength, key, keyLength);
     if (!value->validate(parser, entryPath, pos, generateErrors)) value->reset();
   }
   return parser->consumeClosingTag("dict");

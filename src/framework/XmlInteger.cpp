@@ -3,8 +3,8 @@
 static bool rangeError(XmlLiteParser* parser, const XString8& tagPath, int32_t line, int64_t minimum, uint64_t maximum,
                        bool generateErrors)
 {
-  return parser->addError(generateErrors, S8Printf("Expecting an integer between %lld and %llu for tag '%s:%d'.",
-                                                   (long long)minimum, (unsigned long long)maximum, tagPath.c_str(), line));
+  return generateErrors && parser->addError(generateErrors, S8Printf("Expecting an integer between %lld and %llu for tag '%s:%d'.",
+                                                                    (long long)minimum, (unsigned long long)maximum, tagPath.c_str(), line));
 }
 
 static inline int hexDigit(char c)
@@ -15,6 +15,8 @@ static inline int hexDigit(char c)
   return -1;
 }
 
+// Union probes read values silently, most of them not integers: a message
+// that would not be recorded is not formatted either.
 bool XmlInteger::parseXmlInteger(XmlLiteParser* parser, const XString8& tagPath, uint64_t* magnitude, bool* negative,
                                  int64_t minimum, uint64_t maximum, bool generateErrors)
 {
@@ -26,23 +28,23 @@ bool XmlInteger::parseXmlInteger(XmlLiteParser* parser, const XString8& tagPath,
   size_t textLength;
   if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
   if (!strnIsEqual(tag, tagLength, "integer") && !strnIsEqual(tag, tagLength, "string")) {
-    return parser->addError(generateErrors, S8Printf("Expecting a <integer> tag following key '%s' for tag '%s:%d'.", tagPath.c_str(), tagPath.c_str(), line));
+    return generateErrors && parser->addError(generateErrors, S8Printf("Expecting a <integer> tag following key '%s' for tag '%s:%d'.", tagPath.c_str(), tagPath.c_str(), line));
   }
   *magnitude = 0;
   *negative = false;
   if (textLength == 0) {
-    return parser->addError(generateErrors, S8Printf("Expecting an integer starting with a decimal digit, a minus sign or '0x' for tag '%s:%d'.", tagPath.c_str(), line));
+    return generateErrors && parser->addError(generateErrors, S8Printf("Expecting an integer starting with a decimal digit, a minus sign or '0x' for tag '%s:%d'.", tagPath.c_str(), line));
   }
 
   uint64_t value = 0;
   if (textLength >= 2 && (text[1] == 'x' || text[1] == 'X')) {
     if (textLength == 2) {
-      return parser->addError(generateErrors, S8Printf("Expecting at least one digit for integer for tag '%s:%d'.", tagPath.c_str(), line));
+      return generateErrors && parser->addError(generateErrors, S8Printf("Expecting at least one digit for integer for tag '%s:%d'.", tagPath.c_str(), line));
     }
     for (size_t i = 2; i < textLength; ++i) {
       int digit = hexDigit(text[i]);
       if (digit < 0) {
-        return parser->addError(generateErrors, S8Printf("Expecting hex digits for tag '%s:%d'.", tagPath.c_str(), line));
+        return generateErrors && parser->addError(generateErrors, S8Printf("Expecting hex digits for tag '%s:%d'.", tagPath.c_str(), line));
       }
       if (value & 0xF000000000000000ull) return rangeError(parser, tagPath, line, minimum, maximum, generateErrors);
       value = value * 16 + (uint64_t)digit;
@@ -53,15 +55,15 @@ bool XmlInteger::parseXmlInteger(XmlLiteParser* parser, const XString8& tagPath,
       *negative = true;
       i = 1;
     } else if (text[0] < '0' || text[0] > '9') {
-      return parser->addError(generateErrors, S8Printf("Expecting an integer starting with a decimal digit, a minus sign or '0x' for tag '%s:%d'.", tagPath.c_str(), line));
+      return generateErrors && parser->addError(generateErrors, S8Printf("Expecting an integer starting with a decimal digit, a minus sign or '0x' for tag '%s:%d'.", tagPath.c_str(), line));
     }
     if (i == textLength) {
-      return parser->addError(generateErrors, S8Printf("Expecting at least one digit for integer for tag '%s:%d'.", tagPath.c_str(), line));
+      return generateErrors && parser->addError(generateErrors, S8Printf("Expecting at least one digit for integer for tag '%s:%d'.", tagPath.c_str(), line));
     }
     for (; i < textLength; ++i) {
       char c = text[i];
       if (c < '0' || c > '9') {
-        return parser->addError(generateErrors, S8Printf("Expecting decimal digits for tag '%s:%d'.", tagPath.c_str(), line));
+        return generateErrors && parser->addError(generateErrors, S8Printf("Expecting decimal digits for tag '%s:%d'.", tagPath.c_str(), line));
       }
       uint64_t digit = (uint64_t)(c - '0');
       if (value >= 1844674407370955162ull) return rangeError(parser, tagPath, line, minimum, maximum, generateErrors);

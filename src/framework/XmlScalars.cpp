@@ -4,11 +4,26 @@
 
 #include "b64cdecode.h"
 
+// nextTagIsOpeningTag("string") || ("true") || ("false"), with the tag read
+// once when it reads; when it does not, the other two looks start where the
+// reader stopped, as they always did.
+static bool nextTagIsBooleanTag(XmlLiteParser* parser)
+{
+  const char* tag;
+  size_t tagLength;
+  bool isOpening, isClosing;
+  if (parser->peekNextTag(&tag, &tagLength, &isOpening, &isClosing)) {
+    return !isClosing && (strnIsEqual(tag, tagLength, "string") || strnIsEqual(tag, tagLength, "true") ||
+                          strnIsEqual(tag, tagLength, "false"));
+  }
+  return parser->nextTagIsOpeningTag("true") || parser->nextTagIsOpeningTag("false");
+}
+
 bool XmlBool::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
   int32_t line = parser->m_line;
-  if (!parser->nextTagIsOpeningTag("string") && !parser->nextTagIsOpeningTag("true") && !parser->nextTagIsOpeningTag("false")) {
+  if (!nextTagIsBooleanTag(parser)) {
     return parser->addXmlError(generateErrors, S8Printf("Expecting boolean value at line %d.", line));
   }
   const char* tag;

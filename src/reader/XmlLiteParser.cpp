@@ -9,10 +9,15 @@ bool strnnIsEqual(const char* s1, size_t s1len, const char* s2, size_t s2len)
   return strncmp(s1, s2, s1len) == 0;
 }
 
+// The name's length is learnt while comparing: a shorter name meets its NUL
+// first, a longer one has none at slen. Field tables are scanned key by key,
+// so most names differ at the first byte.
 bool strnIsEqual(const char* s, size_t slen, const char* name)
 {
-  if (slen != strlen(name)) return false;
-  return strncmp(s, name, slen) == 0;
+  for (size_t i = 0; i < slen; ++i) {
+    if (name[i] == 0 || s[i] != name[i]) return false;
+  }
+  return name[slen] == 0;
 }
 
 // Only ASCII letters fold, whatever the locale says.
@@ -36,8 +41,15 @@ bool strnnIsEqualIC(const char* s1, size_t s1len, const char* s2, size_t s2len)
 
 bool strnIsEqualIC(const char* s, size_t slen, const char* name)
 {
-  if (slen != strlen(name)) return false;
-  return asciiEqualIC(s, name, slen);
+  for (size_t i = 0; i < slen; ++i) {
+    unsigned char cs = (unsigned char)s[i], cn = (unsigned char)name[i];
+    if (cn == 0) return false;
+    if (cs == cn) continue;
+    if (cs >= 'A' && cs <= 'Z') cs += 32;
+    if (cn >= 'A' && cn <= 'Z') cn += 32;
+    if (cs != cn) return false;
+  }
+  return name[slen] == 0;
 }
 
 static inline bool isWhiteSpace(char c)
@@ -45,9 +57,31 @@ static inline bool isWhiteSpace(char c)
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Letters and digits, by table: tag names are scanned on every tag.
+static constexpr struct AlnumTable
+{
+  bool is[256];
+  constexpr AlnumTable() : is()
+  {
+    for (int c = 0; c < 256; ++c) is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  }
+} alnumTable{};
+
+// The bytes that end or interrupt the scan of a text: NUL, line feed, '<'.
+static constexpr struct TextStopTable
+{
+  bool is[256];
+  constexpr TextStopTable() : is()
+  {
+    is[0] = true;
+    is[(unsigned char)'\n'] = true;
+    is[(unsigned char)'<'] = true;
+  }
+} textStopTable{};
+
 static inline bool isAlnum(char c)
 {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  return alnumTable.is[(unsigned char)c];
 }
 
 XmlLiteParser::~XmlLiteParser()
@@ -68,6 +102,7 @@ void XmlLiteParser::init(const char* buf, size_t size)
   m_line = 1;
   m_column = 1;
   m_messages.setEmpty();
+  m_peeked.start = NULL;
 }
 
 char XmlLiteParser::moveForward(int count)
@@ -185,6 +220,58 @@ bool XmlLiteParser::addXmlError(bool generateErrors, const XString8& warning)
 bool XmlLiteParser::getNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)
 {
   if (tag == NULL) panic("tag == NULL");
+  if (m_current == m_peeked.start && m_current != NULL && m_line == m_peeked.line && m_column == m_peeked.col) {
+    *tag = m_peeked.tag;
+    *tagLength = m_peeked.tagLength;
+    *isOpeningTag = m_peeked.isOpeningTag;
+    *isClosingTag = m_peeked.isClosingTag;
+    m_current = m_peeked.end;
+    m_line = m_peeked.endLine;
+    m_column = m_peeked.endCol;
+    return true;
+  }
+  // The tags that read without a message and without a line feed inside are
+  // read here with local pointers; everything else takes the byte-by-byte
+  // road below, from the same state.
+  const char* p = m_current;
+  if (p[0] == '<') {
+    bool closing = p[1] == '/';
+    const char* name = closing ? p + 2 : p + 1;
+    if (*name != 0 && *name != '\n') {
+      const char* end = name + 1;
+      while (isAlnum(*end)) ++end;
+      if (*end == '>' || (*end == '/' && !closing)) {
+        *isOpeningTag = !closing;
+        *isClosingTag = closing;
+        *tag = name;
+        *tagLength = (size_t)(end - name);
+        if (*end == '/') {
+          m_column += (int32_t)(end - p);
+          m_current = end;
+          return true;
+        }
+        m_column += (int32_t)(end + 1 - p);
+        m_current = end + 1;
+        moveForwardUntilSignificant();
+        return true;
+      }
+    }
+  } else if (p[0] == '/' && p[1] == '>') {
+    // The closing half of a self-closing tag: its name is behind, after the
+    // nearest '<' on the same line.
+    const char* name = p;
+    while (name > m_buffer && name[-1] != '<' && name[-1] != '\n') --name;
+    if (name > m_buffer && name[-1] == '<') {
+      *tag = name;
+      *tagLength = (size_t)(p - name);
+      *isOpeningTag = false;
+      *isClosingTag = true;
+      m_column += 2;
+      m_current = p + 2;
+      moveForwardUntilSignificant();
+      return true;
+    }
+  }
   char c = *m_current;
   if (c == '<') {
     c = moveForward();
@@ -197,10 +284,14 @@ bool XmlLiteParser::getNextTag(const char** tag, size_t* tagLength, bool* isOpen
       *isClosingTag = false;
     }
     *tag = m_current;
-    // The first byte of a name is taken whatever it is.
+    // The first byte of a name is taken whatever it is. Letters and digits
+    // are never line feeds, so the rest only moves the column.
     if (*m_current != 0) {
-      c = moveForward();
-      while (isAlnum(c)) c = moveForward();
+      moveForward();
+      const char* p = m_current;
+      while (isAlnum(*p)) ++p;
+      m_column += (int32_t)(p - m_current);
+      m_current = p;
     }
     c = *m_current;
     if (c == '>') {
@@ -264,15 +355,34 @@ char XmlLiteParser::getString(const char** string, size_t* length)
     return c;
   }
   const char* start = m_current;
-  if (moveForwardUntil('<') == '<') {
-    moveBackward();
-    while (isWhiteSpace(*m_current)) moveBackward();
-    *length = (size_t)(m_current - start) + 1;
+  // As moveForwardUntil('<'), by table: only line feeds need a look.
+  const char* p = start;
+  const char* lineStart = NULL;
+  int32_t lines = 0;
+  for (;;) {
+    while (!textStopTable.is[(unsigned char)*p]) ++p;
+    if (*p != '\n') break;
+    ++lines;
+    lineStart = ++p;
+  }
+  if (lines > 0) {
+    m_line += lines;
+    m_column = (int32_t)(p - lineStart) + 1;
+  } else {
+    m_column += (int32_t)(p - start);
+  }
+  m_current = p;
+  // The cursor stays on the '<': trailing white space is trimmed by pointer,
+  // back to start at most (it is significant).
+  if (*p == '<') {
+    const char* last = m_current - 1;
+    while (isWhiteSpace(*last)) --last;
+    *length = (size_t)(last - start) + 1;
   } else {
     *length = (size_t)(m_current - start);
   }
   *string = start;
-  return moveForwardUntil('<');
+  return *m_current;
 }
 
 bool XmlLiteParser::getSimpleTag(const char** tag, size_t* tagLength, const char** value, size_t* valueLength,
@@ -294,7 +404,8 @@ bool XmlLiteParser::getSimpleTag(const char** tag, size_t* tagLength, const char
   const char* closingTag;
   size_t closingTagLength;
   if (!getNextTag(&closingTag, &closingTagLength, &isOpening, &isClosing)) return false;
-  if (isOpening || !strnnIsEqual(closingTag, closingTagLength, *tag, *tagLength)) {
+  // Tag names hold no NUL, so comparing their bytes is what strnnIsEqual does.
+  if (isOpening || closingTagLength != *tagLength || memcmp(closingTag, *tag, *tagLength) != 0) {
     return addXmlError(generateErrors, S8Printf("Expected closing tag '%.*s' at line %d col %d\n", (int)*tagLength, *tag, line, col));
   }
   return true;
@@ -435,24 +546,38 @@ bool XmlLiteParser::consumeClosingTag(const char* tag)
   return addXmlError(true, S8Printf("Expecting tag '%s' at line %d.", tag, m_line));
 }
 
-bool XmlLiteParser::nextTagIsOpeningTag(const char* tag)
+bool XmlLiteParser::peekNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)
 {
   XmlParserPosition pos = getPosition();
+  if (!getNextTag(tag, tagLength, isOpeningTag, isClosingTag)) return false;
+  m_peeked.start = pos.p;
+  m_peeked.line = pos.line;
+  m_peeked.col = pos.col;
+  m_peeked.tag = *tag;
+  m_peeked.tagLength = *tagLength;
+  m_peeked.isOpeningTag = *isOpeningTag;
+  m_peeked.isClosingTag = *isClosingTag;
+  m_peeked.end = m_current;
+  m_peeked.endLine = m_line;
+  m_peeked.endCol = m_column;
+  restorePosition(pos);
+  return true;
+}
+
+bool XmlLiteParser::nextTagIsOpeningTag(const char* tag)
+{
   const char* readTag;
   size_t readTagLength;
   bool isOpening, isClosing;
-  if (!getNextTag(&readTag, &readTagLength, &isOpening, &isClosing)) return false;
-  restorePosition(pos);
+  if (!peekNextTag(&readTag, &readTagLength, &isOpening, &isClosing)) return false;
   return strnIsEqual(readTag, readTagLength, tag) && !isClosing;
 }
 
 bool XmlLiteParser::nextTagIsClosingTag(const char* tag)
 {
-  XmlParserPosition pos = getPosition();
   const char* readTag;
   size_t readTagLength;
   bool isOpening, isClosing;
-  if (!getNextTag(&readTag, &readTagLength, &isOpening, &isClosing)) return false;
-  restorePosition(pos);
+  if (!peekNextTag(&readTag, &readTagLength, &isOpening, &isClosing)) return false;
   return strnIsEqual(readTag, readTagLength, tag) && !isOpening;
 }

@@ -68,12 +68,24 @@ public:
   char moveForward(int count);
   char moveForwardUntilSignificant()
   {
-    for (;;) {
-      char c = *m_current;
-      if (c == ' ' || c == '\t' || c == '\r') { ++m_column; ++m_current; }
-      else if (c == '\n') { ++m_line; m_column = 1; ++m_current; }
-      else return c;
+    // Indentation runs are long: the column is worked out once at the end.
+    const char* p = m_current;
+    const char* lineStart = NULL;
+    int32_t lines = 0;
+    for (;; ++p) {
+      unsigned char c = (unsigned char)*p;
+      // Bits 9, 10, 13 and 32: tab, line feed, carriage return, space.
+      if (c > ' ' || ((0x100002600ull >> c) & 1) == 0) break;
+      if (c == '\n') { ++lines; lineStart = p + 1; }
     }
+    if (lines > 0) {
+      m_line += lines;
+      m_column = (int32_t)(p - lineStart) + 1;
+    } else {
+      m_column += (int32_t)(p - m_current);
+    }
+    m_current = p;
+    return *p;
   }
   char moveForwardUntil(char c);
   char moveForwardPastNext(char c);
@@ -102,8 +114,27 @@ public:
   bool consumeClosingTag(const char* tag);
   bool nextTagIsOpeningTag(const char* tag);
   bool nextTagIsClosingTag(const char* tag);
+  // getNextTag, then back where it started when the tag read (a failure
+  // leaves the cursor where the reader stopped, as getNextTag does).
+  bool peekNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
 
 private:
+  // Nearly every look-ahead is followed by the read of the same tag (a
+  // dictionary's next key, a union's probes and parse). A reading depends only
+  // on where it starts, the text never changes, so the last look-ahead's is
+  // kept and replayed.
+  struct PeekedTag
+  {
+    const char* start;
+    int32_t line, col;
+    const char* tag;
+    size_t tagLength;
+    bool isOpeningTag, isClosingTag;
+    const char* end;
+    int32_t endLine, endCol;
+  };
+  PeekedTag m_peeked = {};
+
   bool addMessage(uint8_t type, const XString8& text);
   // White space after a skipped element's closing tag must lead to a tag.
   bool checkAfterClosingTag(const char* tag, size_t tagLength);

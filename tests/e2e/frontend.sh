@@ -77,9 +77,13 @@ if [ "$(id -u)" != 0 ]; then
 fi
 
 # Too large to name every line and column in 32 bits (sparse: no disk used).
-truncate -s 2147483648 "$tmp/huge.plist"
-check two-gib 1 "" "Cannot check file '$tmp/huge.plist': it is 2147483648 bytes long, more than the 2147483647 bytes a configuration may have
+# One byte less is refused too: the end of 2147483647 bytes on one line would
+# be column 2147483648.
+for size in 2147483648 2147483647; do
+  truncate -s "$size" "$tmp/huge.plist"
+  check "too-large-$size" 1 "" "Cannot check file '$tmp/huge.plist': it is $size bytes long, more than the 2147483646 bytes a configuration may have
 " -- "$tmp/huge.plist"
+done
 
 # A buffer that cannot be allocated (address space limited; not under sanitizers,
 # whose shadow memory needs the address space).
