@@ -115,7 +115,12 @@ int main(int argc, char** argv)
     static XmlLiteParser* const parserObject = new XmlLiteParser;
     ConfigPlist& configPlist = *configPlistObject;
     XmlLiteParser& parser = *parserObject;
-    parser.init(buffer, size);
+    // The parser's copy is the second buffer of the file's size.
+    if (!parser.tryInit(buffer, size)) {
+      fprintf(stderr, "Cannot allocate %zu bytes to read file '%s'\n", size + 1, path);
+      free(buffer);
+      return 1;
+    }
     free(buffer);
     bool ok = configPlist.parse(&parser, XString8());
     const XObjArray<XmlParserMessage>& messages = parser.getMessages();

@@ -91,8 +91,13 @@ XmlLiteParser::~XmlLiteParser()
 
 void XmlLiteParser::init(const char* buf, size_t size)
 {
+  if (!tryInit(buf, size)) panic("XmlLiteParser::init(%zu) : malloc returned NULL. System halted\n", size);
+}
+
+bool XmlLiteParser::tryInit(const char* buf, size_t size)
+{
   char* copy = (char*)malloc(size + 1);
-  if (copy == NULL) panic("XmlLiteParser::init(%zu) : malloc returned NULL. System halted\n", size);
+  if (copy == NULL) return false;
   if (size > 0) memcpy(copy, buf, size);
   copy[size] = 0;
   free(m_buffer);
@@ -103,6 +108,7 @@ void XmlLiteParser::init(const char* buf, size_t size)
   m_column = 1;
   m_messages.setEmpty();
   m_peeked.start = NULL;
+  return true;
 }
 
 char XmlLiteParser::moveForward(int count)

@@ -49,6 +49,10 @@ public:
   ~XmlLiteParser();
 
   void init(const char* buf, size_t size);
+  // init for the front end: when the private copy cannot be allocated, false
+  // and nothing changed, instead of a halt, so that the failure is reported
+  // like that of any other buffer of the file.
+  bool tryInit(const char* buf, size_t size);
 
   const XObjArray<XmlParserMessage>& getMessages() const { return m_messages; }
 
