@@ -64,6 +64,13 @@ template<> struct XStringUnit<wchar_t> {
   static const wchar_t* getChar(const wchar_t* s, char32_t* c) { *c = (char32_t)*s; return *s ? s + 1 : s; }
 };
 
+// GCC 12 loses track of a string leaving nullChar for its own buffer on some
+// inlined paths and sizes the text at zero bytes; these warnings are false there.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 template<class T, class ThisXStringClass>
 class XStringAbstract
 {
@@ -96,16 +103,8 @@ public:
   size_t allocatedSize() const { return m_allocatedSize; }
   bool isEmpty() const { return m_data[0] == 0; }
   bool notEmpty() const { return m_data[0] != 0; }
-  // Units before the NUL (bytes for XString8). GCC 12 wrongly sizes nullChar
-  // at zero bytes on some inlined paths, hence the local silence.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#endif
+  // Units before the NUL (bytes for XString8).
   size_t sizeInNativeChars() const { return rawLength(m_data); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
   size_t length() const { return sizeInNativeChars(); }
 
   // Sets the owned capacity to exactly n units.
@@ -268,6 +267,10 @@ public:
     m_data = (T*)(literal ? literal : &nullChar);
   }
 };
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 template<class T, class ThisXStringClass>
 T XStringAbstract<T, ThisXStringClass>::nullChar = 0;
