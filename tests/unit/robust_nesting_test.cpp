@@ -8,19 +8,9 @@
 #include <string>
 
 #include "ConfigPlist.h"
+#include "test_support.h"
 
 namespace {
-
-std::string messagesOf(const XmlLiteParser& p)
-{
-  std::string all;
-  for (size_t i = 0; i < p.m_messages.size(); ++i) {
-    all += p.m_messages[i].type == 1 ? "E:" : "W:";
-    all += p.m_messages[i].msg.c_str();
-    all += "|";
-  }
-  return all;
-}
 
 // The skipping of an element read the plain recursive way, one call per
 // level: what the heap-stack skipping must match message for message.
