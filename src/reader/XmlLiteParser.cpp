@@ -130,13 +130,7 @@ char XmlLiteParser::moveForwardUntil(char c)
     if (*p == '\n') { ++lines; lineStart = p + 1; }
     ++p;
   }
-  if (lines > 0) {
-    m_line += lines;
-    m_column = (int32_t)(p - lineStart) + 1;
-  } else {
-    m_column += (int32_t)(p - m_current);
-  }
-  m_current = p;
+  advanceTo(p, lines, lineStart);
   return *p;
 }
 
@@ -371,13 +365,7 @@ char XmlLiteParser::getString(const char** string, size_t* length)
     ++lines;
     lineStart = ++p;
   }
-  if (lines > 0) {
-    m_line += lines;
-    m_column = (int32_t)(p - lineStart) + 1;
-  } else {
-    m_column += (int32_t)(p - start);
-  }
-  m_current = p;
+  advanceTo(p, lines, lineStart);
   // The cursor stays on the '<': trailing white space is trimmed by pointer,
   // back to start at most (it is significant).
   if (*p == '<') {

@@ -82,13 +82,7 @@ public:
       if (c > ' ' || ((0x100002600ull >> c) & 1) == 0) break;
       if (c == '\n') { ++lines; lineStart = p + 1; }
     }
-    if (lines > 0) {
-      m_line += lines;
-      m_column = (int32_t)(p - lineStart) + 1;
-    } else {
-      m_column += (int32_t)(p - m_current);
-    }
-    m_current = p;
+    advanceTo(p, lines, lineStart);
     return *p;
   }
   char moveForwardUntil(char c);
@@ -123,6 +117,18 @@ public:
   bool peekNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
 
 private:
+  // Moves the cursor forward to p over bytes that held `lines` line feeds,
+  // the last of them ending just before lineStart.
+  void advanceTo(const char* p, int32_t lines, const char* lineStart)
+  {
+    if (lines > 0) {
+      m_line += lines;
+      m_column = (int32_t)(p - lineStart) + 1;
+    } else {
+      m_column += (int32_t)(p - m_current);
+    }
+    m_current = p;
+  }
   // Nearly every look-ahead is followed by the read of the same tag (a
   // dictionary's next key, a union's probes and parse). A reading depends only
   // on where it starts, the text never changes, so the last look-ahead's is
