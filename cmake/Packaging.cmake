@@ -35,10 +35,38 @@ else()
   install(FILES ${ORDALINT_MAN_SOURCES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
+# The licence and the history, where Debian wants them: a machine-readable
+# copyright file and a changelog in Debian's format, compressed like the
+# manual pages. The copyright file names the code that is linked into the
+# program but is not ordalint's own.
+set(CPACK_PACKAGE_CONTACT "ordalint maintainers <ordalint@users.noreply.invalid>")
+set(ORDALINT_RUNTIME_NOTE "")
+if(ORDALINT_STATIC_RUNTIME AND NOT ORDALINT_SANITIZE)
+  string(CONCAT ORDALINT_RUNTIME_NOTE "\n .\n"
+    " /usr/bin/ordalint contains the GNU C++ runtime (libstdc++ and libgcc),\n"
+    " linked in statically. It is under the GNU General Public License,\n"
+    " version 3, with the GCC Runtime Library Exception, version 3.1, which\n"
+    " lets a program compiled with GCC carry the runtime under the program's\n"
+    " own licence (see the copyright file of Debian's libstdc++6 package).")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(ORDALINT_GZIP)
+  set(output ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${ORDALINT_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${output}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    COMMENT "Compressing the changelog"
+    VERBATIM)
+  add_custom_target(ordalint_changelog ALL DEPENDS ${output})
+  install(FILES ${output} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
 set(CPACK_PACKAGE_NAME ordalint)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "ordalint maintainers")
-set(CPACK_PACKAGE_CONTACT "ordalint maintainers <ordalint@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "validator for UEFI boot loader configuration files")
 set(CPACK_PACKAGE_DESCRIPTION
   "ordalint checks the XML property list that configures a UEFI boot loader
@@ -50,6 +78,21 @@ a GitHub Actions problem matcher turns its lines into annotations.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_FREEBSD_PACKAGE_LICENSE MIT)
+
+# Reproducible archives: every member's time is SOURCE_DATE_EPOCH, which
+# packaging/cpack-project.cmake defaults to the last commit's time when cpack
+# runs; directories, and the members of the .deb's outer archive
+# (packaging/cpack-post-build.cmake), get fixed modes, not the builder's umask.
+find_package(Git QUIET)
+set(CPACK_ORDALINT_GIT "${GIT_EXECUTABLE}")
+set(CPACK_ORDALINT_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack-project.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/cpack-post-build.cmake)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -57,12 +100,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # libb64 is linked dynamically, so the package needs its runtime package,
-# libb64-0d. dpkg-shlibdeps works that out, with the C and C++ runtimes and
-# their minimum versions; without it the same names are given by hand.
+# libb64-0d. dpkg-shlibdeps works that out, with the C runtime (and the C++
+# runtime when it is not linked in) and their minimum versions; without it
+# the same names are given by hand.
 find_program(ORDALINT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 mark_as_advanced(ORDALINT_DPKG_SHLIBDEPS)
 if(ORDALINT_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+elseif(ORDALINT_STATIC_RUNTIME AND NOT ORDALINT_SANITIZE)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libb64-0d, libc6")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libb64-0d, libc6, libgcc-s1, libstdc++6")
 endif()

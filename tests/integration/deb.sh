@@ -55,6 +55,8 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3 >"$tmp/fil
 sort -k3 >"$tmp/want" <<'EOF'
 -rwxr-xr-x root/root ./usr/bin/ordalint
 -rwxr-xr-x root/root ./usr/bin/ordalint-each
+-rw-r--r-- root/root ./usr/share/doc/ordalint/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/ordalint/copyright
 -rw-r--r-- root/root ./usr/share/man/man1/ordalint.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/ordalint-each.1.gz
 -rw-r--r-- root/root ./usr/share/ordalint/ordalint-problem-matcher.json
@@ -69,6 +71,13 @@ out=$(cd "$here/fixtures" && env -u ORDALINT "$tmp/root/usr/bin/ordalint-each" f
 [ "$out" = "findings.plist: Error: Expecting an integer between 0 and 255 for tag '/ACPI/ResetValue:7'." ] &&
   pass || fail "packaged ordalint-each: $out"
 gzip -dc "$tmp/root/usr/share/man/man1/ordalint.1.gz" | grep -q '^\.SH EXIT STATUS' && pass || fail "packaged man page"
+# The changelog's latest entry is this version; the copyright file gives
+# ordalint's licence for all its files.
+top=$(gzip -dc "$tmp/root/usr/share/doc/ordalint/changelog.gz" | head -1)
+[[ $top == "ordalint ($version) "* ]] && pass || fail "changelog starts with: $top"
+doc=$tmp/root/usr/share/doc/ordalint/copyright
+grep -qx 'Files: \*' "$doc" && grep -qx 'License: Expat' "$doc" && grep -q 'libb64 in the public domain' "$doc" &&
+  pass || fail "copyright file lacks the licence or libb64's status"
 
 echo "$passes passed, $fails failed"
 [ "$fails" = 0 ]

@@ -16,7 +16,8 @@ trap 'rm -rf "$tmp"' EXIT
 expected_files() { # PREFIX
   printf '%s\n' "$1/bin/ordalint" "$1/bin/ordalint-each" \
     "$1/share/man/man1/ordalint-each.1$manext" "$1/share/man/man1/ordalint.1$manext" \
-    "$1/share/ordalint/ordalint-problem-matcher.json" | sort
+    "$1/share/ordalint/ordalint-problem-matcher.json" \
+    "$1/share/doc/ordalint/changelog$manext" "$1/share/doc/ordalint/copyright" | sort
 }
 manext=.gz
 command -v gzip >/dev/null || manext=
