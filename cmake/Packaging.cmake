@@ -78,9 +78,13 @@ a GitHub Actions problem matcher turns its lines into annotations.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The licence for the generators that carry one; a Debian package states it
+# in its copyright file instead (above).
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_FREEBSD_PACKAGE_LICENSE MIT)
+set(CPACK_NUGET_PACKAGE_LICENSE_EXPRESSION MIT)
+set(CPACK_NUGET_PACKAGE_COPYRIGHT "Copyright (c) 2026 the ordalint authors")
 
 # Reproducible archives: every member's time is SOURCE_DATE_EPOCH, which
 # packaging/cpack-project.cmake defaults to the last commit's time when cpack
