@@ -43,11 +43,12 @@ set(CPACK_PACKAGE_CONTACT "ordalint maintainers <ordalint@users.noreply.invalid>
 set(ORDALINT_RUNTIME_NOTE "")
 if(ORDALINT_STATIC_RUNTIME AND NOT ORDALINT_SANITIZE)
   string(CONCAT ORDALINT_RUNTIME_NOTE "\n .\n"
-    " /usr/bin/ordalint contains the GNU C++ runtime (libstdc++ and libgcc),\n"
-    " linked in statically. It is under the GNU General Public License,\n"
-    " version 3, with the GCC Runtime Library Exception, version 3.1, which\n"
-    " lets a program compiled with GCC carry the runtime under the program's\n"
-    " own licence (see the copyright file of Debian's libstdc++6 package).")
+    " /usr/bin/ordalint and /usr/bin/ordalint-each contain the GNU C++ runtime\n"
+    " (libstdc++ and libgcc), linked in statically. It is under the GNU General\n"
+    " Public License, version 3, with the GCC Runtime Library Exception, version\n"
+    " 3.1, which lets a program compiled with GCC carry the runtime under the\n"
+    " program's own licence (see the copyright file of Debian's libstdc++6\n"
+    " package).")
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
