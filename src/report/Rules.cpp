@@ -151,7 +151,9 @@ Form compile(const MessageRule& rule)
         form.pathFirst = first;
         form.pathLast = i - 2;
       }
-    } else if (t[i].kind == TokenKind::Text && endsWith(before, " in '") && quoteAfter && form.pathFirst < 0) {
+    } else if (t[i].kind == TokenKind::Text && (endsWith(before, " in '") || endsWith(before, " key '")) && quoteAfter &&
+               form.pathFirst < 0) {
+      // "in 'PATH'" and "following key 'PATH'" name the tag by its path alone.
       form.pathFirst = form.pathLast = i;
     }
   }
