@@ -114,7 +114,9 @@ struct Run
 
 static void checkOne(Run& run, size_t index, Slot& slot)
 {
-  Report report = checkFile(run.paths[index]);
+  CheckOptions options;
+  options.findPlaces = run.format != ReportFormat::Text;
+  Report report = checkFile(run.paths[index], options);
   std::string text;
   writeText(report, text);
   slot.failed = report.exitStatus() != 0;
