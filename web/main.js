@@ -70,12 +70,10 @@ async function checkBytes(bytes, name, mine) {
   else setBusy(null);
   // The view decodes its own copy while the worker checks the original.
   const copy = bytes.slice(0);
-  let answer;
-  try {
-    answer = await engine.check(bytes, name);
-  } catch (error) {
-    answer = { failure: 'worker', message: error && error.message || String(error) };
-  }
+  const checked = engine.check(bytes, name).catch((error) => ({ failure: 'worker', message: error && error.message || String(error) }));
+  await nextTask();
+  const text = utf8.decode(copy);
+  const answer = await checked;
   if (mine !== generation || answer.failure === 'cancelled') return;
   setBusy(null);
   if (answer.failure === 'memory') {
@@ -90,7 +88,7 @@ async function checkBytes(bytes, name, mine) {
     showProblem(name, `The check stopped with a fatal error${answer.printed ? `:\n${answer.printed}` : ` (${answer.message}).`}`);
     return;
   }
-  showReport(name, answer, utf8.decode(copy));
+  await showReport(name, answer, text);
   $('result').dataset.milliseconds = String(Math.round(performance.now() - started));
   setEngineState(`Checked in ${Math.round(answer.milliseconds)} ms.`);
 }
@@ -99,7 +97,13 @@ function plural(n, one, many) {
   return `${n} ${n === 1 ? one : many}`;
 }
 
-function showReport(name, answer, text) {
+// The page's own thread does the rest in steps, so that a large report does
+// not hold it for long at once.
+function nextTask() {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+async function showReport(name, answer, text) {
   const report = answer.report;
   last = { name, json: answer.json, text: answer.text };
   $('result').hidden = false;
@@ -127,6 +131,7 @@ function showReport(name, answer, text) {
   }
   findingsList.show(report.findings);
   findingsList.setFilters($('show-errors').checked, $('show-warnings').checked);
+  await nextTask();
   fileView.show(text, marks);
   $('copy-state').textContent = '';
   document.body.dataset.shown = String(++shown);

@@ -1,5 +1,6 @@
 // A static server for the page's folder on 127.0.0.1, recording every
-// request it answers (for the tests: nothing may be asked for after load).
+// request it answers (for the tests: nothing may be asked for after load)
+// and the bytes it sent. mounts maps a path prefix ('/data/') to a folder.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -13,14 +14,22 @@ const types = {
   '.png': 'image/png',
 };
 
-function serve(root) {
+function serve(root, mounts = {}) {
   const requests = [];
+  const sent = { bytes: 0 };
   const server = http.createServer((request, response) => {
     requests.push(request.url);
     let name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     if (name.endsWith('/')) name += 'index.html';
-    const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    let folder = root;
+    for (const [prefix, dir] of Object.entries(mounts)) {
+      if (name.startsWith(prefix)) {
+        folder = dir;
+        name = name.slice(prefix.length - 1);
+      }
+    }
+    const file = path.join(folder, path.normalize(name));
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;
@@ -28,10 +37,11 @@ function serve(root) {
     const body = fs.readFileSync(file);
     response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Content-Length': body.length });
     response.end(body);
+    sent.bytes += body.length;
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, requests, close: () => server.close() });
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, requests, sent, close: () => server.close() });
     });
   });
 }
