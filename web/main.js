@@ -47,8 +47,17 @@ function readFile(file) {
   });
 }
 
+function tooLarge(size) {
+  return `This file is ${size} bytes long: too large for the memory this browser gives the page, which needs the file, a copy of it and its tree at once. The command line checks it with the memory of the whole computer.`;
+}
+
 async function checkFile(file) {
   const mine = ++generation;
+  // The engine's memory is 32-bit: such a file cannot even be handed over.
+  if (file.size >= 2 ** 31 - 1) {
+    showProblem(file.name, tooLarge(file.size));
+    return;
+  }
   if (file.size > largeFile) setBusy('Reading the file…', 0);
   let bytes;
   try {
@@ -76,12 +85,14 @@ async function checkBytes(bytes, name, mine) {
   const answer = await checked;
   if (mine !== generation || answer.failure === 'cancelled') return;
   setBusy(null);
-  if (answer.failure === 'memory') {
-    showProblem(name, `This file is ${answer.size} bytes long: more than this browser lets the page hold in memory to check it. The command line checks files of up to 2147483646 bytes.`);
+  // The engine's allocations that fail end in ordalint's panic, whose
+  // message names the call that "returned NULL".
+  if (answer.failure === 'memory' || (answer.failure === 'fatal' && /returned NULL/.test(answer.printed))) {
+    showProblem(name, tooLarge(copy.byteLength));
     return;
   }
   if (answer.failure === 'worker') {
-    showProblem(name, `The check stopped: ${answer.message}. The browser may have run out of memory for this file.`);
+    showProblem(name, `The check stopped: ${answer.message}. The browser may have run out of memory for this file of ${copy.byteLength} bytes; the command line checks it with the memory of the whole computer.`);
     return;
   }
   if (answer.failure === 'fatal') {

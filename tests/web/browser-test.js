@@ -164,6 +164,37 @@ async function keyboardAndFilters(page, rows) {
   await page.check('#show-warnings');
 }
 
+// A file above 1 MB shows the progress bar with its cancel button; cancelled
+// as soon as it shows, the file's report never comes, and the next check
+// works (on a new worker, built without a request).
+async function progressAndCancel(page, bytes) {
+  const before = await page.evaluate(() => {
+    window.__cancelled = false;
+    const busy = document.getElementById('busy');
+    new MutationObserver((_, observer) => {
+      if (busy.hidden) return;
+      observer.disconnect();
+      document.getElementById('cancel').click();
+      window.__cancelled = true;
+    }).observe(busy, { attributes: true });
+    return Number(document.body.dataset.shown);
+  });
+  await page.setInputFiles('#picker', { name: 'cancelled.plist', mimeType: 'application/xml', buffer: bytes });
+  await page.waitForFunction(() => window.__cancelled, null, { timeout: 30000 });
+  await page.waitForTimeout(1500);
+  const after = await page.evaluate(() => ({
+    shown: Number(document.body.dataset.shown),
+    busy: !document.getElementById('busy').hidden,
+    state: document.getElementById('engine-state').textContent,
+  }));
+  expect(after.shown === before && !after.busy && after.state === 'Cancelled.',
+    `cancel: ${JSON.stringify(after)} (reports shown before: ${before})`);
+  const clean = fs.readFileSync(path.join(examplesDir, 'config.plist'));
+  await checkOnPage(page, 'config.plist', clean);
+  const summary = await page.evaluate(() => document.getElementById('summary').textContent);
+  expect(`${summary}\n` === congratulation, `after a cancel, the clean example shows: ${summary}`);
+}
+
 async function main() {
   const server = await serve(siteDir);
   const browser = await launch(playwright, chromium);
@@ -200,8 +231,17 @@ async function main() {
         await page.screenshot({ path: screenshotPath });
       }
     }
+    await progressAndCancel(page, cases.find((c) => c.name === 'large.plist').bytes);
     expect(late.length === 0 && server.requests.length === loaded, `requests after load: ${late.concat(server.requests.slice(loaded)).join(', ')}`);
     expect(errors.length === 0, `errors on the page: ${errors.join('; ')}`);
+    // Chromium runs no module from a file:// address: the page still says
+    // what to do instead of staying blank.
+    const local = await browser.context.newPage();
+    await local.goto(`file://${path.join(siteDir, 'index.html')}`);
+    await local.waitForTimeout(500);
+    const state = await local.evaluate(() => document.getElementById('engine-state').textContent);
+    expect(/serve the folder with any web server/.test(state), `from file://, the page says: ${state}`);
+    await local.close();
   } finally {
     await browser.close();
     server.close();
