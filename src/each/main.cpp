@@ -97,12 +97,14 @@ struct Slot
 
 struct Run
 {
-  const std::vector<const char*>* paths;
+  char* const* paths; // argv's own
+  size_t count;
   ReportFormat format;
   Strictness strictness;
-  std::vector<Slot> slots;
   // Workers take files in order; a worker does not run further ahead of the
-  // writer than the window, so memory stays bounded however many files.
+  // writer than the window, so memory stays bounded however many files: file
+  // i has slot i % window, free again once file i - window is written.
+  std::vector<Slot> slots;
   std::atomic<size_t> next{ 0 };
   size_t written = 0;
   size_t window = 0;
@@ -112,7 +114,9 @@ struct Run
 
 static void checkOne(Run& run, size_t index, Slot& slot)
 {
-  Report report = checkFile((*run.paths)[index]);
+  CheckOptions options;
+  options.findPlaces = run.format != ReportFormat::Text;
+  Report report = checkFile(run.paths[index], options);
   std::string text;
   writeText(report, text);
   slot.failed = report.exitStatus() != 0;
@@ -130,7 +134,7 @@ static void worker(Run* run)
 {
   for (;;) {
     size_t index = run->next++;
-    if (index >= run->slots.size()) return;
+    if (index >= run->count) return;
     {
       std::unique_lock<std::mutex> lock(run->mutex);
       run->changed.wait(lock, [&] { return index < run->written + run->window; });
@@ -138,8 +142,9 @@ static void worker(Run* run)
     Slot slot;
     checkOne(*run, index, slot);
     std::lock_guard<std::mutex> lock(run->mutex);
-    run->slots[index] = std::move(slot);
-    run->slots[index].done = true;
+    Slot& mine = run->slots[index % run->window];
+    mine = std::move(slot);
+    mine.done = true;
     run->changed.notify_all();
   }
 }
@@ -214,17 +219,16 @@ int main(int argc, char** argv)
   sigaction(SIGINT, &action, NULL);
   sigaction(SIGTERM, &action, NULL);
 
-  std::vector<const char*> paths(argv + i, argv + argc);
+  Run run;
+  run.paths = argv + i;
+  run.count = (size_t)(argc - i);
   if (jobs == 0) jobs = (long)std::thread::hardware_concurrency();
   if (jobs < 1) jobs = 1;
-  if ((size_t)jobs > paths.size()) jobs = (long)paths.size();
-
-  Run run;
-  run.paths = &paths;
+  if ((size_t)jobs > run.count) jobs = (long)run.count;
   run.format = format;
   run.strictness = strictness;
-  run.slots.resize(paths.size());
   run.window = (size_t)jobs * 4;
+  if (jobs > 1) run.slots.resize(run.window);
 
   std::vector<std::thread> workers;
   if (jobs > 1) {
@@ -235,13 +239,14 @@ int main(int argc, char** argv)
   std::string out;
   stream.begin(out);
   bool failed = false;
-  for (size_t index = 0; index < paths.size(); ++index) {
+  for (size_t index = 0; index < run.count; ++index) {
     Slot slot;
     if (jobs > 1) {
       std::unique_lock<std::mutex> lock(run.mutex);
-      run.changed.wait(lock, [&] { return run.slots[index].done; });
-      slot = std::move(run.slots[index]);
-      run.slots[index] = Slot();
+      Slot& next = run.slots[index % run.window];
+      run.changed.wait(lock, [&] { return next.done; });
+      slot = std::move(next);
+      next = Slot();
       run.written = index + 1;
       run.changed.notify_all();
     } else {

@@ -9,6 +9,11 @@
 void writeText(const Report& report, std::string& out)
 {
   if (report.refused()) return;
+  // Sized once: a report of a million findings is tens of megabytes, and
+  // growing it by doubling would hold it up to three times over.
+  size_t size = out.size() + 64;
+  for (const Finding& finding : report.findings) size += finding.text.size() + 10;
+  out.reserve(size);
   for (const Finding& finding : report.findings) {
     out += finding.severity == Severity::Error ? "Error: " : "Warning: ";
     out += finding.text;
