@@ -140,8 +140,8 @@ async function showReport(name, answer, text) {
     if (marks.has(finding.line)) marks.get(finding.line).push(entry);
     else marks.set(finding.line, [entry]);
   }
-  findingsList.show(report.findings);
   findingsList.setFilters($('show-errors').checked, $('show-warnings').checked);
+  findingsList.show(report.findings);
   await nextTask();
   fileView.show(text, marks);
   $('copy-state').textContent = '';

@@ -75,6 +75,8 @@ const cases = [
   { name: 'empty.plist', bytes: Buffer.alloc(0) },
   { name: 'nul.plist', bytes: Buffer.from(`${header}<dict>\n<key>Boot</key>\n<dict>\0<key>Timeout</key></dict>\n</dict>\n</plist>\n`, 'latin1') },
   { name: 'binary.plist', bytes: Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 2654435761) >>> 24)) },
+  // More findings than the list holds: the first 5000 rows, then a count.
+  { name: 'many.plist', listed: 5000, bytes: Buffer.from(`${header}<dict>\n${Array.from({ length: 6000 }, (_, i) => `<key>Unknown${i}</key><true/>\n`).join('')}</dict>\n</plist>\n`) },
   { name: 'latin1.plist', bytes: Buffer.from(`${header}<dict>\n<key>Bo\xeete</key>\n<string>caf\xe9</string>\n<key>ACPI</key>\n<dict>\n<key>\xe9\xe8\xe2\x80</key>\n<true/>\n</dict>\n</dict>\n</plist>\n`, 'latin1') },
 ];
 
@@ -112,7 +114,14 @@ async function checkCase(page, testCase) {
   }));
   let pageText = shown.rows.map((row) => `${row}\n`).join('');
   if (shown.rows.length === 0 && `${shown.summary}\n` === congratulation) pageText = congratulation;
-  expect(pageText === expected, `${name}: the findings on the page are not ordalint's output\n--- ordalint\n${expected}+++ page\n${pageText}`);
+  let expectedText = expected;
+  if (testCase.listed) {
+    const lines = expected.split('\n');
+    expectedText = lines.slice(0, testCase.listed).map((line) => `${line}\n`).join('');
+    const more = await page.evaluate(() => document.querySelector('#findings .more').textContent);
+    expect(more.startsWith(`${lines.length - 1 - testCase.listed} more findings`), `${name}: the list ends with: ${more}`);
+  }
+  expect(pageText === expectedText, `${name}: the findings on the page are not ordalint's output\n--- ordalint\n${expected}+++ page\n${pageText}`);
   expect((native.status === 0) === (shown.readState === 'The file was read to its end.'),
     `${name}: exit status ${native.status}, but the page says: ${shown.readState}`);
 
