@@ -1,14 +1,17 @@
 // Runs every tests/e2e/NAME.plist through the wasm engine and compares its
 // standard output with NAME.out and its exit status with NAME.rc (0 when
-// absent), as tests/e2e/run-case.sh does for the native program.
-//   node --no-experimental-fetch e2e-wasm.js MODULE_DIR CASES_DIR
+// absent), as tests/e2e/run-case.sh does for the native program. Given the
+// native ordalint-each, the JSON report the page gets must also be its
+// --format json output byte for byte.
+//   node --no-experimental-fetch e2e-wasm.js MODULE_DIR CASES_DIR [ORDALINT_EACH]
 'use strict';
+const { spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { loadEngine } = require('./engine.js');
 
 async function main() {
-  const [moduleDir, casesDir] = process.argv.slice(2);
+  const [moduleDir, casesDir, each] = process.argv.slice(2);
   const engine = await loadEngine(path.resolve(moduleDir));
   const cases = fs.readdirSync(casesDir).filter((f) => f.endsWith('.plist')).sort();
   let failed = 0;
@@ -30,6 +33,13 @@ async function main() {
     if (result.status !== expectedRc) {
       console.log(`exit status for ${name}: expected ${expectedRc}, got ${result.status}`);
       failed++;
+    }
+    if (each) {
+      const native = spawnSync(each, ['--format', 'json', file], { cwd: casesDir }).stdout;
+      if (!native.equals(Buffer.from(result.json, 'latin1'))) {
+        console.log(`JSON report differs for ${name}:\n--- ordalint-each\n${native.toString('latin1')}\n+++ wasm\n${result.json}`);
+        failed++;
+      }
     }
   }
   console.log(`${cases.length} cases, ${failed} differences`);
