@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs one of the web page's tests on the build of web/build.sh.
-#   run.sh e2e WEB_BUILD E2E_DIR [ORDALINT_EACH]
+#   run.sh e2e WEB_BUILD [--each ORDALINT_EACH] CASES_DIR...
 #   run.sh browser WEB_BUILD ORDALINT EXAMPLES_DIR
 # Exit status 77 (skipped) when node, emscripten (and so the build) or, for
 # the browser test, Chromium or playwright-core is missing.
