@@ -173,9 +173,21 @@ async function copyReport() {
   try {
     await navigator.clipboard.writeText(last.text);
     $('copy-state').textContent = 'Copied.';
+    return;
   } catch (error) {
-    $('copy-state').textContent = 'The browser did not allow copying.';
+    // Served over plain HTTP from another computer, the page has no
+    // clipboard API: the older way still copies a selection.
   }
+  const area = document.createElement('textarea');
+  area.value = last.text;
+  area.setAttribute('readonly', '');
+  area.className = 'offscreen';
+  document.body.append(area);
+  area.select();
+  const copied = document.execCommand('copy');
+  area.remove();
+  $('copy').focus();
+  $('copy-state').textContent = copied ? 'Copied.' : 'The browser did not allow copying.';
 }
 
 function downloadReport() {
