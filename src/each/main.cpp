@@ -48,7 +48,8 @@ static const char usageText[] =
   "       --strict-warnings, its output has none of the lines named above)\n"
   "  1    at least one file failed, or the report could not be written\n"
   "  2    wrong usage\n"
-  "  130  interrupted (SIGINT); 143: terminated (SIGTERM)\n";
+  "  130  interrupted (SIGINT)\n"
+  "  143  terminated (SIGTERM)\n";
 
 enum class Strictness { None, Errors, Warnings };
 

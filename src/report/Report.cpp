@@ -29,10 +29,8 @@ const char* outcomeName(Outcome outcome)
 
 static void refuseAllocation(Report* report, size_t size)
 {
-  char line[64];
-  snprintf(line, sizeof line, "%zu", size + 1);
   report->outcome = Outcome::CannotAllocate;
-  report->refusal = std::string("Cannot allocate ") + line + " bytes to read file '" + report->path + "'";
+  allocationRefusal(size, report->path.c_str(), &report->refusal);
 }
 
 // The trees left to the exit: plain pointers, which no destructor lets go of,
