@@ -140,10 +140,13 @@ async function showReport(name, answer, text) {
     if (marks.has(finding.line)) marks.get(finding.line).push(entry);
     else marks.set(finding.line, [entry]);
   }
+  // The file view measures itself while the list is still short; the long
+  // list is laid out in the next task.
+  findingsList.show([]);
+  fileView.show(text, marks);
+  await nextTask();
   findingsList.setFilters($('show-errors').checked, $('show-warnings').checked);
   findingsList.show(report.findings);
-  await nextTask();
-  fileView.show(text, marks);
   $('copy-state').textContent = '';
   document.body.dataset.shown = String(++shown);
 }
