@@ -26,13 +26,3 @@ protected:
   // A value read a second time without a reset: warn (always) and forget the first.
   void resetIfAlreadyDefined(XmlLiteParser* parser, const XString8& tagPath);
 };
-
-class NullXmlType : public XmlAbstractType
-{
-public:
-  const char* getDescription() override { return "null"; }
-  bool isTheNextTag(XmlLiteParser*) override { return false; }
-  bool parseFromXmlLite(XmlLiteParser*, const XString8&, bool) override;
-};
-
-extern NullXmlType nullXmlType;

@@ -4,6 +4,17 @@
 #include "XmlAbstractType.h"
 #include "XBuffer.h"
 
+// Whether the text is one of the words; letter case is not significant, and
+// only A-Z fold. The words can be given in braces: isOneOf(text, { "a", "b" }).
+template<size_t N>
+bool isOneOf(const XString8& text, const char* const (&words)[N])
+{
+  for (const char* word : words) {
+    if (XStringAbstract__compare(text.c_str(), word, true) == 0) return true;
+  }
+  return false;
+}
+
 class XmlBool : public XmlAbstractType
 {
   bool m_value;

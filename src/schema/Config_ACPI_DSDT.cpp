@@ -45,7 +45,7 @@ XmlAbstractType* ACPI_DSDT_Fixes_Class::parseValueFromXmlLite(XmlLiteParser* par
     return target;
   }
   *found = false;
-  return &nullXmlType;
+  return NULL;
 }
 
 void ACPI_DSDT_Fixes_Class::reset()

@@ -15,7 +15,7 @@ public:
   XmlData m_Replace;
   XmlData m_TgtBridge;
 
-  XML_DICT_FIELDS(5) = {
+  XML_FIELDS(5) = {
     { "Comment", m_Comment },
     { "Disabled", m_Disabled },
     { "Find", m_Find },
@@ -106,7 +106,7 @@ public:
   XmlBool m_ReuseFFFF;
   XmlBool m_SuspendOverride;
 
-  XML_DICT_FIELDS(9) = {
+  XML_FIELDS(9) = {
     { "Name", m_Name },
     { "Debug", m_Debug },
     { "Rtc8Allowed", m_Rtc8Allowed },

@@ -17,7 +17,7 @@ public:
     XmlBool m_bool;
     XmlString8 m_string;
     XmlData m_data;
-    XML_UNION_FIELDS(3) = { { m_bool }, { m_string }, { m_data } };
+    XML_FIELDS(3) = { { m_bool }, { m_string }, { m_data } };
 
     bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
   };
@@ -47,7 +47,7 @@ public:
   XmlUInt16 m_LegacyBiosDefaultEntry;
   CustomLogo_Class m_CustomLogo;
 
-  XML_DICT_FIELDS(24) = {
+  XML_FIELDS(24) = {
     { "Timeout", m_Timeout },
     { "SkipHibernateTimeout", m_SkipHibernateTimeout },
     { "DisableTolvexHotkeys", m_DisableTolvexHotkeys },

@@ -17,8 +17,7 @@ bool Devices_Audio_Class::Inject_Class::validate(XmlLiteParser* parser, const XS
 {
   if (!XmlUnion::validate(parser, tagPath, keyPos, generateErrors)) return false;
   if (!m_string.isDefined()) return true;
-  if (XStringAbstract__compare(m_string.value().c_str(), "Detect", true) == 0) return true;
-  if (XStringAbstract__compare(m_string.value().c_str(), "No", true) == 0) return true;
+  if (isOneOf(m_string.value(), { "Detect", "No" })) return true;
   return parser->addWarning(generateErrors, S8Printf("Expecting an integer or \"Detect\" or \"No\" for tag '%s:%d'",
                                                       tagPath.c_str(), keyPos.line));
 }

@@ -4,10 +4,7 @@ bool GUI_Class::EmbeddedThemeType_Class::validate(XmlLiteParser* parser, const X
                                                   const XmlParserPosition& keyPos, bool generateErrors)
 {
   if (value().isEmpty()) return false;
-  const char* text = value().c_str();
-  if (XStringAbstract__compare(text, "Dark", true) == 0) return true;
-  if (XStringAbstract__compare(text, "Light", true) == 0) return true;
-  if (XStringAbstract__compare(text, "Daytime", true) == 0) return true;
+  if (isOneOf(value(), { "Dark", "Light", "Daytime" })) return true;
   return parser->addError(generateErrors, S8Printf("EmbeddedThemeType must \"Dark\" \"Light\" or \"Daytime\" at line %d.", keyPos.line));
 }
 
@@ -23,9 +20,7 @@ bool GUI_Class::ConsoleMode_Class::validate(XmlLiteParser* parser, const XString
 {
   if (!XmlInt64OrString::validate(parser, tagPath, keyPos, generateErrors)) return false;
   if (!m_string.isDefined()) return true;
-  const char* text = m_string.value().c_str();
-  if (XStringAbstract__compare(text, "Max", true) == 0) return true;
-  if (XStringAbstract__compare(text, "Min", true) == 0) return true;
+  if (isOneOf(m_string.value(), { "Max", "Min" })) return true;
   return parser->addWarning(generateErrors, S8Printf("Expecting an integer or \"Min\" or \"Max\" for tag '%s:%d'.", tagPath.c_str(), keyPos.line));
 }
 

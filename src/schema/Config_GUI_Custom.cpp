@@ -8,7 +8,7 @@ bool GUI_Custom_Entry_Class::Hidden_Class::validate(XmlLiteParser* parser, const
 {
   if (!XmlUnion::validate(parser, tagPath, keyPos, generateErrors)) return false;
   if (!m_string.isDefined()) return true;
-  if (XStringAbstract__compare(m_string.value().c_str(), "Always", true) == 0) return true;
+  if (isOneOf(m_string.value(), { "Always" })) return true;
   return parser->addWarning(generateErrors, S8Printf("Expecting a boolean or \"Always\" for tag '%s:%d'.", tagPath.c_str(), keyPos.line));
 }
 

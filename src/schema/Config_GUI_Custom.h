@@ -11,7 +11,7 @@ class GUI_Custom_Entry_VolumeType_Class : public XmlUnion
 public:
   XmlString8 m_string;
   XmlArray<XmlString8> m_array;
-  XML_UNION_FIELDS(2) = { { m_string }, { m_array } };
+  XML_FIELDS(2) = { { m_string }, { m_array } };
 };
 
 class GUI_Custom_Entry_Class : public XmlDict
@@ -26,7 +26,7 @@ public:
   public:
     XmlBool m_bool;
     XmlString8 m_string;
-    XML_UNION_FIELDS(2) = { { m_bool }, { m_string } };
+    XML_FIELDS(2) = { { m_bool }, { m_string } };
     bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
   };
 
@@ -67,7 +67,7 @@ public:
   XmlString8 m_Kernel;
   SubEntries_Class m_SubEntries;
 
-  XML_DICT_FIELDS(23) = {
+  XML_FIELDS(23) = {
     { "Disabled", m_Disabled },
     { "Volume", m_Volume },
     { "Path", m_Path },
@@ -113,7 +113,7 @@ public:
   XmlString8 m_Type;
   GUI_Custom_Entry_VolumeType_Class m_VolumeType;
 
-  XML_DICT_FIELDS(12) = {
+  XML_FIELDS(12) = {
     { "Disabled", m_Disabled },
     { "Volume", m_Volume },
     { "Title", m_Title },
@@ -136,7 +136,7 @@ public:
   XmlArray<GUI_Custom_Legacy_Class> m_Legacy;
   XmlArray<GUI_Custom_Entry_Class> m_Tool;
 
-  XML_DICT_FIELDS(3) = {
+  XML_FIELDS(3) = {
     { "Entries", m_Entries },
     { "Legacy", m_Legacy },
     { "Tool", m_Tool },

@@ -2,16 +2,6 @@
 
 namespace {
 
-// Letter case is not significant in these words; only A-Z fold.
-template<size_t N>
-bool isOneOf(const XString8& value, const char* const (&words)[N])
-{
-  for (size_t i = 0; i < N; ++i) {
-    if (XStringAbstract__compare(value.c_str(), words[i], true) == 0) return true;
-  }
-  return false;
-}
-
 const char* const memoryTypes[] = { "DDR", "DDR2", "DDR3", "DDR4" };
 const char* const slotDevices[] = { "ATI", "NVidia", "IntelGFX", "LAN", "WIFI", "Firewire", "HDMI", "USB", "NVME" };
 

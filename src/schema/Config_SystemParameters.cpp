@@ -14,6 +14,6 @@ bool SystemParameters_Class::InjectKexts_Class::validate(XmlLiteParser* parser, 
 {
   if (!isDefined()) return true;
   if (!m_string.isDefined()) return true;
-  if (XStringAbstract__compare(m_string.value().c_str(), "Detect", true) == 0) return true;
+  if (isOneOf(m_string.value(), { "Detect" })) return true;
   return parser->addWarning(generateErrors, S8Printf("InjectKexts must be a boolean or \"Detect\" in dict '%s:%d'", tagPath.c_str(), keyPos.line));
 }

@@ -24,7 +24,7 @@ public:
   XmlBool m_InjectSystemID;
   XmlBool m_NvidiaWeb;
 
-  XML_DICT_FIELDS(6) = {
+  XML_FIELDS(6) = {
     { "InjectKexts", m_InjectKexts },
     { "NoCaches", m_NoCaches },
     { "BacklightLevel", m_BacklightLevel },

@@ -13,11 +13,11 @@ namespace {
 TEST(XString8Test, ConstantAndOwnedStates)
 {
   XString8 s;
-  EXPECT_EQ(s.c_str(), &XString8::nullChar);
+  EXPECT_EQ(s.c_str(), XString8::emptyText);
   EXPECT_EQ(s.allocatedSize(), 0u);
   s.strcpy("");
   s.strcpy(NULL);
-  EXPECT_EQ(s.c_str(), &XString8::nullChar);
+  EXPECT_EQ(s.c_str(), XString8::emptyText);
 
   s.strcat("abc");
   EXPECT_EQ(s.allocatedSize(), 4u); // exact growth, no slack
