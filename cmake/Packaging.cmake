@@ -6,7 +6,7 @@ include(GNUInstallDirs)
 if(TARGET ordalint)
   install(TARGETS ordalint RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/ordalint-each DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ordalint-each RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/.github/ordalint-problem-matcher.json
   DESTINATION ${CMAKE_INSTALL_DATADIR}/ordalint)
 

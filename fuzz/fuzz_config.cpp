@@ -1,6 +1,6 @@
-// Validates one arbitrary byte buffer exactly as main does a file: a copy with
-// a terminating NUL, the parser set over it, the schema root's parse, and a
-// walk over every message. Nothing is printed.
+// Validates one arbitrary byte buffer exactly as ordalint does a file, through
+// the report: checkConfig over a copy with a terminating NUL, then every
+// writer over the report. Nothing is printed.
 //
 // A panic ends the process with exit(1); libFuzzer reports that as "fuzz
 // target exited" with the stack and keeps the input, so a panic counts as a
@@ -11,7 +11,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "ConfigPlist.h"
+#include <string>
+
+#include "Report.h"
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
@@ -26,27 +28,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (buffer == NULL) return 0;
   if (size > 0) memcpy(buffer, data, size);
   buffer[size] = 0;
-
-  ConfigPlist configPlist;
-  XmlLiteParser parser;
-  bool copied = parser.tryInit(buffer, size);
+  Report report = checkConfig(buffer, size, "fuzz/input.plist");
   free(buffer);
-  if (!copied) return 0;
-  bool ok = configPlist.parse(&parser, XString8());
+  if (report.outcome == Outcome::CannotAllocate) return 0;
 
-  // Reading every text through to its NUL is what printing it would do.
-  const XObjArray<XmlParserMessage>& messages = parser.getMessages();
-  size_t total = 0;
   bool anyError = false;
-  for (size_t i = 0; i < messages.size(); ++i) {
-    const XmlParserMessage& message = messages[i];
-    if (message.type > 1) __builtin_trap();
-    if (message.type == 1) anyError = true;
-    total += strlen(message.msg.c_str());
+  for (const Finding& finding : report.findings) {
+    if (finding.severity == Severity::Error) anyError = true;
+    // Every message of the program names a line.
+    if (finding.line <= 0 || finding.rule == "other") __builtin_trap();
+    if (finding.kind == FindingKind::Markup && finding.severity != Severity::Error) __builtin_trap();
   }
   // A file refused without a single error would leave its user guessing.
-  if (!ok && !anyError) __builtin_trap();
-  volatile size_t sink = total;
+  if (!report.readToEnd() && !anyError) __builtin_trap();
+
+  std::string out;
+  writeText(report, out);
+  writeJson(&report, 1, out);
+  writeSarif(&report, 1, out);
+  writeGithub(&report, 1, out);
+  volatile size_t sink = out.size();
   (void)sink;
   return 0;
 }

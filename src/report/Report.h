@@ -46,6 +46,7 @@ struct Report
 
   bool readToEnd() const { return outcome == Outcome::Checked; }
   int exitStatus() const { return outcome == Outcome::Checked ? 0 : 1; }
+  bool refused() const { return outcome != Outcome::Checked && outcome != Outcome::Stopped; }
 };
 
 // Checks text[0..size) (text[size] must be NUL) exactly as ordalint does.
@@ -53,3 +54,63 @@ Report checkConfig(const char* text, size_t size, const char* displayPath);
 
 // Reads the file at path as ordalint does (same limits, same refusals) and checks it.
 Report checkFile(const char* path);
+
+struct CheckOptions
+{
+  // Tunes the process-wide heap for one large file (see readFile): for a
+  // process that checks a single file.
+  bool growHeapForLargeFiles = false;
+  // Leaves the file's tree allocated: deleting millions of objects one by one
+  // costs more than a tenth of a large check, which a process that ends right
+  // after need not pay. Each call keeps one more tree.
+  bool keepTree = false;
+};
+Report checkFile(const char* path, const CheckOptions& options);
+
+// The message forms the program can print: one rule each.
+struct MessageRule
+{
+  const char* id;
+  const char* format; // the printf format of the message, as in the code that adds it
+  FindingKind kind;
+  Severity severity;
+};
+const MessageRule* messageRules(size_t* count);
+// A short description of a form, its conversions named ('PATH:LINE', N, ...).
+std::string ruleDescription(const MessageRule& rule);
+
+// Fills rule, line, column and path of a finding from its text.
+void classifyFinding(Finding* finding);
+
+const char* outcomeName(Outcome outcome);
+const char* ordalintVersion();
+
+// Writers: functions of reports alone.
+// What ordalint prints on standard output for the file.
+void writeText(const Report& report, std::string& out);
+// One JSON document: an array of files in the order given.
+void writeJson(const Report* reports, size_t count, std::string& out);
+// One SARIF 2.1.0 log with one run.
+void writeSarif(const Report* reports, size_t count, std::string& out);
+// GitHub Actions workflow commands, one per finding or refusal.
+void writeGithub(const Report* reports, size_t count, std::string& out);
+
+enum class ReportFormat : uint8_t { Text, Json, Sarif, Github };
+
+// A document written one report at a time, for a program that must not keep
+// every report until the end. The text format is writeText per report.
+class ReportStream
+{
+public:
+  explicit ReportStream(ReportFormat format) : m_format(format) {}
+  void begin(std::string& out);
+  void add(const Report& report, std::string& out);
+  void end(std::string& out);
+
+private:
+  ReportFormat m_format;
+  size_t m_count = 0;
+  size_t m_results = 0;
+  // SARIF lists refusals as notifications after all results.
+  std::vector<std::pair<std::string, std::string>> m_refusals;
+};

@@ -3,8 +3,8 @@
 # file, severity, line and message of each finding, nothing for other lines.
 # The regex runs under Python's engine and, where node is installed, under
 # JavaScript's too, since the Actions runner's own dialect is neither.
-# Usage: matcher.sh ORDALINT_BINARY
-bin=$1
+# Usage: matcher.sh ORDALINT_EACH_BINARY
+each=$1
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 matcher=$root/.github/ordalint-problem-matcher.json
@@ -17,7 +17,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 cd "$here/fixtures" || exit 2
-ORDALINT=$bin "$root/tools/ordalint-each" clean.plist findings.plist broken.plist missing.plist \
+"$each" clean.plist findings.plist broken.plist missing.plist \
   >"$tmp/lines" 2>&1
 
 # Every finding in the end-to-end expectations, as the wrapper would show it.

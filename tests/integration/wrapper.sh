@@ -2,11 +2,11 @@
 # ordalint-each over several files: exit statuses with and without --strict,
 # the "PATH: " prefix on both streams, usage errors, how it finds ordalint,
 # and the pre-commit hook that exposes it.
-# Usage: wrapper.sh ORDALINT_BINARY
+# Usage: wrapper.sh ORDALINT_BINARY ORDALINT_EACH_BINARY
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-wrapper=$root/tools/ordalint-each
+wrapper=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 passes=0
 fails=0
 tmp=$(mktemp -d)
@@ -89,7 +89,7 @@ tr '\n' ' ' <"$tmp/help" | tr -s ' ' | grep -q "ordalint's own exit status is 0 
 ORDALINT=$bin "$wrapper" >"$tmp/out" 2>"$tmp/err"
 [ ! -s "$tmp/out" ] && grep -q 'no path given' "$tmp/err" && pass || fail "no path: message on standard error"
 
-# Finding ordalint: the one beside the wrapper first, then PATH, else status 2.
+# It needs no ordalint program: beside it, on PATH or none at all.
 mkdir "$tmp/tools" "$tmp/inst"
 for tool in awk mktemp dirname rm; do ln -s "$(command -v "$tool")" "$tmp/tools/$tool"; done
 cp "$wrapper" "$tmp/inst/ordalint-each"
@@ -102,13 +102,14 @@ out=$(env -u ORDALINT PATH="$tmp/tools:$tmp/onpath" "$wrapper" clean.plist 2>&1)
 [ "$out" = "clean.plist: Your plist looks so wonderful. Well done!" ] && pass || fail "on PATH: $out"
 env -u ORDALINT PATH="$tmp/tools" "$wrapper" clean.plist >"$tmp/out" 2>"$tmp/err"
 rc=$?
-[ "$rc" = 2 ] && grep -q 'cannot find ordalint' "$tmp/err" && pass || fail "no ordalint: status $rc (want 2)"
+[ "$rc" = 0 ] && [ ! -s "$tmp/err" ] && pass || fail "no ordalint: status $rc (want 0)"
 
-# The pre-commit hook runs this wrapper on config.plist files.
+# The pre-commit hook runs the installed ordalint-each on config.plist files.
 hooks=$root/.pre-commit-hooks.yaml
 entry=$(sed -n 's/^ *entry: *//p' "$hooks")
 files=$(sed -n "s/^ *files: *'\(.*\)'$/\1/p" "$hooks")
-[ "$entry" = tools/ordalint-each ] && [ -x "$root/$entry" ] && pass || fail "hook entry '$entry'"
+language=$(sed -n 's/^ *language: *//p' "$hooks")
+[ "$entry" = ordalint-each ] && [ "$language" = system ] && pass || fail "hook entry '$entry' ($language)"
 if command -v python3 >/dev/null; then
   python3 - "$files" <<'EOF' && pass || fail "hook files pattern '$files'"
 import re, sys

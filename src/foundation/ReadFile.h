@@ -1,0 +1,36 @@
+// Reading a whole file into memory as the validator takes it: the size from
+// stat, a size limit, one buffer of size + 1 bytes with a terminating NUL, a
+// non-blocking open, and the exact text of each refusal.
+#pragma once
+
+#include <stddef.h>
+
+#include <string>
+
+enum class ReadFileResult
+{
+  Read,
+  CannotStat,
+  TooLarge,
+  CannotAllocate,
+  CannotOpen,
+  CannotRead,
+};
+
+// Lines and columns are counted in 32 bits. The end of a file of n bytes can
+// be at column n + 1 (one long line) or on line n + 1 (only line feeds), so n
+// must stay below 2^31 - 1 for every position to be named exactly.
+static const long long maxFileSize = 0x7FFFFFFEll;
+
+// Reads the file at path. On success *text holds size + 1 bytes from malloc
+// (text[size] is NUL) for the caller to free. Otherwise *refusal is the line to
+// show on standard error, without its line feed, and *text is NULL.
+//
+// growHeapForLargeFiles changes the process-wide malloc settings for a file
+// of 8 MiB and more (one large heap, huge pages): only a process that checks
+// one file and then ends should ask for it.
+ReadFileResult readFile(const char* path, bool growHeapForLargeFiles, char** text, size_t* size,
+                        std::string* refusal);
+
+// Reads exactly len bytes; -1 when read fails or the file ends early.
+long read_all(int fd, void* buf, size_t len);

@@ -1,0 +1,348 @@
+// The writers: text as ordalint prints it, JSON, SARIF 2.1.0 and GitHub
+// Actions workflow commands. They read reports only.
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "Report.h"
+
+void writeText(const Report& report, std::string& out)
+{
+  if (report.refused()) return;
+  for (const Finding& finding : report.findings) {
+    out += finding.severity == Severity::Error ? "Error: " : "Warning: ";
+    out += finding.text;
+    out += '\n';
+  }
+  if (report.readToEnd() && report.findings.empty()) out += "Your plist looks so wonderful. Well done!\n";
+}
+
+// Length of the valid UTF-8 sequence at s[0..n), 0 when there is none.
+static size_t utf8SequenceLength(const unsigned char* s, size_t n)
+{
+  unsigned char c = s[0];
+  if (c < 0x80) return 1;
+  size_t length;
+  unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) length = 2;
+  else if (c == 0xE0) length = 3, low = 0xA0;
+  else if (c == 0xED) length = 3, high = 0x9F; // no surrogates
+  else if (c >= 0xE1 && c <= 0xEF) length = 3;
+  else if (c == 0xF0) length = 4, low = 0x90;
+  else if (c >= 0xF1 && c <= 0xF3) length = 4;
+  else if (c == 0xF4) length = 4, high = 0x8F;
+  else return 0;
+  if (n < length || s[1] < low || s[1] > high) return 0;
+  for (size_t i = 2; i < length; ++i)
+    if (s[i] < 0x80 || s[i] > 0xBF) return 0;
+  return length;
+}
+
+// A JSON string. A byte that is not part of valid UTF-8 becomes the lone
+// surrogate \udcXX, which no valid text produces, so the bytes can be recovered.
+static void jsonString(const std::string& text, std::string& out)
+{
+  static const char hex[] = "0123456789abcdef";
+  const unsigned char* s = (const unsigned char*)text.data();
+  size_t n = text.size();
+  out += '"';
+  for (size_t i = 0; i < n;) {
+    unsigned char c = s[i];
+    if (c >= 0x80) {
+      size_t length = utf8SequenceLength(s + i, n - i);
+      if (length == 0) {
+        out += "\\udc";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+        i += 1;
+      } else {
+        out.append((const char*)s + i, length);
+        i += length;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          out += "\\u00";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        } else {
+          out += (char)c;
+        }
+    }
+    ++i;
+  }
+  out += '"';
+}
+
+static void jsonNumber(long long value, std::string& out)
+{
+  char digits[24];
+  snprintf(digits, sizeof digits, "%lld", value);
+  out += digits;
+}
+
+static void jsonReport(const Report& report, std::string& out)
+{
+  out += "{\"path\":";
+  jsonString(report.path, out);
+  out += ",\"outcome\":\"";
+  out += outcomeName(report.outcome);
+  out += "\",\"readToEnd\":";
+  out += report.readToEnd() ? "true" : "false";
+  out += ",\"status\":";
+  jsonNumber(report.exitStatus(), out);
+  if (report.refused()) {
+    out += ",\"refusal\":";
+    jsonString(report.refusal, out);
+  }
+  out += ",\"findings\":[";
+  for (size_t i = 0; i < report.findings.size(); ++i) {
+    const Finding& finding = report.findings[i];
+    if (i > 0) out += ',';
+    out += "\n  {\"severity\":\"";
+    out += finding.severity == Severity::Error ? "error" : "warning";
+    out += "\",\"kind\":\"";
+    out += finding.kind == FindingKind::Markup ? "markup" : "schema";
+    out += "\",\"rule\":";
+    jsonString(finding.rule, out);
+    out += ",\"text\":";
+    jsonString(finding.text, out);
+    out += ",\"line\":";
+    jsonNumber(finding.line, out);
+    if (finding.column > 0) {
+      out += ",\"column\":";
+      jsonNumber(finding.column, out);
+    }
+    if (!finding.path.empty()) {
+      out += ",\"path\":";
+      jsonString(finding.path, out);
+    }
+    out += '}';
+  }
+  out += "]}";
+}
+
+// A finding's text without the line feed some of the reader's messages end in.
+static std::string messageOf(const std::string& text)
+{
+  size_t n = text.size();
+  while (n > 0 && text[n - 1] == '\n') --n;
+  return text.substr(0, n);
+}
+
+// The file as a URI reference: relative to the working directory when it is
+// inside it, every byte outside the unreserved set and '/' percent-encoded.
+static std::string artifactUri(const std::string& path)
+{
+  std::string relative = path;
+  bool absolute = !path.empty() && path[0] == '/';
+  if (absolute) {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) != NULL) {
+      size_t n = strlen(cwd);
+      if (n > 1 && path.compare(0, n, cwd) == 0 && path.size() > n && path[n] == '/') {
+        relative = path.substr(n + 1);
+        absolute = false;
+      }
+    }
+  }
+  while (relative.compare(0, 2, "./") == 0) relative.erase(0, 2);
+  static const char hex[] = "0123456789ABCDEF";
+  std::string uri = absolute ? "file://" : "";
+  for (unsigned char c : relative) {
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                 c == '.' || c == '_' || c == '~' || c == '/';
+    if (plain) {
+      uri += (char)c;
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  // "a:b" would read as a scheme: a leading segment with a colon gets "./".
+  if (!absolute) {
+    size_t slash = relative.find('/');
+    if (relative.substr(0, slash).find(':') != std::string::npos) uri.insert(0, "./");
+  }
+  return uri;
+}
+
+static size_t ruleIndex(const std::string& id)
+{
+  size_t count;
+  const MessageRule* rules = messageRules(&count);
+  for (size_t i = 0; i < count; ++i)
+    if (id == rules[i].id) return i;
+  return count - 1;
+}
+
+static void sarifLocation(const std::string& path, const Finding* finding, std::string& out)
+{
+  out += "\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":";
+  jsonString(artifactUri(path), out);
+  out += '}';
+  if (finding != NULL && finding->line > 0) {
+    out += ",\"region\":{\"startLine\":";
+    jsonNumber(finding->line, out);
+    if (finding->column > 0) {
+      out += ",\"startColumn\":";
+      jsonNumber(finding->column, out);
+    }
+    out += '}';
+  }
+  out += "}}]";
+}
+
+static void sarifBegin(std::string& out)
+{
+  out += "{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"version\":\"2.1.0\",\"runs\":[{\"tool\":{\"driver\":{"
+         "\"name\":\"ordalint\",\"version\":";
+  jsonString(ordalintVersion(), out);
+  out += ",\"rules\":[";
+  size_t count;
+  const MessageRule* rules = messageRules(&count);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) out += ',';
+    out += "\n{\"id\":";
+    jsonString(rules[i].id, out);
+    out += ",\"shortDescription\":{\"text\":";
+    jsonString(ruleDescription(rules[i]), out);
+    out += "},\"defaultConfiguration\":{\"level\":\"";
+    out += rules[i].severity == Severity::Error ? "error" : "warning";
+    out += "\"}}";
+  }
+  out += "]}},\"results\":[";
+}
+
+static void sarifResults(const Report& report, size_t* results, std::string& out)
+{
+  for (const Finding& finding : report.findings) {
+    if ((*results)++ > 0) out += ',';
+    out += "\n{\"ruleId\":";
+    jsonString(finding.rule, out);
+    out += ",\"ruleIndex\":";
+    jsonNumber((long long)ruleIndex(finding.rule), out);
+    out += ",\"level\":\"";
+    out += finding.severity == Severity::Error ? "error" : "warning";
+    out += "\",\"message\":{\"text\":";
+    jsonString(messageOf(finding.text), out);
+    out += "},";
+    sarifLocation(report.path, &finding, out);
+    out += '}';
+  }
+}
+
+// Files that could not be checked are no results of a rule: they are told as
+// notifications of the run, which then did not succeed.
+static void sarifEnd(const std::vector<std::pair<std::string, std::string>>& refusals, std::string& out)
+{
+  out += "],\"invocations\":[{\"executionSuccessful\":";
+  out += refusals.empty() ? "true" : "false";
+  out += ",\"toolExecutionNotifications\":[";
+  for (size_t i = 0; i < refusals.size(); ++i) {
+    if (i > 0) out += ',';
+    out += "\n{\"level\":\"error\",\"message\":{\"text\":";
+    jsonString(refusals[i].second, out);
+    out += "},";
+    sarifLocation(refusals[i].first, NULL, out);
+    out += '}';
+  }
+  out += "]}]}]}\n";
+}
+
+// GitHub's escapes: '%', CR and LF everywhere, and ':' and ',' in properties.
+static void githubEscape(const std::string& text, bool property, std::string& out)
+{
+  for (char c : text) {
+    switch (c) {
+      case '%': out += "%25"; break;
+      case '\r': out += "%0D"; break;
+      case '\n': out += "%0A"; break;
+      case ':': property ? out += "%3A" : out += c; break;
+      case ',': property ? out += "%2C" : out += c; break;
+      default: out += c;
+    }
+  }
+}
+
+static void githubCommand(bool error, const std::string& path, int32_t line, int32_t column,
+                          const std::string& message, std::string& out)
+{
+  out += error ? "::error file=" : "::warning file=";
+  githubEscape(path, true, out);
+  if (line > 0) {
+    out += ",line=";
+    jsonNumber(line, out);
+    if (column > 0) {
+      out += ",col=";
+      jsonNumber(column, out);
+    }
+  }
+  out += ",title=ordalint::";
+  githubEscape(message, false, out);
+  out += '\n';
+}
+
+static void githubReport(const Report& report, std::string& out)
+{
+  if (report.refused()) {
+    githubCommand(true, report.path, 0, 0, report.refusal, out);
+    return;
+  }
+  for (const Finding& finding : report.findings)
+    githubCommand(finding.severity == Severity::Error, report.path, finding.line, finding.column,
+                  messageOf(finding.text), out);
+}
+
+void ReportStream::begin(std::string& out)
+{
+  m_count = m_results = 0;
+  m_refusals.clear();
+  if (m_format == ReportFormat::Json) out += '[';
+  if (m_format == ReportFormat::Sarif) sarifBegin(out);
+}
+
+void ReportStream::add(const Report& report, std::string& out)
+{
+  switch (m_format) {
+    case ReportFormat::Text: writeText(report, out); break;
+    case ReportFormat::Json:
+      out += m_count > 0 ? ",\n" : "\n";
+      jsonReport(report, out);
+      break;
+    case ReportFormat::Sarif:
+      sarifResults(report, &m_results, out);
+      if (report.refused()) m_refusals.emplace_back(report.path, report.refusal);
+      break;
+    case ReportFormat::Github: githubReport(report, out); break;
+  }
+  ++m_count;
+}
+
+void ReportStream::end(std::string& out)
+{
+  if (m_format == ReportFormat::Json) out += "\n]\n";
+  if (m_format == ReportFormat::Sarif) sarifEnd(m_refusals, out);
+}
+
+static void writeAll(ReportFormat format, const Report* reports, size_t count, std::string& out)
+{
+  ReportStream stream(format);
+  stream.begin(out);
+  for (size_t i = 0; i < count; ++i) stream.add(reports[i], out);
+  stream.end(out);
+}
+
+void writeJson(const Report* reports, size_t count, std::string& out) { writeAll(ReportFormat::Json, reports, count, out); }
+void writeSarif(const Report* reports, size_t count, std::string& out) { writeAll(ReportFormat::Sarif, reports, count, out); }
+void writeGithub(const Report* reports, size_t count, std::string& out) { writeAll(ReportFormat::Github, reports, count, out); }

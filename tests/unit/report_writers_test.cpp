@@ -1,0 +1,197 @@
+// The writers over hand-made reports: what each format makes of texts and
+// paths that are not plain, and the large-file read's success path.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "ReadFile.h"
+#include "Report.h"
+#include "test_support.h"
+
+namespace {
+
+Report oneFinding(const std::string& path, const std::string& text)
+{
+  Report report;
+  report.path = path;
+  Finding finding;
+  finding.severity = Severity::Warning;
+  finding.kind = FindingKind::Schema;
+  finding.text = text;
+  classifyFinding(&finding);
+  report.findings.push_back(finding);
+  return report;
+}
+
+// The "text" member of the one finding, as the JSON writer puts it.
+std::string jsonText(const std::string& text)
+{
+  Report report = oneFinding("p", text);
+  std::string out;
+  writeJson(&report, 1, out);
+  size_t at = out.find("\"text\":");
+  size_t end = out.find(",\"line\":", at);
+  return out.substr(at + 7, end - at - 7);
+}
+
+TEST(ReportWriters, JsonStringsKeepEveryByte)
+{
+  struct Case
+  {
+    std::string text, json;
+  };
+  const Case cases[] = {
+    { "plain", "\"plain\"" },
+    { "q\"b\\s/", "\"q\\\"b\\\\s/\"" },
+    { "\n\r\t\b\f\x01\x1f\x7f", "\"\\n\\r\\t\\b\\f\\u0001\\u001f\x7f\"" },
+    { "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\"" },
+    // Not UTF-8: each byte on its own as a lone low surrogate.
+    { "a\xff" "b\x80", "\"a\\udcffb\\udc80\"" },
+    { "\xc3", "\"\\udcc3\"" },                            // cut short
+    { "\xc0\xaf", "\"\\udcc0\\udcaf\"" },                 // overlong
+    { "\xed\xa0\x80", "\"\\udced\\udca0\\udc80\"" },      // a surrogate encoded
+    { "\xf4\x90\x80\x80", "\"\\udcf4\\udc90\\udc80\\udc80\"" }, // above U+10FFFF
+    { "\xe2\x82", "\"\\udce2\\udc82\"" },
+  };
+  for (const Case& c : cases) EXPECT_EQ(jsonText(c.text), c.json) << c.text;
+}
+
+TEST(ReportWriters, DocumentsForEachOutcome)
+{
+  Report reports[2];
+  reports[0] = oneFinding("a b.plist", "Unexpected end of file at line 1 col 1\n");
+  reports[0].findings[0].severity = Severity::Error;
+  reports[0].outcome = Outcome::Stopped;
+  reports[1].path = "gone";
+  reports[1].outcome = Outcome::CannotStat;
+  reports[1].refusal = "Cannot stat file 'gone'";
+
+  std::string json;
+  writeJson(reports, 2, json);
+  EXPECT_EQ(json,
+            "[\n"
+            "{\"path\":\"a b.plist\",\"outcome\":\"stopped\",\"readToEnd\":false,\"status\":1,\"findings\":[\n"
+            "  {\"severity\":\"error\",\"kind\":\"markup\",\"rule\":\"end-of-file\","
+            "\"text\":\"Unexpected end of file at line 1 col 1\\n\",\"line\":1,\"column\":1}]},\n"
+            "{\"path\":\"gone\",\"outcome\":\"cannot-stat\",\"readToEnd\":false,\"status\":1,"
+            "\"refusal\":\"Cannot stat file 'gone'\",\"findings\":[]}\n"
+            "]\n");
+
+  std::string github;
+  writeGithub(reports, 2, github);
+  EXPECT_EQ(github,
+            "::error file=a b.plist,line=1,col=1,title=ordalint::Unexpected end of file at line 1 col 1\n"
+            "::error file=gone,title=ordalint::Cannot stat file 'gone'\n");
+
+  std::string text;
+  writeText(reports[0], text);
+  EXPECT_EQ(text, "Error: Unexpected end of file at line 1 col 1\n\n");
+  text.clear();
+  writeText(reports[1], text);
+  EXPECT_EQ(text, "");
+  Report clean;
+  writeText(clean, text);
+  EXPECT_EQ(text, "Your plist looks so wonderful. Well done!\n");
+
+  std::string sarif;
+  writeSarif(reports, 2, sarif);
+  EXPECT_NE(sarif.find("\"uri\":\"a%20b.plist\"},\"region\":{\"startLine\":1,\"startColumn\":1}"), std::string::npos);
+  EXPECT_NE(sarif.find("\"executionSuccessful\":false"), std::string::npos);
+  EXPECT_NE(sarif.find("\"message\":{\"text\":\"Cannot stat file 'gone'\"}"), std::string::npos);
+}
+
+TEST(ReportWriters, GithubEscapesPropertiesAndMessages)
+{
+  Report report = oneFinding("dir,x/a:b%c\nd.plist", "Unknown key '/A%\r\n,:B:4'. Skipped.");
+  std::string out;
+  writeGithub(&report, 1, out);
+  EXPECT_EQ(out, "::warning file=dir%2Cx/a%3Ab%25c%0Ad.plist,line=4,title=ordalint::"
+                 "Unknown key '/A%25%0D%0A,:B:4'. Skipped.\n");
+}
+
+TEST(ReportWriters, SarifUrisAreRelativeAndEncoded)
+{
+  struct Case
+  {
+    const char* path;
+    const char* uri;
+  };
+  char cwd[4096];
+  ASSERT_TRUE(getcwd(cwd, sizeof cwd) != NULL);
+  const std::string inside = std::string(cwd) + "/sub/c.plist";
+  const Case cases[] = {
+    { "./x/config.plist", "x/config.plist" },
+    { "100%\xff.plist", "100%25%FF.plist" },
+    { "a:b/c.plist", "./a%3Ab/c.plist" },
+    { inside.c_str(), "sub/c.plist" },
+    { "/elsewhere/c d.plist", "file:///elsewhere/c%20d.plist" },
+  };
+  for (const Case& c : cases) {
+    Report report = oneFinding(c.path, "Unknown key '/A:4'. Skipped.");
+    std::string out;
+    writeSarif(&report, 1, out);
+    EXPECT_NE(out.find(std::string("\"uri\":\"") + c.uri + "\""), std::string::npos) << c.path << "\n" << out;
+  }
+}
+
+// A file of 8 MiB and more is read into the tuned heap; the check must see
+// all of it: the one finding is on its last line.
+TEST(ReadFileTest, LargeFileIsReadWhole)
+{
+  char path[] = "/tmp/ordalint-large-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  std::string text = "<dict>\n";
+  const std::string entry = "<key>#comment</key><string>0123456789abcdef0123456789abcdef</string>\n";
+  size_t lines = 1;
+  while (text.size() < ((size_t)9 << 20)) {
+    text += entry;
+    ++lines;
+  }
+  text += "<key>Foo</key><true/>\n</dict>\n";
+  ASSERT_EQ(write(fd, text.data(), text.size()), (ssize_t)text.size());
+  close(fd);
+
+  std::pair<std::string, int> child = runInChild([&] {
+    char* buffer;
+    size_t size;
+    std::string refusal;
+    ReadFileResult result = readFile(path, true, &buffer, &size, &refusal);
+    bool same = result == ReadFileResult::Read && size == text.size() && buffer[size] == 0 &&
+                memcmp(buffer, text.data(), size) == 0;
+    free(buffer);
+    CheckOptions options;
+    options.growHeapForLargeFiles = true;
+    Report report = checkFile(path, options);
+    std::string out;
+    writeText(report, out);
+    printf("%s%s", same ? "same\n" : "differs\n", out.c_str());
+    fflush(stdout);
+    _exit(report.exitStatus());
+  });
+  unlink(path);
+  EXPECT_EQ(child.first, "same\nWarning: Unknown key '/Foo:" + std::to_string(lines + 1) + "'. Skipped.\n");
+  EXPECT_EQ(child.second, 0);
+}
+
+TEST(ReadFileTest, RefusalTexts)
+{
+  char* buffer;
+  size_t size;
+  std::string refusal;
+  EXPECT_EQ(readFile("/nonexistent/x", false, &buffer, &size, &refusal), ReadFileResult::CannotStat);
+  EXPECT_EQ(refusal, "Cannot stat file '/nonexistent/x'");
+  EXPECT_TRUE(buffer == NULL);
+  EXPECT_EQ(readFile("/", false, &buffer, &size, &refusal), ReadFileResult::CannotRead);
+  EXPECT_EQ(refusal, "Cannot read file '/'. Errno Is a directory");
+  Report report = checkFile("/nonexistent/x");
+  EXPECT_EQ(report.outcome, Outcome::CannotStat);
+  EXPECT_EQ(report.refusal, "Cannot stat file '/nonexistent/x'");
+  EXPECT_EQ(report.exitStatus(), 1);
+}
+
+} // namespace
