@@ -81,7 +81,14 @@ static ReadFileResult refuse(ReadFileResult result, std::string* refusal, const 
     vsnprintf(&(*refusal)[0], (size_t)length + 1, format, again);
   }
   va_end(again);
+  // The line is kept without its line feed: the caller decides where it goes.
+  if (!refusal->empty() && refusal->back() == '\n') refusal->pop_back();
   return result;
+}
+
+void allocationRefusal(size_t size, const char* path, std::string* refusal)
+{
+  refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'\n", size + 1, path);
 }
 
 ReadFileResult readFile(const char* path, bool growHeapForLargeFiles, char** text, size_t* size,
@@ -90,29 +97,30 @@ ReadFileResult readFile(const char* path, bool growHeapForLargeFiles, char** tex
   *text = NULL;
   *size = 0;
   struct stat st;
-  if (stat(path, &st) != 0) return refuse(ReadFileResult::CannotStat, refusal, "Cannot stat file '%s'", path);
+  if (stat(path, &st) != 0) return refuse(ReadFileResult::CannotStat, refusal, "Cannot stat file '%s'\n", path);
   if ((long long)st.st_size > maxFileSize) {
     return refuse(ReadFileResult::TooLarge, refusal,
-                  "Cannot check file '%s': it is %lld bytes long, more than the 2147483646 bytes a configuration may have",
+                  "Cannot check file '%s': it is %lld bytes long, more than the 2147483646 bytes a configuration may have\n",
                   path, (long long)st.st_size);
   }
   size_t length = (size_t)st.st_size;
   char* buffer = allocateReadBuffer(length, growHeapForLargeFiles);
   if (buffer == NULL) {
-    return refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'", length + 1, path);
+    allocationRefusal(length, path, refusal);
+    return ReadFileResult::CannotAllocate;
   }
   // Non-blocking, so that a FIFO without a writer cannot hang the check.
   int fd = open(path, O_RDONLY | O_NONBLOCK);
   if (fd < 0) {
     int error = errno;
     free(buffer);
-    return refuse(ReadFileResult::CannotOpen, refusal, "Cannot open file '%s'. Errno %s", path, strerror(error));
+    return refuse(ReadFileResult::CannotOpen, refusal, "Cannot open file '%s'. Errno %s\n", path, strerror(error));
   }
   if (read_all(fd, buffer, length) != (long)length) {
     int error = errno;
     close(fd);
     free(buffer);
-    return refuse(ReadFileResult::CannotRead, refusal, "Cannot read file '%s'. Errno %s", path, strerror(error));
+    return refuse(ReadFileResult::CannotRead, refusal, "Cannot read file '%s'. Errno %s\n", path, strerror(error));
   }
   close(fd);
   buffer[length] = 0;

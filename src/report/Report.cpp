@@ -29,10 +29,8 @@ const char* outcomeName(Outcome outcome)
 
 static void refuseAllocation(Report* report, size_t size)
 {
-  char line[64];
-  snprintf(line, sizeof line, "%zu", size + 1);
   report->outcome = Outcome::CannotAllocate;
-  report->refusal = std::string("Cannot allocate ") + line + " bytes to read file '" + report->path + "'";
+  allocationRefusal(size, report->path.c_str(), &report->refusal);
 }
 
 // The trees left to the exit: plain pointers, which no destructor lets go of,
@@ -41,7 +39,7 @@ void* keptTree[2];
 
 // The parser takes its own copy of the text; *ownedText, when given, is freed
 // as soon as that copy exists, so that a file is never held three times.
-static void check(Report* report, const char* text, size_t size, char** ownedText, bool keepTree)
+static void check(Report* report, const char* text, size_t size, char** ownedText, const CheckOptions& options)
 {
   ConfigPlist* root = new ConfigPlist;
   XmlLiteParser* parser = new XmlLiteParser;
@@ -62,11 +60,11 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
       finding.severity = message.type == 1 ? Severity::Error : Severity::Warning;
       finding.kind = FindingKind::Schema;
       finding.text = message.msg.c_str(); // printed with %s: up to a NUL
-      classifyFinding(&finding);
+      if (options.findPlaces) classifyFinding(&finding);
     }
     report->outcome = ok ? Outcome::Checked : Outcome::Stopped;
   }
-  if (keepTree) {
+  if (options.keepTree) {
     keptTree[0] = root;
     keptTree[1] = parser;
     return;
@@ -79,7 +77,7 @@ Report checkConfig(const char* text, size_t size, const char* displayPath)
 {
   Report report;
   report.path = displayPath;
-  check(&report, text, size, NULL, false);
+  check(&report, text, size, NULL, CheckOptions());
   return report;
 }
 
@@ -93,7 +91,7 @@ Report checkFile(const char* path, const CheckOptions& options)
   size_t size;
   switch (readFile(path, options.growHeapForLargeFiles, &text, &size, &report.refusal)) {
     case ReadFileResult::Read:
-      check(&report, text, size, &text, options.keepTree);
+      check(&report, text, size, &text, options);
       return report;
     case ReadFileResult::CannotStat: report.outcome = Outcome::CannotStat; break;
     case ReadFileResult::TooLarge: report.outcome = Outcome::TooLarge; break;
