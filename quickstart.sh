@@ -3,6 +3,7 @@
 # CMakePresets.json (folders under out/build/) and
 #   ./quickstart.sh example   validates the bundled example configuration
 #   ./quickstart.sh test      runs every test, in a normal and in a sanitizer build
+#   ./quickstart.sh web       builds the web page and serves it on http://127.0.0.1:8000/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -41,8 +42,30 @@ case "${1:-}" in
     cmake --workflow --preset release
     cmake --workflow --preset sanitize
     ;;
+  web)
+    # The page's engine is built with Debian's emscripten; the page is then a
+    # static folder, served here on this computer only.
+    web_packages=()
+    command -v emcc >/dev/null || web_packages+=(emscripten)
+    command -v python3 >/dev/null || web_packages+=(python3)
+    if [ ${#web_packages[@]} -gt 0 ]; then
+      if [ "$(id -u)" = 0 ]; then
+        apt-get update
+        DEBIAN_FRONTEND=noninteractive apt-get install -y "${web_packages[@]}"
+      else
+        echo "the web page needs these Debian packages: ${web_packages[*]}" >&2
+        echo "install them with: sudo apt-get install ${web_packages[*]}" >&2
+        exit 1
+      fi
+    fi
+    mkdir -p build
+    web/build.sh build/web
+    echo "The page is in build/web/site: serving it at http://127.0.0.1:8000/ (Ctrl-C stops)"
+    cd build/web/site
+    exec python3 -m http.server 8000 --bind 127.0.0.1
+    ;;
   *)
-    echo "usage: $0 example|test" >&2
+    echo "usage: $0 example|test|web" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,265 @@
+// The page in headless Chromium: for each file of the table, the findings it
+// shows must be ordalint's standard output line for line, byte for byte
+// (decoded as UTF-8, as a terminal shows it); the lines they name must be
+// marked in the file view, and a click on a finding must highlight its line.
+// HTML in a file is shown as text and runs nothing, and nothing is fetched
+// after the page has loaded. Saves a screenshot of the example with findings.
+//   node browser-test.js SITE_DIR ORDALINT EXAMPLES_DIR SCREENSHOT.png
+// Exit status 77 (skipped) when Chromium or playwright-core is missing.
+'use strict';
+const { spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { serve } = require('./server.js');
+const { findChromium, launch, checkOnPage } = require('./browser.js');
+
+const [siteDir, ordalint, examplesDir, screenshotPath] = process.argv.slice(2).map((p) => path.resolve(p));
+const utf8 = new TextDecoder('utf-8', { ignoreBOM: true });
+const congratulation = 'Your plist looks so wonderful. Well done!\n';
+
+let playwright;
+try {
+  playwright = require('playwright-core');
+} catch (e) {
+  console.log('skipped: playwright-core is not installed (run npm ci at the top of the source tree)');
+  process.exit(77);
+}
+const chromium = findChromium();
+if (!chromium) {
+  console.log('skipped: no chromium on PATH');
+  process.exit(77);
+}
+
+const header = '<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n<plist version="1.0">\n';
+
+// About 5 MB: silent comment keys around a few unknown keys, then the
+// example with findings, so that marked lines lie far down the file.
+function largeFile() {
+  const withFindings = fs.readFileSync(path.join(examplesDir, 'config-with-findings.plist'), 'latin1');
+  const body = withFindings.slice(withFindings.indexOf('<dict>') + '<dict>'.length);
+  const parts = [header, '<dict>\n'];
+  let size = 0;
+  for (let i = 0; size < 5 * 1024 * 1024; i++) {
+    const line = i % 9000 === 4500
+      ? `<key>Unknown${i}</key><string>x</string>\n`
+      : `<key>#Pad${i}</key><string>padding padding padding padding padding</string>\n`;
+    parts.push(line);
+    size += line.length;
+  }
+  parts.push(body);
+  return Buffer.from(parts.join(''), 'latin1');
+}
+
+const htmlFile = Buffer.from(`${header}<dict>
+<key>Boot</key>
+<dict>
+<key><img src=x onerror="window.__ran=1"></key>
+<string></script><script>window.__ran=2</script></string>
+<key>Timeout</key>
+<string>&amp; <b>bold</b> <img src=x onerror="window.__ran=3"></string>
+</dict>
+<key></script><img src=x onerror="window.__ran=4"></key>
+<string>&lt;</string>
+</dict>
+</plist>
+`, 'utf8');
+
+const cases = [
+  { name: 'config.plist', bytes: fs.readFileSync(path.join(examplesDir, 'config.plist')) },
+  { name: 'config-with-findings.plist', bytes: fs.readFileSync(path.join(examplesDir, 'config-with-findings.plist')), screenshot: true },
+  { name: 'broken.plist', bytes: Buffer.from(`${header}<dict>\n<key>Boot</key>\n<dict>\n<key>Timeout</key>\n<integer>5</integr>\n</dict>\n</dict>\n</plist>\n`) },
+  { name: 'bom.plist', bytes: Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), fs.readFileSync(path.join(examplesDir, 'config.plist'))]) },
+  { name: 'large.plist', bytes: largeFile() },
+  { name: 'html.plist', bytes: htmlFile, html: true },
+  { name: 'empty.plist', bytes: Buffer.alloc(0) },
+  { name: 'nul.plist', bytes: Buffer.from(`${header}<dict>\n<key>Boot</key>\n<dict>\0<key>Timeout</key></dict>\n</dict>\n</plist>\n`, 'latin1') },
+  { name: 'binary.plist', bytes: Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 2654435761) >>> 24)) },
+  // More findings than the list holds: the first 5000 rows, then a count.
+  { name: 'many.plist', listed: 5000, bytes: Buffer.from(`${header}<dict>\n${Array.from({ length: 6000 }, (_, i) => `<key>Unknown${i}</key><true/>\n`).join('')}</dict>\n</plist>\n`) },
+  { name: 'latin1.plist', bytes: Buffer.from(`${header}<dict>\n<key>Bo\xeete</key>\n<string>caf\xe9</string>\n<key>ACPI</key>\n<dict>\n<key>\xe9\xe8\xe2\x80</key>\n<true/>\n</dict>\n</dict>\n</plist>\n`, 'latin1') },
+];
+
+// The line a printed finding names, read from its text alone.
+function namedLine(text) {
+  const m = /:(\d+)'|at line (\d+)/.exec(text);
+  return m ? Number(m[1] || m[2]) : 0;
+}
+
+function runOrdalint(name, bytes) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ordalint-web-'));
+  fs.writeFileSync(path.join(dir, name), bytes);
+  const run = spawnSync(ordalint, [name], { cwd: dir, maxBuffer: 1 << 28 });
+  fs.rmSync(dir, { recursive: true, force: true });
+  return { out: run.stdout, status: run.status };
+}
+
+let failures = 0;
+function expect(ok, what) {
+  if (!ok) {
+    failures++;
+    console.log(`FAIL: ${what}`);
+  }
+}
+
+async function checkCase(page, testCase) {
+  const { name, bytes } = testCase;
+  const native = runOrdalint(name, bytes);
+  const expected = utf8.decode(native.out);
+  await checkOnPage(page, name, bytes);
+  const shown = await page.evaluate(() => ({
+    rows: [...document.querySelectorAll('#findings .finding-text')].map((e) => e.textContent),
+    summary: document.getElementById('summary').textContent,
+    readState: document.getElementById('read-state').textContent,
+  }));
+  let pageText = shown.rows.map((row) => `${row}\n`).join('');
+  if (shown.rows.length === 0 && `${shown.summary}\n` === congratulation) pageText = congratulation;
+  let expectedText = expected;
+  if (testCase.listed) {
+    const lines = expected.split('\n');
+    expectedText = lines.slice(0, testCase.listed).map((line) => `${line}\n`).join('');
+    const more = await page.evaluate(() => document.querySelector('#findings .more').textContent);
+    expect(more.startsWith(`${lines.length - 1 - testCase.listed} more findings`), `${name}: the list ends with: ${more}`);
+  }
+  expect(pageText === expectedText, `${name}: the findings on the page are not ordalint's output\n--- ordalint\n${expected}+++ page\n${pageText}`);
+  expect((native.status === 0) === (shown.readState === 'The file was read to its end.'),
+    `${name}: exit status ${native.status}, but the page says: ${shown.readState}`);
+
+  // "Copy report" puts exactly ordalint's output on the clipboard.
+  await page.click('#copy');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  expect(copied === expected, `${name}: the copied report is not ordalint's output\n+++ copied\n${copied}`);
+
+  // Every finding marks its line; a click on it highlights that line, whose
+  // title names the finding.
+  const step = Math.max(1, Math.floor(shown.rows.length / 40));
+  for (let i = 0; i < shown.rows.length; i += step) {
+    const line = namedLine(shown.rows[i]);
+    await page.click(`#findings li:nth-child(${i + 1})`);
+    const row = await page.evaluate(() => {
+      const current = document.querySelector('#file-view .row.current');
+      return current && { line: Number(current.dataset.line), marked: current.classList.contains('marked'), title: current.title };
+    });
+    if (line === 0) continue;
+    expect(row !== null && row.line === line, `${name}: finding ${i + 1} names line ${line}; highlighted: ${row && row.line}`);
+    expect(row !== null && row.marked, `${name}: line ${line} of finding ${i + 1} is not marked`);
+    expect(row !== null && row.title.split('\n').includes(shown.rows[i].replace(/\n$/, '')) || shown.rows[i].endsWith('\n'),
+      `${name}: hovering line ${line} does not show finding ${i + 1}`);
+  }
+  // Marked lines are those the findings name, and only those (in sight).
+  const marked = await page.evaluate(() => [...document.querySelectorAll('#file-view .row.marked')].map((r) => Number(r.dataset.line)));
+  const named = new Set(shown.rows.map(namedLine));
+  for (const line of marked) expect(named.has(line), `${name}: line ${line} is marked but no finding names it`);
+  return shown;
+}
+
+async function keyboardAndFilters(page, rows) {
+  // Arrow keys move through the findings and follow with the file view.
+  await page.focus('#findings li:first-child');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  const third = await page.evaluate(() => ({
+    selected: document.activeElement.dataset.index,
+    line: Number(document.querySelector('#file-view .row.current').dataset.line),
+  }));
+  expect(third.selected === '2' && third.line === namedLine(rows[2]), `arrow keys: finding ${third.selected} selected, line ${third.line}`);
+  // Tab from the findings reaches the file view.
+  await page.keyboard.press('Tab');
+  expect(await page.evaluate(() => document.activeElement.id) === 'file-view', 'Tab does not lead from the findings to the file view');
+  // Without warnings, the errors are left, in their order.
+  await page.uncheck('#show-warnings');
+  const errors = await page.evaluate(() => [...document.querySelectorAll('#findings .finding')].filter((r) => !r.hidden).map((r) => r.querySelector('.finding-text').textContent));
+  expect(JSON.stringify(errors) === JSON.stringify(rows.filter((r) => r.startsWith('Error: '))), `the errors filter shows ${JSON.stringify(errors)}`);
+  await page.check('#show-warnings');
+}
+
+// A file above 1 MB shows the progress bar with its cancel button; cancelled
+// as soon as it shows, the file's report never comes, and the next check
+// works (on a new worker, built without a request).
+async function progressAndCancel(page, bytes) {
+  const before = await page.evaluate(() => {
+    window.__cancelled = false;
+    const busy = document.getElementById('busy');
+    new MutationObserver((_, observer) => {
+      if (busy.hidden) return;
+      observer.disconnect();
+      document.getElementById('cancel').click();
+      window.__cancelled = true;
+    }).observe(busy, { attributes: true });
+    return Number(document.body.dataset.shown);
+  });
+  await page.setInputFiles('#picker', { name: 'cancelled.plist', mimeType: 'application/xml', buffer: bytes });
+  await page.waitForFunction(() => window.__cancelled, null, { timeout: 30000 });
+  await page.waitForTimeout(1500);
+  const after = await page.evaluate(() => ({
+    shown: Number(document.body.dataset.shown),
+    busy: !document.getElementById('busy').hidden,
+    state: document.getElementById('engine-state').textContent,
+  }));
+  expect(after.shown === before && !after.busy && after.state === 'Cancelled.',
+    `cancel: ${JSON.stringify(after)} (reports shown before: ${before})`);
+  const clean = fs.readFileSync(path.join(examplesDir, 'config.plist'));
+  await checkOnPage(page, 'config.plist', clean);
+  const summary = await page.evaluate(() => document.getElementById('summary').textContent);
+  expect(`${summary}\n` === congratulation, `after a cancel, the clean example shows: ${summary}`);
+}
+
+async function main() {
+  const server = await serve(siteDir);
+  const browser = await launch(playwright, chromium);
+  try {
+    await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url.replace(/\/$/, '') });
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(server.url);
+    await page.waitForFunction(() => document.body.dataset.engine, null, { timeout: 60000 });
+    expect(await page.evaluate(() => document.body.dataset.engine) === 'ready', 'the engine did not load');
+    const loaded = server.requests.length;
+    const late = [];
+    page.on('request', (r) => {
+      if (!/^(blob|data):/.test(r.url())) late.push(r.url());
+    });
+
+    for (const testCase of cases) {
+      const shown = await checkCase(page, testCase);
+      if (testCase.name === 'config-with-findings.plist') await keyboardAndFilters(page, shown.rows);
+      if (testCase.html) {
+        const html = await page.evaluate(() => ({
+          ran: window.__ran,
+          elements: document.querySelectorAll('#result img, #result script, #result b').length,
+          line: [...document.querySelectorAll('#file-view .row .code')].map((c) => c.textContent).find((t) => t.startsWith('<key><img')),
+        }));
+        expect(html.ran === undefined, `HTML in the file ran: window.__ran = ${html.ran}`);
+        expect(html.elements === 0, `HTML in the file became ${html.elements} elements`);
+        expect(html.line === '<key><img src=x onerror="window.__ran=1"></key>', `the file view shows ${html.line} for the line with <img`);
+      }
+      if (testCase.screenshot) {
+        await page.click('#findings li:nth-child(4)');
+        await page.evaluate(() => window.scrollTo(0, 0));
+        await page.screenshot({ path: screenshotPath });
+      }
+    }
+    await progressAndCancel(page, cases.find((c) => c.name === 'large.plist').bytes);
+    expect(late.length === 0 && server.requests.length === loaded, `requests after load: ${late.concat(server.requests.slice(loaded)).join(', ')}`);
+    expect(errors.length === 0, `errors on the page: ${errors.join('; ')}`);
+    // Chromium runs no module from a file:// address: the page still says
+    // what to do instead of staying blank.
+    const local = await browser.context.newPage();
+    await local.goto(`file://${path.join(siteDir, 'index.html')}`);
+    await local.waitForTimeout(500);
+    const state = await local.evaluate(() => document.getElementById('engine-state').textContent);
+    expect(/serve the folder with any web server/.test(state), `from file://, the page says: ${state}`);
+    await local.close();
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`${cases.length} files, ${failures} failures`);
+  process.exit(failures ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,90 @@
+// Talking to the worker that owns the engine. The page's only way to check
+// a text: check(bytes, name) resolves with the worker's answer. The engine's
+// files are fetched once, at load; a worker that is cancelled or that stopped
+// is replaced from those bytes, without another request.
+
+let sources = null; // { workerUrl, wasm }
+let worker = null;
+let workerReady = null;
+let pending = null; // { id, resolve }
+let nextId = 1;
+
+async function loadSources() {
+  const [glue, workerCode, wasm] = await Promise.all([
+    fetch('ordalint.js').then(expectOk).then((r) => r.text()),
+    fetch('worker.js').then(expectOk).then((r) => r.text()),
+    fetch('ordalint.wasm').then(expectOk).then((r) => r.arrayBuffer()),
+  ]);
+  const blob = new Blob([glue, '\n', workerCode], { type: 'text/javascript' });
+  return { workerUrl: URL.createObjectURL(blob), wasm };
+}
+
+function expectOk(response) {
+  if (!response.ok) throw new Error(`${response.url}: ${response.status} ${response.statusText}`);
+  return response;
+}
+
+function startWorker() {
+  worker = new Worker(sources.workerUrl);
+  workerReady = new Promise((resolve, reject) => {
+    worker.onmessage = (event) => {
+      const message = event.data;
+      if (message.type === 'ready') resolve();
+      else if (message.type === 'broken') reject(new Error(message.message));
+      else if (message.type === 'result' && pending && pending.id === message.id) {
+        const done = pending;
+        pending = null;
+        // A panic leaves the engine unusable: the next check gets a new one.
+        if (message.failure === 'fatal') replaceWorker();
+        done.resolve(message);
+      }
+    };
+    // A worker that dies (out of memory while growing its heap, for one)
+    // sends no message; its error is the answer to the check it was doing.
+    worker.onerror = (event) => {
+      event.preventDefault();
+      const message = event.message || 'the worker stopped';
+      reject(new Error(message));
+      if (pending) {
+        const done = pending;
+        pending = null;
+        replaceWorker();
+        done.resolve({ type: 'result', id: done.id, failure: 'worker', message });
+      }
+    };
+  });
+  // A copy: the first message may detach what it transfers.
+  worker.postMessage({ type: 'init', wasm: sources.wasm.slice(0) });
+}
+
+function replaceWorker() {
+  if (worker) worker.terminate();
+  startWorker();
+}
+
+// Loads the engine; resolves when the first worker is ready to check.
+export async function load() {
+  sources = await loadSources();
+  startWorker();
+  return workerReady;
+}
+
+// bytes: an ArrayBuffer, handed over to the worker (it is detached here).
+export async function check(bytes, name) {
+  if (pending) cancel();
+  await workerReady;
+  const id = nextId++;
+  return new Promise((resolve) => {
+    pending = { id, resolve };
+    worker.postMessage({ type: 'check', id, bytes, name }, [bytes]);
+  });
+}
+
+// Stops the check in progress: its worker is ended and a fresh one started.
+export function cancel() {
+  if (!pending) return;
+  const done = pending;
+  pending = null;
+  replaceWorker();
+  done.resolve({ type: 'result', id: done.id, failure: 'cancelled' });
+}

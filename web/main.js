@@ -1,0 +1,244 @@
+// The page: the input (drop, picker, paste), the summary, the findings list
+// and the file view. The check itself runs in the worker (engine.js).
+import * as engine from './engine.js';
+import { FindingsList } from './findings.js';
+import { FileView } from './fileview.js';
+import { displayText } from './text.js';
+
+// Files larger than this show a progress bar and a cancel button.
+const largeFile = 1 << 20;
+
+const $ = (id) => document.getElementById(id);
+const fileView = new FileView($('file-view'));
+const findingsList = new FindingsList($('findings'), (index, line) => {
+  if (line > 0) fileView.highlight(line);
+});
+const utf8 = new TextDecoder('utf-8', { ignoreBOM: true });
+
+let last = null; // { name, json, text } of the report on screen
+let reading = null; // the FileReader of a file being read
+let generation = 0; // what a late answer compares against, after a cancel
+let shown = 0; // reports put on screen, for whoever waits for the next one
+
+function setEngineState(text) {
+  $('engine-state').textContent = text;
+}
+
+function setBusy(label, fraction) {
+  $('busy').hidden = label === null;
+  if (label === null) return;
+  $('busy-label').textContent = label;
+  const progress = $('progress');
+  if (fraction === null) progress.removeAttribute('value');
+  else progress.value = fraction;
+}
+
+function readFile(file) {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reading = reader;
+    reader.onprogress = (event) => {
+      if (event.lengthComputable && file.size > largeFile) setBusy('Reading the file…', event.loaded / event.total);
+    };
+    reader.onload = () => resolve(reader.result);
+    reader.onerror = () => reject(reader.error);
+    reader.onabort = () => resolve(null);
+    reader.readAsArrayBuffer(file);
+  });
+}
+
+function tooLarge(size) {
+  return `This file is ${size} bytes long: too large for the memory this browser gives the page, which needs the file, a copy of it and its tree at once. The command line checks it with the memory of the whole computer.`;
+}
+
+async function checkFile(file) {
+  const mine = ++generation;
+  // The engine's memory is 32-bit: such a file cannot even be handed over.
+  if (file.size >= 2 ** 31 - 1) {
+    showProblem(file.name, tooLarge(file.size));
+    return;
+  }
+  if (file.size > largeFile) setBusy('Reading the file…', 0);
+  let bytes;
+  try {
+    bytes = await readFile(file);
+  } catch (error) {
+    reading = null;
+    setBusy(null);
+    if (mine === generation) showProblem(file.name, `The file could not be read: ${error && error.message || error}`);
+    return;
+  }
+  reading = null;
+  if (bytes === null || mine !== generation) return;
+  await checkBytes(bytes, file.name, mine);
+}
+
+async function checkBytes(bytes, name, mine) {
+  const started = performance.now();
+  if (bytes.byteLength > largeFile) setBusy('Checking…', null);
+  else setBusy(null);
+  // The view decodes its own copy while the worker checks the original.
+  const copy = bytes.slice(0);
+  const checked = engine.check(bytes, name).catch((error) => ({ failure: 'worker', message: error && error.message || String(error) }));
+  await nextTask();
+  const text = utf8.decode(copy);
+  const answer = await checked;
+  if (mine !== generation || answer.failure === 'cancelled') return;
+  setBusy(null);
+  // The engine's allocations that fail end in ordalint's panic, whose
+  // message names the call that "returned NULL".
+  if (answer.failure === 'memory' || (answer.failure === 'fatal' && /returned NULL/.test(answer.printed))) {
+    showProblem(name, tooLarge(copy.byteLength));
+    return;
+  }
+  if (answer.failure === 'worker') {
+    showProblem(name, `The check stopped: ${answer.message}. The browser may have run out of memory for this file of ${copy.byteLength} bytes; the command line checks it with the memory of the whole computer.`);
+    return;
+  }
+  if (answer.failure === 'fatal') {
+    showProblem(name, `The check stopped with a fatal error${answer.printed ? `:\n${answer.printed}` : ` (${answer.message}).`}`);
+    return;
+  }
+  await showReport(name, answer, text);
+  $('result').dataset.milliseconds = String(Math.round(performance.now() - started));
+  setEngineState(`Checked in ${Math.round(answer.milliseconds)} ms.`);
+}
+
+function plural(n, one, many) {
+  return `${n} ${n === 1 ? one : many}`;
+}
+
+// The page's own thread does the rest in steps, so that a large report does
+// not hold it for long at once.
+function nextTask() {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+async function showReport(name, answer, text) {
+  const report = answer.report;
+  last = { name, json: answer.json, text: answer.text };
+  $('result').hidden = false;
+  $('file-name').textContent = name;
+  const errors = report.findings.filter((f) => f.severity === 'error').length;
+  const warnings = report.findings.length - errors;
+  if (report.outcome !== 'checked' && report.outcome !== 'stopped') {
+    $('summary').textContent = report.refusal || report.outcome;
+  } else if (report.findings.length === 0 && report.readToEnd) {
+    // ordalint's own congratulation line, as it prints it.
+    $('summary').textContent = answer.text.replace(/\n$/, '');
+  } else {
+    $('summary').textContent = `${plural(errors, 'error', 'errors')}, ${plural(warnings, 'warning', 'warnings')}.`;
+  }
+  $('read-state').textContent = report.readToEnd
+    ? 'The file was read to its end.'
+    : 'The read stopped at broken markup: the rest of the file was not checked.';
+  $('result').dataset.outcome = report.outcome;
+  const marks = new Map();
+  for (const finding of report.findings) {
+    if (finding.line <= 0) continue;
+    const entry = { severity: finding.severity, text: `${finding.severity === 'error' ? 'Error' : 'Warning'}: ${displayText(finding.text)}` };
+    if (marks.has(finding.line)) marks.get(finding.line).push(entry);
+    else marks.set(finding.line, [entry]);
+  }
+  findingsList.setFilters($('show-errors').checked, $('show-warnings').checked);
+  findingsList.show(report.findings);
+  await nextTask();
+  fileView.show(text, marks);
+  $('copy-state').textContent = '';
+  document.body.dataset.shown = String(++shown);
+}
+
+function showProblem(name, message) {
+  last = null;
+  $('result').hidden = false;
+  $('result').dataset.outcome = 'problem';
+  $('file-name').textContent = name;
+  $('summary').textContent = message;
+  $('read-state').textContent = '';
+  findingsList.show([]);
+  fileView.show('', new Map());
+  document.body.dataset.shown = String(++shown);
+}
+
+function cancel() {
+  generation++;
+  if (reading) reading.abort();
+  engine.cancel();
+  setBusy(null);
+  setEngineState('Cancelled.');
+}
+
+async function copyReport() {
+  if (!last) return;
+  try {
+    await navigator.clipboard.writeText(last.text);
+    $('copy-state').textContent = 'Copied.';
+  } catch (error) {
+    $('copy-state').textContent = 'The browser did not allow copying.';
+  }
+}
+
+function downloadReport() {
+  if (!last) return;
+  const url = URL.createObjectURL(new Blob([last.json], { type: 'application/json' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = `${last.name.replace(/\.[^.]*$/, '')}.ordalint.json`;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 0);
+}
+
+function wire() {
+  const drop = $('drop');
+  drop.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    drop.classList.add('over');
+  });
+  drop.addEventListener('dragleave', () => drop.classList.remove('over'));
+  drop.addEventListener('drop', (event) => {
+    event.preventDefault();
+    drop.classList.remove('over');
+    const file = event.dataTransfer.files[0];
+    if (file) checkFile(file);
+  });
+  // A file dropped anywhere else must not make the browser leave the page.
+  window.addEventListener('dragover', (event) => event.preventDefault());
+  window.addEventListener('drop', (event) => event.preventDefault());
+  drop.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      $('picker').click();
+    }
+  });
+  $('picker').addEventListener('change', () => {
+    const file = $('picker').files[0];
+    if (file) checkFile(file);
+    $('picker').value = '';
+  });
+  $('paste-check').addEventListener('click', () => {
+    const bytes = new TextEncoder().encode($('paste').value);
+    checkBytes(bytes.buffer, 'pasted text', ++generation);
+  });
+  $('cancel').addEventListener('click', cancel);
+  $('copy').addEventListener('click', copyReport);
+  $('download').addEventListener('click', downloadReport);
+  const filters = () => findingsList.setFilters($('show-errors').checked, $('show-warnings').checked);
+  $('show-errors').addEventListener('change', filters);
+  $('show-warnings').addEventListener('change', filters);
+}
+
+wire();
+setEngineState('Loading the checker…');
+engine.load().then(
+  () => {
+    setEngineState('Ready.');
+    document.body.dataset.engine = 'ready';
+  },
+  (error) => {
+    document.body.dataset.engine = 'broken';
+    setEngineState(location.protocol === 'file:'
+      ? 'This browser does not run the checker from a file:// address. Serve the folder with any web server (for example: python3 -m http.server) and open it from there.'
+      : `The checker could not be loaded: ${error && error.message || error}`);
+  });
