@@ -5,6 +5,7 @@
 #include "XmlFields.h"
 #include "XmlScalars.h"
 #include "XmlDict.h"
+#include "XmlSchema.h"
 
 class XmlComposite : public XmlTableType<XmlCompositeField>
 {
@@ -20,6 +21,7 @@ public:
   {
     return validateFields(parser, tagPath, keyPos, generateErrors, false);
   }
+  void describeSchema(XmlSchemaNode* node) override;
 };
 
 template<class T>
@@ -68,5 +70,14 @@ public:
     *key = pair->keyText().c_str();
     *keyLength = utf8_size_of_utf8_string(*key);
     return pair;
+  }
+
+  // The shape of every entry, from a pair made for the purpose.
+  void describeSchema(XmlSchemaNode* node) override
+  {
+    node->m_kind = "freeKeyDict";
+    node->m_type = getDescription();
+    Pair pair;
+    pair.describeSchema(node->addItem());
   }
 };

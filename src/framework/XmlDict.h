@@ -12,6 +12,7 @@ public:
   bool isTheNextTag(XmlLiteParser* parser) override;
   bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
   bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+  void describeSchema(XmlSchemaNode* node) override;
 
   // No table of its own: dictionaries with free keys keep it empty.
   void getFields(XmlDictField** fields, size_t* count) override;

@@ -23,6 +23,7 @@ public:
   XmlBool() : m_value(false) {}
   bool value() const { return m_value; }
   const char* getDescription() override { return "boolean"; }
+  void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value = false; }
   bool isTheNextTag(XmlLiteParser* parser) override;
   bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
@@ -38,6 +39,7 @@ public:
   XmlString8() : m_canBeEmpty(false) {}
   const XString8& value() const { return m_value; }
   const char* getDescription() override { return "string"; }
+  void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value.setEmpty(); }
   bool isTheNextTag(XmlLiteParser* parser) override;
   bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
@@ -57,6 +59,7 @@ class XmlKey : public XmlAbstractType
 public:
   const XString8& value() const { return m_value; }
   const char* getDescription() override { return "key"; }
+  void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value.setEmpty(); }
   bool isTheNextTag(XmlLiteParser* parser) override;
   bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
@@ -70,6 +73,7 @@ class XmlData : public XmlAbstractType
 public:
   const XBuffer<unsigned char>& value() const { return m_value; }
   const char* getDescription() override { return "data"; }
+  void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value.setSize(0); }
   bool setDataValue(const unsigned char* bytes, size_t length);
   bool isTheNextTag(XmlLiteParser* parser) override;

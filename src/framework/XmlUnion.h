@@ -21,6 +21,7 @@ public:
   {
     return validateFields(parser, tagPath, keyPos, generateErrors, true);
   }
+  void describeSchema(XmlSchemaNode* node) override;
 };
 
 class XmlInt64OrBool : public XmlUnion

@@ -91,6 +91,7 @@ public:
                                          const XmlParserPosition& keyPos, const char* key, size_t keyLength,
                                          bool* found) override;
   void reset() override;
+  void describeSchema(XmlSchemaNode* node) override;
 };
 
 class DSDT_Class : public XmlDict

@@ -20,6 +20,7 @@ public:
     XML_FIELDS(3) = { { m_bool }, { m_string }, { m_data } };
 
     bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    void describeSchema(XmlSchemaNode* node) override;
   };
 
   XmlInt32 m_Timeout;

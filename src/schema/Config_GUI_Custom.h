@@ -28,6 +28,7 @@ public:
     XmlString8 m_string;
     XML_FIELDS(2) = { { m_bool }, { m_string } };
     bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    void describeSchema(XmlSchemaNode* node) override;
   };
 
   // The entries of SubEntries sit one level below the entry that holds them.
@@ -38,6 +39,7 @@ public:
   public:
     explicit SubEntries_Class(size_t ownerLevel) : m_ownerLevel(ownerLevel) {}
     bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
+    void describeSchema(XmlSchemaNode* node) override;
 
   protected:
     GUI_Custom_Entry_Class* newElement() override;

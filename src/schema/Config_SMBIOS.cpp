@@ -1,5 +1,7 @@
 #include "Config_SMBIOS.h"
 
+#include "XmlSchema.h"
+
 namespace {
 
 const char* const memoryTypes[] = { "DDR", "DDR2", "DDR3", "DDR4" };
@@ -17,4 +19,16 @@ bool SMBIOS_Slots_Class::Device_Class::validate(XmlLiteParser* parser, const XSt
 {
   if (isDefined() && isOneOf(m_value, slotDevices)) return true;
   return parser->addWarning(generateErrors, S8Printf("Type must be \"ATI\", \"NVidia\", \"IntelGFX\", \"LAN\", \"WIFI\", \"Firewire\", \"HDMI\", \"USB\" or \"NVME\" in dict '%s:%d'", tagPath.c_str(), keyPos.line));
+}
+
+void SMBIOS_Memory_Modules_Class::Type_Class::describeSchema(XmlSchemaNode* node)
+{
+  XmlString8::describeSchema(node);
+  node->setWords(memoryTypes);
+}
+
+void SMBIOS_Slots_Class::Device_Class::describeSchema(XmlSchemaNode* node)
+{
+  XmlString8::describeSchema(node);
+  node->setWords(slotDevices);
 }
