@@ -157,12 +157,21 @@ size_t findKeyOnLine(Source& source, int32_t line, const std::string& name)
   return std::string::npos;
 }
 
-// The value element of the key on the line: the element after <key>name</key>.
+// The value element of the key: the element after <key>name</key> on the
+// line, or the first element of the line when <key>name</key> ends just
+// before it (some messages name the value's line, not the key's).
 bool findValue(Source& source, int32_t line, const std::string& name, Element* element)
 {
   size_t at = findKeyOnLine(source, line, name);
-  if (at == std::string::npos) return false;
-  return readElement(source, at + name.size() + 6, element);
+  if (at != std::string::npos) return readElement(source, at + name.size() + 6, element);
+  size_t begin, end;
+  if (!source.lineAt(line, &begin, &end)) return false;
+  const char* t = source.m_text;
+  size_t before = begin;
+  while (before > 0 && isSpace(t[before - 1])) --before;
+  std::string key = "<key>" + name + "</key>";
+  if (before < key.size() || memcmp(t + before - key.size(), key.data(), key.size()) != 0) return false;
+  return readElement(source, before, element) && element->begin >= begin;
 }
 
 // The column (1-based, in bytes) of text offset at, and its line's number.
@@ -190,6 +199,27 @@ std::string lastKeyOf(const std::string& path)
   std::string key = path.substr(slash + 1);
   if (key.find('[') != std::string::npos) return std::string();
   return key;
+}
+
+// The name of the first <key> on the line, or empty.
+std::string firstKeyOnLine(Source& source, int32_t line)
+{
+  size_t begin, end;
+  if (!source.lineAt(line, &begin, &end)) return std::string();
+  const char* t = source.m_text;
+  const char* open = (const char*)memmem(t + begin, end - begin, "<key>", 5);
+  if (open == NULL) return std::string();
+  const char* close = (const char*)memmem(open, (size_t)(t + end - open), "</key>", 6);
+  if (close == NULL) return std::string();
+  return std::string(open + 5, (size_t)(close - open - 5));
+}
+
+// The key a finding names: the last of its path, else the one on its line
+// (for the messages that name only a line).
+std::string keyOf(Source& source, const Finding& finding)
+{
+  if (!finding.path.empty()) return lastKeyOf(finding.path);
+  return firstKeyOnLine(source, finding.line);
 }
 
 std::string quotedList(const std::vector<std::string>& paths)
@@ -231,19 +261,11 @@ void hintUnknownKey(Source& source, Finding* finding)
 void hintWord(Source& source, Finding* finding)
 {
   const XmlSchemaNode* node = NULL;
-  std::string key = lastKeyOf(finding->path);
+  std::string key = keyOf(source, *finding);
   if (!finding->path.empty()) {
     node = schemaNodeAt(finding->path);
   } else {
     // The message names only a line: the key on it says which list it was.
-    size_t begin, end;
-    if (!source.lineAt(finding->line, &begin, &end)) return;
-    const char* t = source.m_text;
-    const char* open = (const char*)memmem(t + begin, end - begin, "<key>", 5);
-    if (open == NULL) return;
-    const char* close = (const char*)memmem(open, (size_t)(t + end - open), "</key>", 6);
-    if (close == NULL) return;
-    key.assign(open + 5, (size_t)(close - open - 5));
     std::vector<const XmlSchemaNode*> lists = schemaWordListsOfKey(key);
     if (lists.size() != 1) return;
     node = lists[0];
@@ -293,10 +315,19 @@ void suggestElement(Source& source, Finding* finding, const Element& value, cons
 // A value of the wrong element where another element would be read.
 void hintElement(Source& source, Finding* finding, bool integerWanted, bool stringWanted, bool booleanWanted)
 {
-  std::string key = lastKeyOf(finding->path);
+  std::string key = keyOf(source, *finding);
   Element value;
   if (key.empty() || !findValue(source, finding->line, key, &value)) return;
   bool plainText = value.text.find('&') == std::string::npos;
+  // A string that must be a word of a list is no way out unless it is one.
+  const XmlSchemaNode* node = finding->path.empty() ? NULL : schemaNodeAt(finding->path);
+  if (node != NULL && node->m_wordCount > 0 && !node->m_wordsAnywhere) {
+    std::string text = value.empty ? value.name : value.text;
+    bool listed = false;
+    for (size_t i = 0; i < node->m_wordCount; ++i)
+      listed |= hintDistance(text, node->m_words[i]) == 0 && text.size() == strlen(node->m_words[i]);
+    if (!listed) stringWanted = false;
+  }
   if (integerWanted && value.name == "string" && looksLikeInteger(value.text)) {
     suggestElement(source, finding, value, "<integer>" + value.text + "</integer>");
   } else if (stringWanted && (value.name == "true" || value.name == "false") && value.empty) {
@@ -345,7 +376,7 @@ void addHints(Report* report, const char* text, size_t size)
       hintElement(source, &work, true, false, false);
     } else if (rule == "expecting-string") {
       hintElement(source, &work, false, true, false);
-    } else if (rule == "expecting-bool") {
+    } else if (rule == "expecting-bool" || rule == "expecting-boolean") {
       hintElement(source, &work, false, false, true);
     } else if (rule == "expecting-type") {
       // "Expecting int64|string for tag ...": the alternatives' names.
