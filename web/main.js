@@ -3,6 +3,7 @@
 import * as engine from './engine.js';
 import { FindingsList } from './findings.js';
 import { FileView } from './fileview.js';
+import { KeyReference } from './keyref.js';
 import { displayText } from './text.js';
 
 // Files larger than this show a progress bar and a cancel button.
@@ -10,9 +11,10 @@ const largeFile = 1 << 20;
 
 const $ = (id) => document.getElementById(id);
 const fileView = new FileView($('file-view'));
+const keyReference = new KeyReference($('keyref-box'), $('keyref-search'), $('keyref-count'), $('keyref'));
 const findingsList = new FindingsList($('findings'), (index, line) => {
   if (line > 0) fileView.highlight(line);
-});
+}, (path) => keyReference.reveal(path));
 const utf8 = new TextDecoder('utf-8', { ignoreBOM: true });
 
 let last = null; // { name, json, text } of the report on screen
@@ -233,6 +235,8 @@ wire();
 setEngineState('Loading the checker…');
 engine.load().then(
   () => {
+    const schema = engine.schema();
+    if (schema) keyReference.show(schema);
     setEngineState('Ready.');
     document.body.dataset.engine = 'ready';
   },

@@ -201,15 +201,22 @@ std::string lastKeyOf(const std::string& path)
   return key;
 }
 
+// The first place of needle in [from, to), or NULL.
+const char* findBytes(const char* from, const char* to, const char* needle)
+{
+  const char* at = std::search(from, to, needle, needle + strlen(needle));
+  return at == to ? NULL : at;
+}
+
 // The name of the first <key> on the line, or empty.
 std::string firstKeyOnLine(Source& source, int32_t line)
 {
   size_t begin, end;
   if (!source.lineAt(line, &begin, &end)) return std::string();
   const char* t = source.m_text;
-  const char* open = (const char*)memmem(t + begin, end - begin, "<key>", 5);
+  const char* open = findBytes(t + begin, t + end, "<key>");
   if (open == NULL) return std::string();
-  const char* close = (const char*)memmem(open, (size_t)(t + end - open), "</key>", 6);
+  const char* close = findBytes(open, t + end, "</key>");
   if (close == NULL) return std::string();
   return std::string(open + 5, (size_t)(close - open - 5));
 }
