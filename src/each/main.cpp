@@ -136,11 +136,9 @@ static void checkOne(Run& run, size_t index, Slot& slot)
     // Each finding's lines as writeText has them, its hint after them.
     std::string one;
     for (const Finding& finding : report.findings) {
-      Report single;
-      single.outcome = Outcome::Stopped; // no congratulation line
-      single.findings.push_back(finding);
-      one.clear();
-      writeText(single, one);
+      one = finding.severity == Severity::Error ? "Error: " : "Warning: ";
+      one += finding.text;
+      one += '\n';
       prefixLines(report.path, one, slot.out);
       if (!finding.hint.empty()) slot.out += "  hint: " + finding.hint + "\n";
     }

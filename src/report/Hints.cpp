@@ -9,32 +9,72 @@
 #include <string.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "SchemaDescription.h"
 
 static unsigned char foldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? (unsigned char)(c + 32) : c; }
 
-// Edit distance with adjacent transpositions (optimal string alignment),
-// ASCII case ignored.
-size_t hintDistance(const std::string& a, const std::string& b)
+static std::string folded(const char* text, size_t length)
 {
-  size_t n = a.size(), m = b.size();
-  std::vector<size_t> before((m + 1)), previous(m + 1), current(m + 1);
+  std::string out(text, length);
+  for (char& c : out) c = (char)foldAscii((unsigned char)c);
+  return out;
+}
+
+// Edit distance with adjacent transpositions (optimal string alignment) of
+// two folded texts; any value above bound is given as bound + 1, and the rows
+// stop there: most candidates are far, and are known to be after a few.
+static size_t boundedDistance(const std::string& x, const std::string& y, size_t bound)
+{
+  size_t n = x.size(), m = y.size();
+  // Three rows, kept between calls: a file may have many findings to hint.
+  static thread_local std::vector<size_t> before, previous, current;
+  before.assign(m + 1, 0);
+  previous.resize(m + 1);
+  current.resize(m + 1);
   for (size_t j = 0; j <= m; ++j) previous[j] = j;
+  size_t previousMinimum = 0;
   for (size_t i = 1; i <= n; ++i) {
     current[0] = i;
+    size_t rowMinimum = i;
     for (size_t j = 1; j <= m; ++j) {
-      bool same = foldAscii((unsigned char)a[i - 1]) == foldAscii((unsigned char)b[j - 1]);
-      size_t best = std::min({ previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1) });
-      if (i > 1 && j > 1 && foldAscii((unsigned char)a[i - 1]) == foldAscii((unsigned char)b[j - 2]) &&
-          foldAscii((unsigned char)a[i - 2]) == foldAscii((unsigned char)b[j - 1]))
-        best = std::min(best, before[j - 2] + 1);
+      size_t best = std::min({ previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (x[i - 1] == y[j - 1] ? 0 : 1) });
+      if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1]) best = std::min(best, before[j - 2] + 1);
       current[j] = best;
+      rowMinimum = std::min(rowMinimum, best);
     }
+    // A transposition reaches back two rows: two rows above the bound end it.
+    if (rowMinimum > bound && previousMinimum > bound) return bound + 1;
+    previousMinimum = rowMinimum;
     before.swap(previous);
     previous.swap(current);
   }
-  return previous[m];
+  return std::min(previous[m], bound + 1);
+}
+
+size_t hintDistance(const std::string& a, const std::string& b)
+{
+  return boundedDistance(folded(a.data(), a.size()), folded(b.data(), b.size()), a.size() + b.size());
+}
+
+// A lower bound of the distance, in one pass: the letters one text has more
+// of than the other (every edit changes that count by at most one).
+static size_t letterDifference(const std::string& x, const std::string& y)
+{
+  int counts[256] = { 0 };
+  for (unsigned char c : x) ++counts[c];
+  for (unsigned char c : y) --counts[c];
+  size_t more = 0, fewer = 0;
+  for (unsigned char c : x) {
+    if (counts[c] > 0) more += (size_t)counts[c];
+    counts[c] = 0;
+  }
+  for (unsigned char c : y) {
+    if (counts[c] < 0) fewer += (size_t)-counts[c];
+    counts[c] = 0;
+  }
+  return std::max(more, fewer);
 }
 
 // The one candidate near enough to what was written: at most 2 edits, fewer
@@ -42,10 +82,21 @@ size_t hintDistance(const std::string& a, const std::string& b)
 const char* nearestName(const std::string& written, const std::vector<const char*>& candidates)
 {
   const char* best = NULL;
-  size_t bestDistance = 3;
+  // Near enough: at most 2, and less than a third of the length.
+  size_t limit = std::min<size_t>(2, written.size() == 0 ? 0 : (written.size() - 1) / 3);
+  size_t bestDistance = limit + 1;
   bool tie = false;
+  std::string x = folded(written.data(), written.size());
+  std::string y;
   for (const char* candidate : candidates) {
-    size_t d = hintDistance(written, candidate);
+    // What can no longer win or tie is not measured.
+    size_t bound = best == NULL ? limit : bestDistance;
+    size_t length = strlen(candidate);
+    size_t gap = length > written.size() ? length - written.size() : written.size() - length;
+    if (gap > bound) continue;
+    y = folded(candidate, length);
+    if (letterDifference(x, y) > bound) continue;
+    size_t d = boundedDistance(x, y, bound);
     if (d < bestDistance) {
       best = candidate;
       bestDistance = d;
@@ -54,7 +105,7 @@ const char* nearestName(const std::string& written, const std::vector<const char
       tie = true;
     }
   }
-  if (best == NULL || tie || bestDistance * 3 >= written.size()) return NULL;
+  if (best == NULL || tie) return NULL;
   return best;
 }
 
@@ -249,10 +300,14 @@ void hintUnknownKey(Source& source, Finding* finding)
   std::string key = finding->path.substr(slash + 1);
   const XmlSchemaNode* dict = schemaDictAt(finding->path.substr(0, slash));
   if (dict == NULL || key.empty()) return;
-  std::vector<const char*> names;
-  for (const XmlSchemaKey& known : dict->m_keys) {
-    names.push_back(known.m_name);
-    if (known.m_oldName != NULL) names.push_back(known.m_oldName);
+  // The names of a dictionary, listed once: the schema lives as long as the process.
+  static thread_local std::unordered_map<const XmlSchemaNode*, std::vector<const char*>> namesOf;
+  std::vector<const char*>& names = namesOf[dict];
+  if (names.empty()) {
+    for (const XmlSchemaKey& known : dict->m_keys) {
+      names.push_back(known.m_name);
+      if (known.m_oldName != NULL) names.push_back(known.m_oldName);
+    }
   }
   if (const char* near = nearestName(key, names)) {
     finding->hint = std::string("did you mean '") + near + "'?";
@@ -357,46 +412,51 @@ bool hasWord(const std::string& types, const char* word)
   return false;
 }
 
+void hintFinding(Source& source, Finding* finding)
+{
+  const std::string& rule = finding->rule;
+  if (rule == "unknown-key") {
+    hintUnknownKey(source, finding);
+  } else if (rule == "custom-logo-value" || rule == "boolean-or-always" || rule == "integer-detect-or-no" ||
+             rule == "integer-min-or-max" || rule == "inject-kexts-value" || rule == "memory-type" ||
+             rule == "slot-device-type" || rule == "embedded-theme-type" || rule == "unknown-language") {
+    hintWord(source, finding);
+  } else if (rule == "expecting-integer-element") {
+    hintElement(source, finding, true, false, false);
+  } else if (rule == "expecting-string") {
+    hintElement(source, finding, false, true, false);
+  } else if (rule == "expecting-bool" || rule == "expecting-boolean") {
+    hintElement(source, finding, false, false, true);
+  } else if (rule == "expecting-type") {
+    // "Expecting int64|string for tag ...": the alternatives' names.
+    std::string types = finding->text.substr(10, finding->text.find(" for tag '") - 10);
+    bool integer = types.find("int") != std::string::npos;
+    bool boolean = hasWord(types, "bool") || hasWord(types, "boolean");
+    bool string = hasWord(types, "string");
+    hintElement(source, finding, integer, string && !boolean, boolean);
+  }
+}
+
 } // namespace
 
 void addHints(Report* report, const char* text, size_t size)
 {
   Source source(text, size);
   for (Finding& finding : report->findings) {
-    Finding placed; // the text format's findings carry no places: read them here
-    const Finding* place = &finding;
-    if (finding.rule.empty()) {
-      placed.text = finding.text;
-      classifyFinding(&placed);
-      place = &placed;
+    if (!finding.rule.empty()) {
+      hintFinding(source, &finding);
+      continue;
     }
-    Finding work = *place;
-    work.hint.clear();
-    const std::string& rule = work.rule;
-    if (rule == "unknown-key") {
-      hintUnknownKey(source, &work);
-    } else if (rule == "custom-logo-value" || rule == "boolean-or-always" || rule == "integer-detect-or-no" ||
-               rule == "integer-min-or-max" || rule == "inject-kexts-value" || rule == "memory-type" ||
-               rule == "slot-device-type" || rule == "embedded-theme-type" || rule == "unknown-language") {
-      hintWord(source, &work);
-    } else if (rule == "expecting-integer-element") {
-      hintElement(source, &work, true, false, false);
-    } else if (rule == "expecting-string") {
-      hintElement(source, &work, false, true, false);
-    } else if (rule == "expecting-bool" || rule == "expecting-boolean") {
-      hintElement(source, &work, false, false, true);
-    } else if (rule == "expecting-type") {
-      // "Expecting int64|string for tag ...": the alternatives' names.
-      std::string types = work.text.substr(10, work.text.find(" for tag '") - 10);
-      bool integer = types.find("int") != std::string::npos;
-      bool boolean = hasWord(types, "bool") || hasWord(types, "boolean");
-      bool string = hasWord(types, "string");
-      hintElement(source, &work, integer, string && !boolean, boolean);
-    }
-    finding.hint = work.hint;
-    finding.fix = work.fix;
-    finding.fixLine = work.fixLine;
-    finding.fixColumn = work.fixColumn;
-    finding.fixLength = work.fixLength;
+    // The text format's findings carry no places: they are read on a copy.
+    Finding placed;
+    placed.severity = finding.severity;
+    placed.text = finding.text;
+    classifyFinding(&placed);
+    hintFinding(source, &placed);
+    finding.hint = std::move(placed.hint);
+    finding.fix = std::move(placed.fix);
+    finding.fixLine = placed.fixLine;
+    finding.fixColumn = placed.fixColumn;
+    finding.fixLength = placed.fixLength;
   }
 }

@@ -3,6 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <unordered_map>
+
 #include "ConfigPlist.h"
 #include "Report.h"
 
@@ -124,35 +126,64 @@ static void walk(const XmlSchemaNode& node, std::string& path, const char* keyNa
   }
 }
 
-std::vector<std::string> schemaDictsWithKey(const std::string& name)
+static std::string foldedName(const std::string& name)
 {
-  std::vector<std::string> paths;
-  auto visit = [&](const XmlSchemaNode& node, const std::string& path, const char*) {
+  std::string folded = name;
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z') c = (char)(c + 32);
+  return folded;
+}
+
+namespace {
+
+// The look-ups by key name, made in one walk: a file can have a hundred
+// thousand unknown keys.
+struct SchemaIndex
+{
+  std::unordered_map<std::string, std::vector<std::string>> m_dictsByKey;
+  std::unordered_map<std::string, std::vector<const XmlSchemaNode*>> m_wordListsByKey;
+};
+
+SchemaIndex* indexSchema()
+{
+  SchemaIndex* index = new SchemaIndex;
+  auto visit = [&](const XmlSchemaNode& node, const std::string& path, const char* keyName) {
+    if (node.m_wordCount > 0 && keyName != NULL) index->m_wordListsByKey[foldedName(keyName)].push_back(&node);
     if (strcmp(node.m_kind, "dict") != 0) return;
     for (const XmlSchemaKey& key : node.m_keys) {
-      if (equalsIgnoringAsciiCase(name.data(), name.size(), key.m_name) ||
-          (key.m_oldName != NULL && equalsIgnoringAsciiCase(name.data(), name.size(), key.m_oldName))) {
-        // A union offering a dict twice would list it twice.
+      for (const char* name : { key.m_name, key.m_oldName }) {
+        if (name == NULL) continue;
+        std::vector<std::string>& paths = index->m_dictsByKey[foldedName(name)];
+        // A union offering a dict twice, or both names of a key, would list it twice.
         if (paths.empty() || paths.back() != path) paths.push_back(path);
-        return;
       }
     }
   };
   std::string path;
   walk(configSchema(), path, NULL, visit);
-  return paths;
+  return index;
+}
+
+const SchemaIndex& schemaIndex()
+{
+  static const SchemaIndex* index = indexSchema();
+  return *index;
+}
+
+} // namespace
+
+std::vector<std::string> schemaDictsWithKey(const std::string& name)
+{
+  const auto& byKey = schemaIndex().m_dictsByKey;
+  auto found = byKey.find(foldedName(name));
+  return found == byKey.end() ? std::vector<std::string>() : found->second;
 }
 
 std::vector<const XmlSchemaNode*> schemaWordListsOfKey(const std::string& name)
 {
-  std::vector<const XmlSchemaNode*> nodes;
-  auto visit = [&](const XmlSchemaNode& node, const std::string&, const char* keyName) {
-    if (node.m_wordCount > 0 && keyName != NULL && equalsIgnoringAsciiCase(name.data(), name.size(), keyName))
-      nodes.push_back(&node);
-  };
-  std::string path;
-  walk(configSchema(), path, NULL, visit);
-  return nodes;
+  const auto& byKey = schemaIndex().m_wordListsByKey;
+  auto found = byKey.find(foldedName(name));
+  return found == byKey.end() ? std::vector<const XmlSchemaNode*>() : found->second;
 }
 
 static void indent(int depth, std::string& out)
