@@ -315,9 +315,10 @@ void hintUnknownKey(Source& source, Finding* finding)
     if (at != std::string::npos) setFix(source, finding, at, key.size(), near);
     return;
   }
-  std::vector<std::string> sections = schemaDictsWithKey(key);
+  std::string spelling;
+  std::vector<std::string> sections = schemaDictsWithKey(key, &spelling);
   if (sections.empty() || sections.size() > maxSections) return;
-  finding->hint = "'" + key + "' is a key of " + quotedList(sections);
+  finding->hint = "'" + spelling + "' is a key of " + quotedList(sections);
 }
 
 void hintWord(Source& source, Finding* finding)

@@ -141,6 +141,7 @@ namespace {
 struct SchemaIndex
 {
   std::unordered_map<std::string, std::vector<std::string>> m_dictsByKey;
+  std::unordered_map<std::string, const char*> m_spellings;
   std::unordered_map<std::string, std::vector<const XmlSchemaNode*>> m_wordListsByKey;
 };
 
@@ -153,7 +154,9 @@ SchemaIndex* indexSchema()
     for (const XmlSchemaKey& key : node.m_keys) {
       for (const char* name : { key.m_name, key.m_oldName }) {
         if (name == NULL) continue;
-        std::vector<std::string>& paths = index->m_dictsByKey[foldedName(name)];
+        std::string folded = foldedName(name);
+        index->m_spellings.emplace(folded, name);
+        std::vector<std::string>& paths = index->m_dictsByKey[folded];
         // A union offering a dict twice, or both names of a key, would list it twice.
         if (paths.empty() || paths.back() != path) paths.push_back(path);
       }
@@ -172,11 +175,14 @@ const SchemaIndex& schemaIndex()
 
 } // namespace
 
-std::vector<std::string> schemaDictsWithKey(const std::string& name)
+std::vector<std::string> schemaDictsWithKey(const std::string& name, std::string* spelling)
 {
-  const auto& byKey = schemaIndex().m_dictsByKey;
-  auto found = byKey.find(foldedName(name));
-  return found == byKey.end() ? std::vector<std::string>() : found->second;
+  const SchemaIndex& index = schemaIndex();
+  std::string folded = foldedName(name);
+  auto found = index.m_dictsByKey.find(folded);
+  if (found == index.m_dictsByKey.end()) return std::vector<std::string>();
+  if (spelling != NULL) *spelling = index.m_spellings.at(folded);
+  return found->second;
 }
 
 std::vector<const XmlSchemaNode*> schemaWordListsOfKey(const std::string& name)

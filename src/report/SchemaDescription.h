@@ -21,8 +21,9 @@ const XmlSchemaNode* schemaNodeAt(const std::string& path);
 const XmlSchemaNode* schemaDictAt(const std::string& path);
 
 // The paths of the dictionaries that have a key of that name (ASCII case
-// ignored), array elements written "[]", in table order.
-std::vector<std::string> schemaDictsWithKey(const std::string& name);
+// ignored), array elements written "[]", in table order; *spelling, when
+// given, is the name as the first of them writes it.
+std::vector<std::string> schemaDictsWithKey(const std::string& name, std::string* spelling = NULL);
 
 // The nodes with a word list held by a key of that name.
 std::vector<const XmlSchemaNode*> schemaWordListsOfKey(const std::string& name);

@@ -36,6 +36,8 @@ const HintCase hintCases[] = {
   // Keys of other sections, by their exact name.
   { "key in the wrong section", "<key>KernelAndKextPatches</key><dict>\n<key>KernelCache</key><string>x</string></dict>",
     "Unknown key '/KernelAndKextPatches/KernelCache:2'. Skipped.", "'KernelCache' is a key of /Quirks" },
+  { "wrong section and case", "<key>KernelAndKextPatches</key><dict>\n<key>kernelcache</key><string>x</string></dict>",
+    "Unknown key '/KernelAndKextPatches/kernelcache:2'. Skipped.", "'KernelCache' is a key of /Quirks" },
   { "key of two array elements", "<key>KernelAndKextPatches</key><dict><key>BootPatches</key><array><dict><key>Find</key><data>AA==</data>\n<key>Procedure</key><string>x</string></dict></array></dict>",
     "Unknown key '/KernelAndKextPatches/BootPatches[0]/Procedure:2'. Skipped.",
     "'Procedure' is a key of /KernelAndKextPatches/KextsToPatch[] and /KernelAndKextPatches/KernelToPatch[]" },
