@@ -142,10 +142,13 @@ async function showReport(name, answer, text) {
     if (marks.has(finding.line)) marks.get(finding.line).push(entry);
     else marks.set(finding.line, [entry]);
   }
+  // The file view measures itself while the list is still short; the long
+  // list is laid out in the next task.
+  findingsList.show([]);
+  fileView.show(text, marks);
+  await nextTask();
   findingsList.setFilters($('show-errors').checked, $('show-warnings').checked);
   findingsList.show(report.findings);
-  await nextTask();
-  fileView.show(text, marks);
   $('copy-state').textContent = '';
   document.body.dataset.shown = String(++shown);
 }
@@ -175,9 +178,21 @@ async function copyReport() {
   try {
     await navigator.clipboard.writeText(last.text);
     $('copy-state').textContent = 'Copied.';
+    return;
   } catch (error) {
-    $('copy-state').textContent = 'The browser did not allow copying.';
+    // Served over plain HTTP from another computer, the page has no
+    // clipboard API: the older way still copies a selection.
   }
+  const area = document.createElement('textarea');
+  area.value = last.text;
+  area.setAttribute('readonly', '');
+  area.className = 'offscreen';
+  document.body.append(area);
+  area.select();
+  const copied = document.execCommand('copy');
+  area.remove();
+  $('copy').focus();
+  $('copy-state').textContent = copied ? 'Copied.' : 'The browser did not allow copying.';
 }
 
 function downloadReport() {

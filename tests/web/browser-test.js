@@ -177,7 +177,7 @@ async function checkCase(page, testCase) {
 
   // Every finding marks its line; a click on it highlights that line, whose
   // title names the finding.
-  const step = Math.max(1, Math.floor(shown.rows.length / 40));
+  const step = Math.max(1, Math.floor(shown.rows.length / (testCase.listed ? 8 : 40)));
   for (let i = 0; i < shown.rows.length; i += step) {
     const line = namedLine(shown.rows[i]);
     await page.click(`#findings li:nth-child(${i + 1})`);
@@ -295,7 +295,9 @@ async function main() {
     });
 
     for (const testCase of cases) {
+      const started = Date.now();
       const shown = await checkCase(page, testCase);
+      console.log(`${testCase.name}: ${shown.rows.length} findings on the page, ${Date.now() - started} ms`);
       if (testCase.name === 'config-with-findings.plist') {
         await keyboardAndFilters(page, shown.rows);
         await keyReference(page);

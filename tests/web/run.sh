@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs one of the web page's tests on the build of web/build.sh.
-#   run.sh e2e WEB_BUILD E2E_DIR
+#   run.sh e2e WEB_BUILD [--each ORDALINT_EACH] CASES_DIR...
 #   run.sh browser WEB_BUILD ORDALINT EXAMPLES_DIR
 # Exit status 77 (skipped) when node, emscripten (and so the build) or, for
 # the browser test, Chromium or playwright-core is missing.
@@ -24,7 +24,7 @@ fi
 case $test in
   # Emscripten's loader would fetch the .wasm with node 20's fetch, which
   # cannot read files.
-  e2e) exec node --no-experimental-fetch "$here/e2e-wasm.js" "$build/site" "$1" ;;
+  e2e) exec node --no-experimental-fetch "$here/e2e-wasm.js" "$build/site" "$@" ;;
   browser) exec node "$here/browser-test.js" "$build/site" "$1" "$2" "$build/screenshot.png" ;;
 esac
 echo "unknown test $test" >&2
