@@ -139,6 +139,12 @@ public:
 
   const char* m_text;
   size_t m_size;
+  // Findings come in the order of the text: a key named on a line is looked
+  // for after the one the previous finding on that line named, so that a
+  // file written on one long line is not searched from its start each time,
+  // and a key written twice on a line is found once for each finding.
+  int32_t m_cursorLine = 0;
+  size_t m_cursor = 0;
 
 private:
   void countLines()
@@ -192,18 +198,29 @@ bool readElement(const Source& source, size_t at, Element* element)
   return true;
 }
 
+// How far a look-up reads into a line: each finding costs at most this much,
+// whatever the length of the line. A key further away gets no hint.
+const size_t maxScan = 1 << 16;
+
 // Where <key>name</key> starts its name on the line, or npos.
 size_t findKeyOnLine(Source& source, int32_t line, const std::string& name)
 {
   size_t begin, end;
   if (!source.lineAt(line, &begin, &end)) return std::string::npos;
+  if (line == source.m_cursorLine) begin = std::max(begin, source.m_cursor);
+  end = std::min(end, begin + maxScan);
   const char* t = source.m_text;
   for (size_t at = begin; at + 5 <= end; ++at) {
     if (memcmp(t + at, "<key>", 5) != 0) continue;
     size_t text = at + 5, close = text;
     while (close < end && t[close] != '<') ++close;
     if (close + 6 > end || memcmp(t + close, "</key>", 6) != 0) continue;
-    if (close - text == name.size() && memcmp(t + text, name.data(), name.size()) == 0) return text;
+    if (close - text == name.size() && memcmp(t + text, name.data(), name.size()) == 0) {
+      source.m_cursorLine = line;
+      source.m_cursor = close + 6;
+      return text;
+    }
+    at = close + 5;
   }
   return std::string::npos;
 }
@@ -264,6 +281,7 @@ std::string firstKeyOnLine(Source& source, int32_t line)
 {
   size_t begin, end;
   if (!source.lineAt(line, &begin, &end)) return std::string();
+  end = std::min(end, begin + maxScan);
   const char* t = source.m_text;
   const char* open = findBytes(t + begin, t + end, "<key>");
   if (open == NULL) return std::string();
@@ -428,7 +446,7 @@ void hintFinding(Source& source, Finding* finding)
     hintElement(source, finding, false, true, false);
   } else if (rule == "expecting-bool" || rule == "expecting-boolean") {
     hintElement(source, finding, false, false, true);
-  } else if (rule == "expecting-type") {
+  } else if (rule == "expecting-type" && finding->text.size() > 10) {
     // "Expecting int64|string for tag ...": the alternatives' names.
     std::string types = finding->text.substr(10, finding->text.find(" for tag '") - 10);
     bool integer = types.find("int") != std::string::npos;

@@ -141,6 +141,24 @@ TEST(Hints, FixesReplaceTheirText)
   }
 }
 
+// Keys on one line, the same one twice: each finding's fix is its own key.
+TEST(Hints, FixesOfKeysOnOneLine)
+{
+  std::string text = plist("<key>Boot</key><dict>\n<key>Tmeout</key><true/><key>Fsat</key><true/><key>Tmeout</key><true/></dict>");
+  CheckOptions options;
+  options.hints = true;
+  Report report = checkConfig(text.c_str(), text.size(), "config.plist", options);
+  ASSERT_EQ(report.findings.size(), 3u);
+  std::string line = text.substr(text.find('\n') + 1);
+  size_t expected[] = { line.find("Tmeout"), line.find("Fsat"), line.rfind("Tmeout") };
+  for (size_t i = 0; i < 3; ++i) {
+    const Finding& finding = report.findings[i];
+    EXPECT_EQ(finding.fixLine, 2) << i;
+    EXPECT_EQ((size_t)finding.fixColumn, expected[i] + 1) << i;
+    EXPECT_EQ(finding.fix, i == 1 ? "Fast" : "Timeout") << i;
+  }
+}
+
 // Without the option, and for a text without findings, nothing is added.
 TEST(Hints, OnlyWhenAsked)
 {
