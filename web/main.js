@@ -12,8 +12,12 @@ const largeFile = 1 << 20;
 const $ = (id) => document.getElementById(id);
 const fileView = new FileView($('file-view'));
 const keyReference = new KeyReference($('keyref-box'), $('keyref-search'), $('keyref-count'), $('keyref'));
+// A finding selected (by click or with the keys) also opens its key in the
+// reference, so that the keyboard reaches it too.
 const findingsList = new FindingsList($('findings'), (index, line) => {
   if (line > 0) fileView.highlight(line);
+  const finding = findingsList.findings[index];
+  if (finding && finding.path) keyReference.reveal(finding.path);
 }, (path) => keyReference.reveal(path));
 const utf8 = new TextDecoder('utf-8', { ignoreBOM: true });
 

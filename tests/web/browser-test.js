@@ -244,6 +244,12 @@ async function keyReference(page) {
     expect(current !== null && current.path === entry && !current.hidden && current.text.includes(detail),
       `the path ${findingPath} opens ${JSON.stringify(current)}, not ${entry} with "${detail}"`);
   }
+  // Selecting a finding with the keys opens its key too (the third names /Boot/CustomLogo).
+  await page.focus('#findings li:first-child');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  const byKeys = await page.evaluate(() => document.querySelector('#keyref .key.current').dataset.path);
+  expect(byKeys === '/Boot/CustomLogo', `the third finding, selected with the keys, opens ${byKeys}`);
 }
 
 // A file above 1 MB shows the progress bar with its cancel button; cancelled
