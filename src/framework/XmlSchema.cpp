@@ -12,12 +12,6 @@ void XmlAbstractType::describeSchema(XmlSchemaNode* node)
   node->m_type = getDescription();
 }
 
-void XmlBool::describeSchema(XmlSchemaNode* node)
-{
-  node->m_kind = "boolean";
-  node->m_type = getDescription();
-}
-
 void XmlString8::describeSchema(XmlSchemaNode* node)
 {
   node->m_kind = "string";

@@ -36,6 +36,12 @@ struct XmlSchemaNode
   // string
   bool m_canBeEmpty = false;
 
+  // boolean: the texts of a <string> read as true and as false, ASCII case
+  // ignored (the same count of each)
+  const char* const* m_trueWords = NULL;
+  const char* const* m_falseWords = NULL;
+  size_t m_booleanWordCount = 0;
+
   // The words a string (or a union's string) must be, ASCII case ignored;
   // anywhere: a word found anywhere in the text is enough.
   const char* const* m_words = NULL;

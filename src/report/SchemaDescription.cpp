@@ -220,6 +220,17 @@ static void writeNode(const XmlSchemaNode& node, int depth, std::string& out)
     out += number;
   }
   if (strcmp(node.m_kind, "string") == 0) out += node.m_canBeEmpty ? ",\"canBeEmpty\":true" : ",\"canBeEmpty\":false";
+  if (node.m_booleanWordCount > 0) {
+    for (int truth = 1; truth >= 0; --truth) {
+      out += truth ? ",\"trueWords\":[" : "],\"falseWords\":[";
+      const char* const* words = truth ? node.m_trueWords : node.m_falseWords;
+      for (size_t i = 0; i < node.m_booleanWordCount; ++i) {
+        if (i > 0) out += ',';
+        writeJsonString(words[i], out);
+      }
+    }
+    out += ']';
+  }
   if (node.m_wordCount > 0) {
     out += ",\"words\":[";
     for (size_t i = 0; i < node.m_wordCount; ++i) {
