@@ -1,48 +1,46 @@
 #!/usr/bin/env bash
-# Build helper: installs what is missing, then builds and
+# Build helper: installs what is missing, then builds with the presets of
+# CMakePresets.json (folders under out/build/) and
 #   ./quickstart.sh example   validates the bundled example configuration
 #   ./quickstart.sh test      runs every test, in a normal and in a sanitizer build
 #   ./quickstart.sh web       builds the web page and serves it on http://127.0.0.1:8000/
 set -euo pipefail
 cd "$(dirname "$0")"
 
-need_packages=()
-[ -f /usr/include/b64/cdecode.h ] || need_packages+=(libb64-dev)
-[ -f /usr/include/gtest/gtest.h ] || need_packages+=(libgtest-dev)
-command -v cmake >/dev/null || need_packages+=(cmake)
-command -v g++ >/dev/null || need_packages+=(g++)
-if [ ${#need_packages[@]} -gt 0 ]; then
+install_packages() { # Debian package...
   if [ "$(id -u)" = 0 ]; then
     apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y "${need_packages[@]}"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y "$@"
   else
-    echo "ordalint needs these Debian packages: ${need_packages[*]}" >&2
-    echo "install them with: sudo apt-get install ${need_packages[*]}" >&2
+    echo "ordalint needs these Debian packages: $*" >&2
+    echo "install them with: sudo apt-get install $*" >&2
     exit 1
   fi
-fi
-
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-jobs=$(nproc 2>/dev/null || echo 2)
-
-build() { # folder, extra cmake arguments...
-  local dir=$1; shift
-  cmake -S . -B "$dir" "${generator[@]}" "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
 }
+
+# Without these CMake cannot even ask for the rest.
+need_packages=()
+command -v cmake >/dev/null || need_packages+=(cmake)
+command -v g++ >/dev/null || need_packages+=(g++)
+[ ${#need_packages[@]} -eq 0 ] || install_packages "${need_packages[@]}"
+# The libraries: CMake's own search decides, as it does in the build.
+cmake -S cmake/deps -B out/deps >/dev/null
+mapfile -t need_packages < out/deps/missing-packages
+[ ${#need_packages[@]} -eq 0 ] || install_packages "${need_packages[@]}"
+
+# The presets name no generator: Ninja when there is one.
+if [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null; then
+  export CMAKE_GENERATOR=Ninja
+fi
 
 case "${1:-}" in
   example)
-    build build -DCMAKE_BUILD_TYPE=Release
-    ./build/ordalint examples/config.plist
+    cmake --workflow --preset program >/dev/null
+    ./out/build/release/ordalint examples/config.plist
     ;;
   test)
-    build build -DCMAKE_BUILD_TYPE=Release
-    ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error
-    build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DORDALINT_SANITIZE=ON
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --no-tests=error
+    cmake --workflow --preset release
+    cmake --workflow --preset sanitize
     ;;
   web)
     # The page's engine is built with Debian's emscripten; the page is then a

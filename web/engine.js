@@ -8,6 +8,7 @@ let worker = null;
 let workerReady = null;
 let pending = null; // { id, resolve }
 let nextId = 1;
+let schemaText = null; // the description of the schema, from the first worker
 
 async function loadSources() {
   const [glue, workerCode, wasm] = await Promise.all([
@@ -29,7 +30,10 @@ function startWorker() {
   workerReady = new Promise((resolve, reject) => {
     worker.onmessage = (event) => {
       const message = event.data;
-      if (message.type === 'ready') resolve();
+      if (message.type === 'ready') {
+        if (schemaText === null) schemaText = message.schema;
+        resolve();
+      }
       else if (message.type === 'broken') reject(new Error(message.message));
       else if (message.type === 'result' && pending && pending.id === message.id) {
         const done = pending;
@@ -67,6 +71,11 @@ export async function load() {
   sources = await loadSources();
   startWorker();
   return workerReady;
+}
+
+// The schema's description (ordalint-each --schema), once loaded.
+export function schema() {
+  return schemaText === null ? null : JSON.parse(schemaText);
 }
 
 // bytes: an ArrayBuffer, handed over to the worker (it is detached here).

@@ -3,15 +3,17 @@
 // options of a listbox: Tab reaches the list, the arrow keys, Home and End
 // move through the rows, Enter or a click selects one. The filters choose
 // the rows; at most maxRows are in the document, so that a file with a
-// hundred thousand findings does not hold the page for seconds.
+// hundred thousand findings does not hold the page for seconds. A finding's
+// hint is shown under its text; its path is a link to the key reference.
 import { displayText } from './text.js';
 
 const maxRows = 5000;
 
 export class FindingsList {
-  constructor(list, onSelect) {
+  constructor(list, onSelect, onPath) {
     this.list = list;
     this.onSelect = onSelect;
+    this.onPath = onPath;
     this.findings = [];
     this.rows = [];
     this.selected = -1;
@@ -19,6 +21,8 @@ export class FindingsList {
     this.showWarnings = true;
     list.addEventListener('keydown', (event) => this.onKey(event));
     list.addEventListener('click', (event) => {
+      const link = event.target.closest('button.finding-path');
+      if (link && this.onPath) this.onPath(link.dataset.path);
       const row = event.target.closest('li.finding');
       if (row && row.parentNode === list) this.select(row);
     });
@@ -57,10 +61,29 @@ export class FindingsList {
       const text = document.createElement('span');
       text.className = 'finding-text';
       text.textContent = `${finding.severity === 'error' ? 'Error' : 'Warning'}: ${displayText(finding.text)}`;
+      const main = document.createElement('div');
+      main.className = 'finding-main';
+      main.append(text);
+      if (finding.hint) {
+        const hint = document.createElement('span');
+        hint.className = 'finding-hint';
+        hint.textContent = `hint: ${displayText(finding.hint)}`;
+        main.append(hint);
+      }
+      if (finding.path) {
+        const link = document.createElement('button');
+        link.type = 'button';
+        link.className = 'finding-path';
+        link.tabIndex = -1;
+        link.dataset.path = finding.path;
+        link.textContent = displayText(finding.path);
+        link.title = 'Show this key in the key reference';
+        main.append(link);
+      }
       const where = document.createElement('span');
       where.className = 'finding-line';
       where.textContent = finding.line > 0 ? `line ${finding.line}` : '';
-      row.append(text, where);
+      row.append(main, where);
       fragment.append(row);
       this.rows.push(row);
     });

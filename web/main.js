@@ -3,6 +3,7 @@
 import * as engine from './engine.js';
 import { FindingsList } from './findings.js';
 import { FileView } from './fileview.js';
+import { KeyReference } from './keyref.js';
 import { displayText } from './text.js';
 
 // Files larger than this show a progress bar and a cancel button.
@@ -10,9 +11,14 @@ const largeFile = 1 << 20;
 
 const $ = (id) => document.getElementById(id);
 const fileView = new FileView($('file-view'));
+const keyReference = new KeyReference($('keyref-box'), $('keyref-search'), $('keyref-count'), $('keyref'));
+// A finding selected (by click or with the keys) also opens its key in the
+// reference, so that the keyboard reaches it too.
 const findingsList = new FindingsList($('findings'), (index, line) => {
   if (line > 0) fileView.highlight(line);
-});
+  const finding = findingsList.findings[index];
+  if (finding && finding.path) keyReference.reveal(finding.path);
+}, (path) => keyReference.reveal(path));
 const utf8 = new TextDecoder('utf-8', { ignoreBOM: true });
 
 let last = null; // { name, json, text } of the report on screen
@@ -248,6 +254,8 @@ wire();
 setEngineState('Loading the checker…');
 engine.load().then(
   () => {
+    const schema = engine.schema();
+    if (schema) keyReference.show(schema);
     setEngineState('Ready.');
     document.body.dataset.engine = 'ready';
   },

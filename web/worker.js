@@ -58,7 +58,9 @@ self.onmessage = (event) => {
       printErr: (line) => printed.push(line),
     }).then((module) => {
       engine = module;
-      self.postMessage({ type: 'ready' });
+      // The key reference's data, the same document as ordalint-each --schema.
+      const schema = utf8.decode(bytesOf(module, module._ordalint_schema(), module._ordalint_schema_size()));
+      self.postMessage({ type: 'ready', schema });
     }, (e) => self.postMessage({ type: 'broken', message: String(e && e.message || e) }));
     return;
   }

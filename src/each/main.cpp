@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "Report.h"
+#include "SchemaDescription.h"
 
 static const char usageText[] =
-  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [-j N] [--] PATH...\n"
+  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints] [-j N] [--] PATH...\n"
+  "       ordalint-each --schema\n"
   "       ordalint-each --version\n"
   "\n"
   "Checks each PATH as ordalint does, all in one process, and reports them in\n"
@@ -38,6 +40,11 @@ static const char usageText[] =
   "                     \"Warning\" line\n"
   "  --format FORMAT    text (the default), json, sarif (SARIF 2.1.0) or github\n"
   "                     (GitHub Actions workflow commands)\n"
+  "  --hints            adds to findings what was probably meant (a near key,\n"
+  "                     the section of a key, a word of the list, the element\n"
+  "                     to write); in the text format as a line \"  hint: ...\"\n"
+  "                     after the finding\n"
+  "  --schema           prints every key the program knows, as JSON, and exits\n"
   "  -j N               checks N files at once; by default one per processor\n"
   "  --version          prints the version and exits\n"
   "  --                 ends the options; every later argument is a path\n"
@@ -102,6 +109,7 @@ struct Run
   size_t count;
   ReportFormat format;
   Strictness strictness;
+  bool hints = false;
   // Workers take files in order; a worker does not run further ahead of the
   // writer than the window, so memory stays bounded however many files: file
   // i has slot i % window, free again once file i - window is written.
@@ -117,13 +125,26 @@ static void checkOne(Run& run, size_t index, Slot& slot)
 {
   CheckOptions options;
   options.findPlaces = run.format != ReportFormat::Text;
+  options.hints = run.hints;
   Report report = checkFile(run.paths[index], options);
   std::string text;
   writeText(report, text);
   slot.failed = report.exitStatus() != 0;
   if (run.strictness != Strictness::None && hasLineStarting(text, "Error: ")) slot.failed = true;
   if (run.strictness == Strictness::Warnings && hasLineStarting(text, "Warning: ")) slot.failed = true;
-  if (run.format == ReportFormat::Text) {
+  if (run.format == ReportFormat::Text && run.hints) {
+    // Each finding's lines as writeText has them, its hint after them.
+    std::string one;
+    for (const Finding& finding : report.findings) {
+      one = finding.severity == Severity::Error ? "Error: " : "Warning: ";
+      one += finding.text;
+      one += '\n';
+      prefixLines(report.path, one, slot.out);
+      if (!finding.hint.empty()) slot.out += "  hint: " + finding.hint + "\n";
+    }
+    if (report.findings.empty()) prefixLines(report.path, text, slot.out);
+    if (report.refused()) prefixLines(report.path, report.refusal + "\n", slot.err);
+  } else if (run.format == ReportFormat::Text) {
     prefixLines(report.path, text, slot.out);
     if (report.refused()) prefixLines(report.path, report.refusal + "\n", slot.err);
   } else {
@@ -175,6 +196,7 @@ int main(int argc, char** argv)
   Strictness strictness = Strictness::None;
   ReportFormat format = ReportFormat::Text;
   long jobs = 0;
+  bool hints = false;
   int i = 1;
   for (; i < argc; ++i) {
     const char* arg = argv[i];
@@ -185,6 +207,13 @@ int main(int argc, char** argv)
     } else if (strcmp(arg, "-h") == 0 || strcmp(arg, "--help") == 0) {
       fputs(usageText, stdout);
       return fflush(stdout) == 0 ? 0 : 1;
+    } else if (strcmp(arg, "--hints") == 0) {
+      hints = true;
+    } else if (strcmp(arg, "--schema") == 0) {
+      std::string schema;
+      writeSchemaJson(schema);
+      writeOut(schema);
+      return 0;
     } else if (strcmp(arg, "--version") == 0) {
       printf("ordalint-each (ordalint) %s\n", ordalintVersion());
       return fflush(stdout) == 0 ? 0 : 1;
@@ -228,6 +257,7 @@ int main(int argc, char** argv)
   if ((size_t)jobs > run.count) jobs = (long)run.count;
   run.format = format;
   run.strictness = strictness;
+  run.hints = hints;
   run.window = (size_t)jobs * 4;
   if (jobs > 1) run.slots.resize(run.window);
 

@@ -32,9 +32,9 @@ void XString8::appendFormatted(const char* buf, unsigned int nbchar, void* conte
   if (append->grownOnce && s->m_allocatedSize < want + 1 && want < 2 * s->m_allocatedSize) want = 2 * s->m_allocatedSize;
   s->CheckSize(want, 0);
   append->grownOnce = true;
-  memcpy(s->m_data + append->length, buf, q);
+  memcpy(s->m_buffer + append->length, buf, q);
   append->length += q;
-  s->m_data[append->length] = 0;
+  s->m_buffer[append->length] = 0;
 }
 
 void XString8::vS8Catf(const char* format, va_list va)

@@ -14,6 +14,21 @@
 #include "unicode_conversions.h"
 #include "panic.h"
 
+// Whether the n bytes at s are all below 0x80. Bytes 1 to 0x7F decode and
+// encode to themselves, so such a text (without a NUL) is its own UTF-8 copy.
+inline bool isAllAscii(const char* s, size_t n)
+{
+  uint64_t bits = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    memcpy(&word, s + i, 8);
+    bits |= word;
+  }
+  for (; i < n; ++i) bits |= (unsigned char)s[i];
+  return (bits & 0x8080808080808080ull) == 0;
+}
+
 // Per-unit glue to the converters, so one template serves the four classes.
 template<class T> struct XStringUnit;
 // Units before the NUL, and before the NUL or the nth unit.
@@ -27,20 +42,6 @@ template<> struct XStringUnit<char> {
   static size_t copy(char* d, size_t room, const char* s) { return utf8_string_from_utf8_string(d, room, s); }
   static size_t copyLen(char* d, size_t room, const char* s, size_t n) { return utf8_string_from_utf8_string_len(d, room, s, n); }
   static const char* getChar(const char* s, char32_t* c) { return get_char32_from_utf8_string(s, c); }
-  // Bytes 1 to 0x7F decode and encode to themselves, so n of them (none NUL)
-  // can be copied as they are.
-  static bool isOwnCopy(const char* s, size_t n)
-  {
-    uint64_t bits = 0;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      uint64_t word;
-      memcpy(&word, s + i, 8);
-      bits |= word;
-    }
-    for (; i < n; ++i) bits |= (unsigned char)s[i];
-    return (bits & 0x8080808080808080ull) == 0;
-  }
 };
 template<> struct XStringUnit<char16_t> {
   static size_t size(const char16_t* s) { return utf16_size_of_utf16_string(s); }
@@ -64,7 +65,7 @@ template<> struct XStringUnit<wchar_t> {
   static const wchar_t* getChar(const wchar_t* s, char32_t* c) { *c = (char32_t)*s; return *s ? s + 1 : s; }
 };
 
-// GCC 12 loses track of a string leaving nullChar for its own buffer on some
+// GCC 12 loses track of a string leaving emptyText for its own buffer on some
 // inlined paths and sizes the text at zero bytes; these warnings are false there.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
@@ -75,20 +76,22 @@ template<class T, class ThisXStringClass>
 class XStringAbstract
 {
 public:
-  static T nullChar;
+  // The text of every empty string that owns no buffer.
+  static constexpr T emptyText[1] = { 0 };
 
 protected:
-  T* m_data;
-  size_t m_allocatedSize; // units, NUL included; 0 = text not owned
+  const T* m_data;        // the text: m_buffer, or constant text shared
+  T* m_buffer;            // the owned buffer; NULL when the text is shared
+  size_t m_allocatedSize; // units of m_buffer, NUL included; 0 = text not owned
 
 public:
-  XStringAbstract() : m_data(&nullChar), m_allocatedSize(0) {}
-  XStringAbstract(const XStringAbstract& other) : m_data(&nullChar), m_allocatedSize(0)
+  XStringAbstract() : m_data(emptyText), m_buffer(NULL), m_allocatedSize(0) {}
+  XStringAbstract(const XStringAbstract& other) : m_data(emptyText), m_buffer(NULL), m_allocatedSize(0)
   {
     if (other.m_allocatedSize > 0) strcpy(other.m_data);
     else m_data = other.m_data;
   }
-  ~XStringAbstract() { if (m_allocatedSize > 0) free(m_data); }
+  ~XStringAbstract() { free(m_buffer); }
 
   XStringAbstract& operator=(const XStringAbstract& other)
   {
@@ -111,12 +114,12 @@ public:
   void Alloc(size_t n)
   {
     size_t previous = m_allocatedSize;
-    T* p = (T*)realloc(m_allocatedSize > 0 ? m_data : NULL, n * sizeof(T));
+    T* p = (T*)realloc(m_buffer, n * sizeof(T));
     if (p == NULL) {
       panic("XStringAbstract::Alloc(%zu) : Xrealloc(%lu, %lu, %zd) returned NULL. System halted\n",
             n, 0ul, (unsigned long)(n * sizeof(T)), (ssize_t)(previous * sizeof(T)));
     }
-    m_data = p;
+    m_data = m_buffer = p;
     m_allocatedSize = n;
   }
 
@@ -129,22 +132,19 @@ public:
     } else {
       const T* current = m_data;
       size_t currentLen = 0;
-      if (current != &nullChar) {
-        while (current[currentLen]) ++currentLen;
-      }
+      while (current[currentLen]) ++currentLen;
       size_t want = nNewSize + nGrowBy + 1;
       if (want < currentLen + 1) want = currentLen + 1;
-      m_data = NULL;
       Alloc(want);
-      memcpy(m_data, current, (currentLen + 1) * sizeof(T));
+      memcpy(m_buffer, current, (currentLen + 1) * sizeof(T));
     }
     return true;
   }
 
   void setEmpty()
   {
-    if (m_allocatedSize > 0) m_data[0] = 0;
-    else m_data = &nullChar;
+    if (m_allocatedSize > 0) m_buffer[0] = 0;
+    else m_data = emptyText;
   }
 
   void strcpy(const T* src)
@@ -152,18 +152,18 @@ public:
     if (src == NULL || *src == 0) { setEmpty(); return; }
     if constexpr (sizeof(T) == 1) {
       size_t n = rawLength(src);
-      if (XStringUnit<T>::isOwnCopy(src, n)) {
+      if (isAllAscii(src, n)) {
         CheckSize(n, 0);
-        memmove(m_data, src, n);
-        m_data[n] = 0;
+        memmove(m_buffer, src, n);
+        m_buffer[n] = 0;
         return;
       }
     }
     size_t k = XStringUnit<T>::size(src);
     if (k == 0) { setEmpty(); return; }
     CheckSize(k, 0);
-    XStringUnit<T>::copy(m_data, k + 1, src);
-    m_data[k] = 0;
+    XStringUnit<T>::copy(m_buffer, k + 1, src);
+    m_buffer[k] = 0;
   }
 
   // At most the first n characters of src.
@@ -173,8 +173,8 @@ public:
     size_t k = XStringUnit<T>::sizeLen(src, n);
     if (k == 0) { setEmpty(); return; }
     CheckSize(k, 0);
-    XStringUnit<T>::copyLen(m_data, k + 1, src, n);
-    m_data[k] = 0;
+    XStringUnit<T>::copyLen(m_buffer, k + 1, src, n);
+    m_buffer[k] = 0;
   }
 
   // The characters that lie wholly within the first nUnits units of src, which
@@ -184,10 +184,10 @@ public:
   {
     if (src == NULL || nUnits == 0 || *src == 0) { setEmpty(); return; }
     if constexpr (sizeof(T) == 1) {
-      if (rawLength(src, nUnits) == nUnits && XStringUnit<T>::isOwnCopy(src, nUnits)) {
+      if (rawLength(src, nUnits) == nUnits && isAllAscii(src, nUnits)) {
         CheckSize(nUnits, 0);
-        memmove(m_data, src, nUnits);
-        m_data[nUnits] = 0;
+        memmove(m_buffer, src, nUnits);
+        m_buffer[nUnits] = 0;
         return;
       }
     }
@@ -211,8 +211,8 @@ public:
     if (q == 0) return;
     size_t p = sizeInNativeChars();
     CheckSize(p + q, 0);
-    XStringUnit<T>::copy(m_data + p, q + 1, src);
-    m_data[p + q] = 0;
+    XStringUnit<T>::copy(m_buffer + p, q + 1, src);
+    m_buffer[p + q] = 0;
   }
 
   void strcat(T c)
@@ -220,8 +220,8 @@ public:
     if (c == 0) return;
     size_t p = sizeInNativeChars();
     CheckSize(p + 1, 0);
-    m_data[p] = c;
-    m_data[p + 1] = 0;
+    m_buffer[p] = c;
+    m_buffer[p + 1] = 0;
   }
 
   void strncat(const T* src, size_t n)
@@ -231,8 +231,8 @@ public:
     if (q == 0) return;
     size_t p = sizeInNativeChars();
     CheckSize(p + q, 0);
-    XStringUnit<T>::copyLen(m_data + p, q + 1, src, n);
-    m_data[p + q] = 0;
+    XStringUnit<T>::copyLen(m_buffer + p, q + 1, src, n);
+    m_buffer[p + q] = 0;
   }
 
   // Replaces the text with the units of three pieces as they are (no
@@ -243,10 +243,10 @@ public:
     if (n == 0) { setEmpty(); return; }
     CheckSize(n, 0);
     // An empty piece may come without text at all.
-    if (na > 0) memcpy(m_data, a, na * sizeof(T));
-    if (nb > 0) memcpy(m_data + na, b, nb * sizeof(T));
-    if (nc > 0) memcpy(m_data + na + nb, c, nc * sizeof(T));
-    m_data[n] = 0;
+    if (na > 0) memcpy(m_buffer, a, na * sizeof(T));
+    if (nb > 0) memcpy(m_buffer + na, b, nb * sizeof(T));
+    if (nc > 0) memcpy(m_buffer + na + nb, c, nc * sizeof(T));
+    m_buffer[n] = 0;
   }
 
   // Appends units as they are (no decoding), up to the first NUL among them.
@@ -256,24 +256,21 @@ public:
     if (q == 0) return;
     size_t p = sizeInNativeChars();
     CheckSize(p + q, 0);
-    memcpy(m_data + p, src, q * sizeof(T));
-    m_data[p + q] = 0;
+    memcpy(m_buffer + p, src, q * sizeof(T));
+    m_buffer[p + q] = 0;
   }
 
   // Constant text that the string shares and never frees (a literal).
   void takeLiteral(const T* literal)
   {
     if (m_allocatedSize > 0) { strcpy(literal); return; }
-    m_data = (T*)(literal ? literal : &nullChar);
+    m_data = literal ? literal : emptyText;
   }
 };
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-
-template<class T, class ThisXStringClass>
-T XStringAbstract<T, ThisXStringClass>::nullChar = 0;
 
 class XString8 : public XStringAbstract<char, XString8>
 {

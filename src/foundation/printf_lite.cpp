@@ -39,11 +39,9 @@ struct PrintfParams {
   void* context;
 };
 
-// Refreshed by every reader of the clock.
-static mach_timebase_info_data_t timebase;
-
 static uint64_t uptime_in_milliseconds(void)
 {
+  mach_timebase_info_data_t timebase;
   mach_timebase_info(&timebase);
   return mach_absolute_time() * timebase.numer / timebase.denom / 1000000u;
 }

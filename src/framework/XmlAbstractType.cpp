@@ -1,7 +1,5 @@
 #include "XmlAbstractType.h"
 
-NullXmlType nullXmlType;
-
 void XmlAbstractType::setDefined()
 {
   if (m_isDefined) panic("m_isDefined");
@@ -18,9 +16,4 @@ void XmlAbstractType::resetIfAlreadyDefined(XmlLiteParser* parser, const XString
   if (!isDefined()) return;
   parser->addWarning(true, S8Printf("Tag '%s:%d' is already defined. Previous value ignored.", tagPath.c_str(), parser->m_line));
   reset();
-}
-
-bool NullXmlType::parseFromXmlLite(XmlLiteParser*, const XString8&, bool)
-{
-  panic("bug");
 }

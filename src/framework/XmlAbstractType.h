@@ -4,6 +4,8 @@
 
 #include "XmlLiteParser.h"
 
+struct XmlSchemaNode;
+
 class XmlAbstractType
 {
 public:
@@ -21,18 +23,10 @@ public:
   virtual bool isTheNextTag(XmlLiteParser* parser) = 0;
   virtual bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) = 0;
   virtual bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors);
+  // Fills *node with what this value accepts (XmlSchema.h).
+  virtual void describeSchema(XmlSchemaNode* node);
 
 protected:
   // A value read a second time without a reset: warn (always) and forget the first.
   void resetIfAlreadyDefined(XmlLiteParser* parser, const XString8& tagPath);
 };
-
-class NullXmlType : public XmlAbstractType
-{
-public:
-  const char* getDescription() override { return "null"; }
-  bool isTheNextTag(XmlLiteParser*) override { return false; }
-  bool parseFromXmlLite(XmlLiteParser*, const XString8&, bool) override;
-};
-
-extern NullXmlType nullXmlType;

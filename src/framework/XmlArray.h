@@ -3,6 +3,9 @@
 #pragma once
 
 #include "XmlScalars.h"
+#include "XmlSchema.h"
+
+#include <memory>
 
 template<class T>
 class XmlArray : public XmlAbstractType
@@ -50,6 +53,15 @@ public:
     }
     parser->consumeClosingTag("array");
     return true;
+  }
+
+  // The element as the array would make it.
+  void describeSchema(XmlSchemaNode* node) override
+  {
+    node->m_kind = "array";
+    node->m_type = getDescription();
+    std::unique_ptr<T> element(newElement());
+    element->describeSchema(node->addItem());
   }
 
   bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override

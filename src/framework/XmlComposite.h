@@ -2,41 +2,27 @@
 // and the key/value pair that dictionaries with free keys are made of.
 #pragma once
 
+#include "XmlFields.h"
 #include "XmlScalars.h"
 #include "XmlDict.h"
+#include "XmlSchema.h"
 
-struct XmlCompositeField
-{
-  XmlAbstractType& m_value;
-};
-
-class XmlComposite : public XmlAbstractType
+class XmlComposite : public XmlTableType<XmlCompositeField>
 {
 protected:
   XString8 m_description;
 
 public:
-  const char* getDescription() override;
-  void reset() override;
+  const char* getDescription() override { return describeFields(&m_description, '+'); }
+  void reset() override { resetFields("XmlComposite::reset() : no field defined"); }
   bool isTheNextTag(XmlLiteParser* parser) override;
   bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
-
-  virtual void getFields(XmlCompositeField** fields, size_t* count) = 0;
-
-protected:
-  template<size_t N>
-  static void giveFields(XmlCompositeField (&table)[N], XmlCompositeField** fields, size_t* count)
+  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
   {
-    *fields = table;
-    *count = N;
+    return validateFields(parser, tagPath, keyPos, generateErrors, false);
   }
+  void describeSchema(XmlSchemaNode* node) override;
 };
-
-// Declares a composite's table of members and its getFields; the table follows in braces.
-#define XML_COMPOSITE_FIELDS(N) \
-  void getFields(XmlCompositeField** fields, size_t* count) override { giveFields(m_fields, fields, count); } \
-  XmlCompositeField m_fields[N]
 
 template<class T>
 class XmlKeyAndValue : public XmlComposite
@@ -44,7 +30,7 @@ class XmlKeyAndValue : public XmlComposite
 public:
   XmlKey m_key;
   T m_value;
-  XML_COMPOSITE_FIELDS(2) = { { m_key }, { m_value } };
+  XML_FIELDS(2) = { { m_key }, { m_value } };
 
   const XString8& keyText() const { return m_key.value(); }
   const T& value() const { return m_value; }
@@ -78,11 +64,20 @@ public:
     Pair* pair = new Pair;
     if (!pair->parseFromXmlLite(parser, tagPath, generateErrors)) {
       delete pair;
-      return &nullXmlType;
+      return NULL;
     }
     m_entries.AddReference(pair, true);
     *key = pair->keyText().c_str();
     *keyLength = utf8_size_of_utf8_string(*key);
     return pair;
+  }
+
+  // The shape of every entry, from a pair made for the purpose.
+  void describeSchema(XmlSchemaNode* node) override
+  {
+    node->m_kind = "freeKeyDict";
+    node->m_type = getDescription();
+    Pair pair;
+    pair.describeSchema(node->addItem());
   }
 };

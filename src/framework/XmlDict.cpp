@@ -41,11 +41,7 @@ void XmlDict::getFields(XmlDictField** fields, size_t* count)
 
 void XmlDict::reset()
 {
-  XmlAbstractType::reset();
-  XmlDictField* fields;
-  size_t count;
-  getFields(&fields, &count);
-  for (size_t i = 0; i < count; ++i) fields[i].m_value.reset();
+  resetFields(NULL);
 }
 
 bool XmlDict::isTheNextTag(XmlLiteParser* parser)
@@ -55,13 +51,7 @@ bool XmlDict::isTheNextTag(XmlLiteParser* parser)
 
 bool XmlDict::validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors)
 {
-  XmlDictField* fields;
-  size_t count;
-  getFields(&fields, &count);
-  for (size_t i = 0; i < count; ++i) {
-    if (!fields[i].m_value.validate(parser, tagPath, keyPos, generateErrors)) return false;
-  }
-  return true;
+  return validateFields(parser, tagPath, keyPos, generateErrors, false);
 }
 
 XmlAbstractType* XmlDict::parseValueFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors,
@@ -69,18 +59,16 @@ XmlAbstractType* XmlDict::parseValueFromXmlLite(XmlLiteParser* parser, const XSt
                                                 bool* found)
 {
   *found = false;
-  XmlDictField* fields;
-  size_t count;
-  getFields(&fields, &count);
-  if (count == 0) panic("Dict '%s' has no field defined", tagPath.c_str());
+  Table table = fields();
+  if (table.m_count == 0) panic("Dict '%s' has no field defined", tagPath.c_str());
   // Most names of a table differ from the key at the first letter: that is
   // checked here, the full comparison only where it agrees.
   unsigned char first = keyLength > 0 ? asciiLower((unsigned char)key[0]) : 0;
-  for (size_t i = 0; i < count; ++i) {
-    if (keyLength > 0 && asciiLower((unsigned char)fields[i].m_name[0]) != first) continue;
-    if (!strnIsEqualIC(key, keyLength, fields[i].m_name)) continue;
+  for (XmlDictField& field : table) {
+    if (keyLength > 0 && asciiLower((unsigned char)field.m_name[0]) != first) continue;
+    if (!strnIsEqualIC(key, keyLength, field.m_name)) continue;
     *found = true;
-    XmlAbstractType& value = fields[i].m_value;
+    XmlAbstractType& value = field.m_value;
     if (value.isDefined()) {
       parser->addWarning(generateErrors, S8Printf("Tag '%s:%d' is previously defined. Previous value ignored.", tagPath.c_str(), keyPos.line));
       value.reset();
@@ -88,20 +76,20 @@ XmlAbstractType* XmlDict::parseValueFromXmlLite(XmlLiteParser* parser, const XSt
     value.parseFromXmlLite(parser, tagPath, generateErrors);
     return &value;
   }
-  return &nullXmlType;
+  return NULL;
 }
 
 XmlAbstractType* XmlDict::parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XString8& tagPath,
                                                       bool generateErrors, const char** key, size_t* keyLength)
 {
   XmlParserPosition keyPos;
-  if (!parser->getKeyTagValue(key, keyLength, &keyPos, true)) return &nullXmlType;
+  if (!parser->getKeyTagValue(key, keyLength, &keyPos, true)) return NULL;
   // A copy of tagPath (sanitised when owned, shared when not) with the key
   // appended, in one allocation: the copy is never longer than the original,
   // and the same bytes when the path is plain ASCII or shared.
   XString8 valuePath;
   size_t baseLength = tagPath.sizeInNativeChars();
-  if (tagPath.allocatedSize() == 0 || XStringUnit<char>::isOwnCopy(tagPath.c_str(), baseLength)) {
+  if (tagPath.allocatedSize() == 0 || isAllAscii(tagPath.c_str(), baseLength)) {
     valuePath.setRawPieces(tagPath.c_str(), baseLength, "/", 1, *key, printedKeyLength(*key, *keyLength));
   } else {
     valuePath.CheckSize(baseLength + 1 + printedKeyLength(*key, *keyLength), 0);
@@ -135,7 +123,7 @@ bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, b
     // An entry that consumed nothing without an error would loop forever;
     // only silent probing could get here.
     if (parser->m_current == pos.p) return false;
-    if (!value->isDefined()) continue;
+    if (value == NULL || !value->isDefined()) continue;
     setJoinedKey(&entryPath, tagPath.c_str(), tagPathLength, key, keyLength);
     if (!value->validate(parser, entryPath, pos, generateErrors)) value->reset();
   }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "XmlAbstractType.h"
+#include "XmlSchema.h"
 
 class XmlInteger : public XmlAbstractType
 {
@@ -38,6 +39,15 @@ public:
     setDefined();
     m_value = negative ? (IntType)(0 - magnitude) : (IntType)magnitude;
     return true;
+  }
+  void describeSchema(XmlSchemaNode* node) override
+  {
+    node->m_kind = "integer";
+    node->m_type = getDescription();
+    node->m_bits = sizeof(IntType) * 8;
+    node->m_signed = std::numeric_limits<IntType>::is_signed;
+    node->m_minimum = (int64_t)std::numeric_limits<IntType>::min();
+    node->m_maximum = (uint64_t)std::numeric_limits<IntType>::max();
   }
 };
 

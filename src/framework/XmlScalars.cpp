@@ -3,6 +3,11 @@
 #include <string.h>
 
 #include "b64cdecode.h"
+#include "XmlSchema.h"
+
+// The texts of a <string> that a boolean reads.
+static const char* const trueWords[] = { "true", "yes" };
+static const char* const falseWords[] = { "false", "no" };
 
 // nextTagIsOpeningTag("string") || ("true") || ("false"), with the tag read
 // once when it reads; when it does not, the other two looks start where the
@@ -46,12 +51,12 @@ bool XmlBool::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, b
     }
     parser->addError(generateErrors, S8Printf("Tag 'false' cannot contains text at line %d.", line));
   } else if (strnIsEqual(tag, tagLength, "string")) {
-    if (strnIsEqualIC(text, textLength, "true") || strnIsEqualIC(text, textLength, "yes")) {
+    if (isOneOf(text, textLength, trueWords)) {
       setDefined();
       m_value = true;
       return true;
     }
-    if (strnIsEqualIC(text, textLength, "false") || strnIsEqualIC(text, textLength, "no")) {
+    if (isOneOf(text, textLength, falseWords)) {
       setDefined();
       m_value = false;
       return true;
@@ -161,4 +166,13 @@ bool XmlData::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, b
 bool XmlData::isTheNextTag(XmlLiteParser* parser)
 {
   return parser->nextTagIsOpeningTag("string") || parser->nextTagIsOpeningTag("data");
+}
+
+void XmlBool::describeSchema(XmlSchemaNode* node)
+{
+  node->m_kind = "boolean";
+  node->m_type = getDescription();
+  node->m_trueWords = trueWords;
+  node->m_falseWords = falseWords;
+  node->m_booleanWordCount = 2;
 }

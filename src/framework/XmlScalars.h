@@ -4,6 +4,27 @@
 #include "XmlAbstractType.h"
 #include "XBuffer.h"
 
+// Whether the text is one of the words; letter case is not significant, and
+// only A-Z fold. The words can be given in braces: isOneOf(text, { "a", "b" }).
+template<size_t N>
+bool isOneOf(const XString8& text, const char* const (&words)[N])
+{
+  for (const char* word : words) {
+    if (XStringAbstract__compare(text.c_str(), word, true) == 0) return true;
+  }
+  return false;
+}
+
+// The same for the bytes of an element's text, as the reader hands them out.
+template<size_t N>
+bool isOneOf(const char* text, size_t length, const char* const (&words)[N])
+{
+  for (const char* word : words) {
+    if (strnIsEqualIC(text, length, word)) return true;
+  }
+  return false;
+}
+
 class XmlBool : public XmlAbstractType
 {
   bool m_value;
@@ -12,6 +33,7 @@ public:
   XmlBool() : m_value(false) {}
   bool value() const { return m_value; }
   const char* getDescription() override { return "boolean"; }
+  void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value = false; }
   bool isTheNextTag(XmlLiteParser* parser) override;
   bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
@@ -27,6 +49,7 @@ public:
   XmlString8() : m_canBeEmpty(false) {}
   const XString8& value() const { return m_value; }
   const char* getDescription() override { return "string"; }
+  void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value.setEmpty(); }
   bool isTheNextTag(XmlLiteParser* parser) override;
   bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
@@ -46,6 +69,7 @@ class XmlKey : public XmlAbstractType
 public:
   const XString8& value() const { return m_value; }
   const char* getDescription() override { return "key"; }
+  void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value.setEmpty(); }
   bool isTheNextTag(XmlLiteParser* parser) override;
   bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
@@ -59,6 +83,7 @@ class XmlData : public XmlAbstractType
 public:
   const XBuffer<unsigned char>& value() const { return m_value; }
   const char* getDescription() override { return "data"; }
+  void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value.setSize(0); }
   bool setDataValue(const unsigned char* bytes, size_t length);
   bool isTheNextTag(XmlLiteParser* parser) override;

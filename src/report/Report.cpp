@@ -63,6 +63,9 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
       if (options.findPlaces) classifyFinding(&finding);
     }
     report->outcome = ok ? Outcome::Checked : Outcome::Stopped;
+    // The parser's copy is the text as checked.
+    if (options.hints && !report->findings.empty())
+      addHints(report, parser->m_buffer, (size_t)(parser->m_bufferEnd - parser->m_buffer));
   }
   if (options.keepTree) {
     keptTree[0] = root;
@@ -78,6 +81,14 @@ Report checkConfig(const char* text, size_t size, const char* displayPath)
   Report report;
   report.path = displayPath;
   check(&report, text, size, NULL, CheckOptions());
+  return report;
+}
+
+Report checkConfig(const char* text, size_t size, const char* displayPath, const CheckOptions& options)
+{
+  Report report;
+  report.path = displayPath;
+  check(&report, text, size, NULL, options);
   return report;
 }
 

@@ -24,6 +24,16 @@ struct Finding
   int32_t column = 0; // 0 when the text names no column
   std::string path;   // the tag path the text names; empty when none
   std::string rule;   // stable id of the message form the text follows
+  // What the finding probably means to write instead ("did you mean
+  // 'BiosReleaseDate'?"); empty when nothing is sure enough. Only checks
+  // asked for hints fill it (CheckOptions::hints).
+  std::string hint;
+  // The hint as one edit of the file, when it is one: fixLength bytes at
+  // fixLine:fixColumn (1-based, in bytes) become fix.
+  std::string fix;
+  int32_t fixLine = 0; // 0: no edit
+  int32_t fixColumn = 0;
+  int32_t fixLength = 0;
 };
 
 enum class Outcome : uint8_t
@@ -68,8 +78,15 @@ struct CheckOptions
   // (without, every finding is of the schema and names no place): only the
   // text format can do without them.
   bool findPlaces = true;
+  // Fills each finding's hint, after the check and only when there are
+  // findings: a file without findings costs nothing more.
+  bool hints = false;
 };
 Report checkFile(const char* path, const CheckOptions& options);
+Report checkConfig(const char* text, size_t size, const char* displayPath, const CheckOptions& options);
+
+// Fills the hints of the report's findings from the text that was checked.
+void addHints(Report* report, const char* text, size_t size);
 
 // The message forms the program can print: one rule each.
 struct MessageRule
@@ -96,6 +113,8 @@ void writeText(const Report& report, std::string& out);
 void writeJson(const Report* reports, size_t count, std::string& out);
 // One SARIF 2.1.0 log with one run.
 void writeSarif(const Report* reports, size_t count, std::string& out);
+// A JSON string of the bytes, as the JSON writer writes them.
+void writeJsonString(const std::string& text, std::string& out);
 // GitHub Actions workflow commands, one per finding or refusal.
 void writeGithub(const Report* reports, size_t count, std::string& out);
 

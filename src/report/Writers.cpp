@@ -91,6 +91,8 @@ static void jsonString(const std::string& text, std::string& out)
   out += '"';
 }
 
+void writeJsonString(const std::string& text, std::string& out) { jsonString(text, out); }
+
 static void jsonNumber(long long value, std::string& out)
 {
   char digits[24];
@@ -133,6 +135,21 @@ static void jsonReport(const Report& report, std::string& out)
     if (!finding.path.empty()) {
       out += ",\"path\":";
       jsonString(finding.path, out);
+    }
+    if (!finding.hint.empty()) {
+      out += ",\"hint\":";
+      jsonString(finding.hint, out);
+    }
+    if (finding.fixLine > 0) {
+      out += ",\"fix\":{\"line\":";
+      jsonNumber(finding.fixLine, out);
+      out += ",\"column\":";
+      jsonNumber(finding.fixColumn, out);
+      out += ",\"length\":";
+      jsonNumber(finding.fixLength, out);
+      out += ",\"text\":";
+      jsonString(finding.fix, out);
+      out += '}';
     }
     out += '}';
   }
@@ -211,6 +228,34 @@ static void sarifLocation(const std::string& path, const Finding* finding, std::
   out += "}}]";
 }
 
+// A hint as the second sentence of a result's message.
+static std::string hintSentence(const std::string& hint)
+{
+  std::string sentence = hint;
+  if (sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = (char)(sentence[0] - 32);
+  char last = sentence.back();
+  if (last != '.' && last != '?' && last != '!') sentence += '.';
+  return sentence;
+}
+
+// The hint's one edit: the bytes of a key, a word or an element replaced.
+static void sarifFix(const std::string& path, const Finding& finding, std::string& out)
+{
+  out += ",\"fixes\":[{\"description\":{\"text\":";
+  jsonString(hintSentence(finding.hint), out);
+  out += "},\"artifactChanges\":[{\"artifactLocation\":{\"uri\":";
+  jsonString(artifactUri(path), out);
+  out += "},\"replacements\":[{\"deletedRegion\":{\"startLine\":";
+  jsonNumber(finding.fixLine, out);
+  out += ",\"startColumn\":";
+  jsonNumber(finding.fixColumn, out);
+  out += ",\"endColumn\":";
+  jsonNumber(finding.fixColumn + finding.fixLength, out);
+  out += "},\"insertedContent\":{\"text\":";
+  jsonString(finding.fix, out);
+  out += "}}]}]}]";
+}
+
 static void sarifBegin(std::string& out)
 {
   out += "{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"version\":\"2.1.0\",\"runs\":[{\"tool\":{\"driver\":{"
@@ -243,9 +288,10 @@ static void sarifResults(const Report& report, size_t* results, std::string& out
     out += ",\"level\":\"";
     out += finding.severity == Severity::Error ? "error" : "warning";
     out += "\",\"message\":{\"text\":";
-    jsonString(messageOf(finding.text), out);
+    jsonString(finding.hint.empty() ? messageOf(finding.text) : messageOf(finding.text) + " " + hintSentence(finding.hint), out);
     out += "},";
     sarifLocation(report.path, &finding, out);
+    if (finding.fixLine > 0) sarifFix(report.path, finding, out);
     out += '}';
   }
 }

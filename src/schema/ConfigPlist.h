@@ -33,7 +33,7 @@ public:
   Devices_RtVariables m_RtVariables;
   Quirks_Class m_Quirks;
 
-  XML_DICT_FIELDS(13) = {
+  XML_FIELDS(13) = {
     { "ACPI", m_ACPI },
     { "Boot", m_Boot },
     { "BootGraphics", m_BootGraphics },

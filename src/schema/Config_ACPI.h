@@ -18,7 +18,7 @@ public:
   XmlUInt32 m_Length;
   XmlBool m_DropForAllOS;
 
-  XML_DICT_FIELDS(4) = {
+  XML_FIELDS(4) = {
     { "Signature", m_Signature },
     { "TableId", m_TableId },
     { "Length", m_Length },
@@ -37,7 +37,7 @@ public:
   XmlBool m_APLF;
   XmlBool m_PluginType;
 
-  XML_DICT_FIELDS(5) = {
+  XML_FIELDS(5) = {
     { "PStates", m_PStates },
     { "CStates", m_CStates },
     { "APSN", m_APSN },
@@ -57,7 +57,7 @@ public:
   public:
     XmlBool m_bool;
     SSDT_Generate_Class m_dict;
-    XML_UNION_FIELDS(2) = { { m_bool }, { m_dict } };
+    XML_FIELDS(2) = { { m_bool }, { m_dict } };
 
     ~Generate_Class() override;
   };
@@ -79,7 +79,7 @@ public:
   XmlUInt8 m_MaxMultiplier;
   XmlUInt8 m_PluginType;
 
-  XML_DICT_FIELDS(16) = {
+  XML_FIELDS(16) = {
     { "Generate", m_Generate },
     { "DropOem", m_DropOem },
     { "NoOemTableId", m_NoOemTableId },
@@ -125,7 +125,7 @@ public:
   XmlString8Array m_DisabledAML;
   ACPI_RenamesDevices_Class m_RenameDevices;
 
-  XML_DICT_FIELDS(15) = {
+  XML_FIELDS(15) = {
     { "DropTables", m_DropTables },
     { "DSDT", m_DSDT },
     { "SSDT", m_SSDT },

@@ -1,5 +1,7 @@
 #include "Config_ACPI_DSDT.h"
 
+#include "XmlSchema.h"
+
 ACPI_DSDT_Patch_Class::~ACPI_DSDT_Patch_Class() {}
 
 ACPI_DSDT_Fixe::~ACPI_DSDT_Fixe() {}
@@ -45,7 +47,7 @@ XmlAbstractType* ACPI_DSDT_Fixes_Class::parseValueFromXmlLite(XmlLiteParser* par
     return target;
   }
   *found = false;
-  return &nullXmlType;
+  return NULL;
 }
 
 void ACPI_DSDT_Fixes_Class::reset()
@@ -54,5 +56,17 @@ void ACPI_DSDT_Fixes_Class::reset()
   for (ACPI_DSDT_Fixe& fixe : m_fixes) {
     fixe.m_plainNameValue.reset();
     fixe.m_suffixedNameValue.reset();
+  }
+}
+
+// Each fix under its suffixed name, with its plain name as the old one.
+void ACPI_DSDT_Fixes_Class::describeSchema(XmlSchemaNode* node)
+{
+  node->m_kind = "dict";
+  node->m_type = getDescription();
+  for (ACPI_DSDT_Fixe& fixe : m_fixes) {
+    XmlSchemaNode* value = fixe.m_suffixedName != NULL ? node->addKey(fixe.m_suffixedName, fixe.m_plainName)
+                                                       : node->addKey(fixe.m_plainName);
+    fixe.m_plainNameValue.describeSchema(value);
   }
 }

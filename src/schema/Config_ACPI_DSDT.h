@@ -15,7 +15,7 @@ public:
   XmlData m_Replace;
   XmlData m_TgtBridge;
 
-  XML_DICT_FIELDS(5) = {
+  XML_FIELDS(5) = {
     { "Comment", m_Comment },
     { "Disabled", m_Disabled },
     { "Find", m_Find },
@@ -91,6 +91,7 @@ public:
                                          const XmlParserPosition& keyPos, const char* key, size_t keyLength,
                                          bool* found) override;
   void reset() override;
+  void describeSchema(XmlSchemaNode* node) override;
 };
 
 class DSDT_Class : public XmlDict
@@ -106,7 +107,7 @@ public:
   XmlBool m_ReuseFFFF;
   XmlBool m_SuspendOverride;
 
-  XML_DICT_FIELDS(9) = {
+  XML_FIELDS(9) = {
     { "Name", m_Name },
     { "Debug", m_Debug },
     { "Rtc8Allowed", m_Rtc8Allowed },

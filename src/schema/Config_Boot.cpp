@@ -1,16 +1,23 @@
 #include "Config_Boot.h"
 
+#include "XmlSchema.h"
+
+static const char* const customLogoWords[] = { "Apple", "Alternate", "Theme" };
+
 bool Boot_Class::CustomLogo_Class::validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos,
                                             bool generateErrors)
 {
   if (!XmlUnion::validate(parser, tagPath, keyPos, generateErrors)) return false;
   if (!m_string.isDefined()) return true;
-  const char* text = m_string.value().c_str();
-  if (XStringAbstract__compare(text, "Apple", true) == 0) return true;
-  if (XStringAbstract__compare(text, "Alternate", true) == 0) return true;
-  if (XStringAbstract__compare(text, "Theme", true) == 0) return true;
+  if (isOneOf(m_string.value(), customLogoWords)) return true;
   // Only the keywords are accepted, although the message also offers a pathname.
   return parser->addWarning(generateErrors,
                             S8Printf("Expect a boolean or \"Apple\", \"Alternate\", \"Theme\" or an image pathname for tag '%s:%d'.",
                                      tagPath.c_str(), keyPos.line));
+}
+
+void Boot_Class::CustomLogo_Class::describeSchema(XmlSchemaNode* node)
+{
+  XmlUnion::describeSchema(node);
+  node->setWords(customLogoWords);
 }

@@ -17,9 +17,10 @@ public:
     XmlBool m_bool;
     XmlString8 m_string;
     XmlData m_data;
-    XML_UNION_FIELDS(3) = { { m_bool }, { m_string }, { m_data } };
+    XML_FIELDS(3) = { { m_bool }, { m_string }, { m_data } };
 
     bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    void describeSchema(XmlSchemaNode* node) override;
   };
 
   XmlInt32 m_Timeout;
@@ -47,7 +48,7 @@ public:
   XmlUInt16 m_LegacyBiosDefaultEntry;
   CustomLogo_Class m_CustomLogo;
 
-  XML_DICT_FIELDS(24) = {
+  XML_FIELDS(24) = {
     { "Timeout", m_Timeout },
     { "SkipHibernateTimeout", m_SkipHibernateTimeout },
     { "DisableTolvexHotkeys", m_DisableTolvexHotkeys },

@@ -12,7 +12,7 @@ public:
   XmlUInt32 m_EFILoginHiDPI;
   XmlUInt32 m_flagstate;
 
-  XML_DICT_FIELDS(4) = {
+  XML_FIELDS(4) = {
     { "DefaultBackgroundColor", m_DefaultBackgroundColor },
     { "UIScale", m_UIScale },
     { "EFILoginHiDPI", m_EFILoginHiDPI },

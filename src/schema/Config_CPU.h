@@ -24,7 +24,7 @@ public:
   XmlUInt16 m_TDP;
   XmlBool m_TurboDisable;
 
-  XML_DICT_FIELDS(15) = {
+  XML_FIELDS(15) = {
     { "QPI", m_QPI },
     { "FrequencyMHz", m_FrequencyMHz },
     { "Type", m_Type },

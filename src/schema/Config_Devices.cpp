@@ -1,5 +1,9 @@
 #include "Config_Devices.h"
 
+#include "XmlSchema.h"
+
+static const char* const audioInjectWords[] = { "Detect", "No" };
+
 Devices_Arbitrary_CustomProperties_Class::~Devices_Arbitrary_CustomProperties_Class() {}
 
 Devices_Arbitrary_Class::~Devices_Arbitrary_Class() {}
@@ -17,8 +21,7 @@ bool Devices_Audio_Class::Inject_Class::validate(XmlLiteParser* parser, const XS
 {
   if (!XmlUnion::validate(parser, tagPath, keyPos, generateErrors)) return false;
   if (!m_string.isDefined()) return true;
-  if (XStringAbstract__compare(m_string.value().c_str(), "Detect", true) == 0) return true;
-  if (XStringAbstract__compare(m_string.value().c_str(), "No", true) == 0) return true;
+  if (isOneOf(m_string.value(), audioInjectWords)) return true;
   return parser->addWarning(generateErrors, S8Printf("Expecting an integer or \"Detect\" or \"No\" for tag '%s:%d'",
                                                       tagPath.c_str(), keyPos.line));
 }
@@ -30,3 +33,9 @@ Devices_USB_Class::~Devices_USB_Class() {}
 Devices_Class::Properties_Class::~Properties_Class() {}
 
 Devices_Class::~Devices_Class() {}
+
+void Devices_Audio_Class::Inject_Class::describeSchema(XmlSchemaNode* node)
+{
+  XmlUnion::describeSchema(node);
+  node->setWords(audioInjectWords);
+}

@@ -16,7 +16,7 @@ public:
   XmlString8 m_key;
   XmlInt32OrBoolOrData m_value;
 
-  XML_DICT_FIELDS(3) = {
+  XML_FIELDS(3) = {
     { "disabled", m_disabled },
     { "key", m_key },
     { "value", m_value },
@@ -32,7 +32,7 @@ public:
   XmlString8 m_Comment;
   XmlArray<Devices_Arbitrary_CustomProperties_Class> m_CustomProperties;
 
-  XML_DICT_FIELDS(3) = {
+  XML_FIELDS(3) = {
     { "PciAddr", m_PciAddr },
     { "Comment", m_Comment },
     { "CustomProperties", m_CustomProperties },
@@ -49,7 +49,7 @@ public:
   XmlString8 m_Key;
   XmlInt32OrData m_Value;
 
-  XML_DICT_FIELDS(4) = {
+  XML_FIELDS(4) = {
     { "Device", m_Device },
     { "Disabled", m_Disabled },
     { "Key", m_Key },
@@ -71,7 +71,7 @@ public:
   XmlUInt32 m_XHCI;
   XmlUInt32 m_IMEI;
 
-  XML_DICT_FIELDS(8) = {
+  XML_FIELDS(8) = {
     { "ATI", m_ATI },
     { "NVidia", m_NVidia },
     { "IntelGFX", m_IntelGFX },
@@ -95,7 +95,7 @@ public:
     XmlInt32 m_int32;
     XmlString8 m_string;
 
-    XML_UNION_FIELDS(2) = {
+    XML_FIELDS(2) = {
       { m_int32 },
       { m_string },
     };
@@ -103,13 +103,14 @@ public:
     ~Inject_Class() override;
 
     bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    void describeSchema(XmlSchemaNode* node) override;
   };
 
   XmlBool m_ResetHDA;
   Inject_Class m_Inject;
   XmlBool m_AFGLowPowerState;
 
-  XML_DICT_FIELDS(3) = {
+  XML_FIELDS(3) = {
     { "ResetHDA", m_ResetHDA },
     { "Inject", m_Inject },
     { "AFGLowPowerState", m_AFGLowPowerState },
@@ -127,7 +128,7 @@ public:
   XmlBool m_HighCurrent;
   XmlBool m_NameEH00;
 
-  XML_DICT_FIELDS(5) = {
+  XML_FIELDS(5) = {
     { "Inject", m_Inject },
     { "AddClockID", m_AddClockID },
     { "FixOwnership", m_FixOwnership },
@@ -148,7 +149,7 @@ public:
     XmlString8 m_string;
     Devices_Properties_Dict_Class m_dict;
 
-    XML_UNION_FIELDS(2) = {
+    XML_FIELDS(2) = {
       { m_string },
       { m_dict },
     };
@@ -174,7 +175,7 @@ public:
   Devices_Audio_Class m_Audio;
   Devices_USB_Class m_USB;
 
-  XML_DICT_FIELDS(17) = {
+  XML_FIELDS(17) = {
     { "Inject", m_Inject },
     { "SetIntelBacklight", m_SetIntelBacklight },
     { "SetIntelMaxBacklight", m_SetIntelMaxBacklight },

@@ -19,7 +19,7 @@ class Devices_Properties_Dict_content_Class : public XmlComposite
 public:
   XmlKey m_key;
   Devices_Properties_Property_Dict_Class m_properties;
-  XML_COMPOSITE_FIELDS(2) = {
+  XML_FIELDS(2) = {
     { m_key },
     { m_properties },
   };

@@ -1,13 +1,15 @@
 #include "Config_GUI.h"
 
+#include "XmlSchema.h"
+
+static const char* const embeddedThemeTypes[] = { "Dark", "Light", "Daytime" };
+static const char* const consoleModeWords[] = { "Max", "Min" };
+
 bool GUI_Class::EmbeddedThemeType_Class::validate(XmlLiteParser* parser, const XString8&,
                                                   const XmlParserPosition& keyPos, bool generateErrors)
 {
   if (value().isEmpty()) return false;
-  const char* text = value().c_str();
-  if (XStringAbstract__compare(text, "Dark", true) == 0) return true;
-  if (XStringAbstract__compare(text, "Light", true) == 0) return true;
-  if (XStringAbstract__compare(text, "Daytime", true) == 0) return true;
+  if (isOneOf(value(), embeddedThemeTypes)) return true;
   return parser->addError(generateErrors, S8Printf("EmbeddedThemeType must \"Dark\" \"Light\" or \"Daytime\" at line %d.", keyPos.line));
 }
 
@@ -23,9 +25,7 @@ bool GUI_Class::ConsoleMode_Class::validate(XmlLiteParser* parser, const XString
 {
   if (!XmlInt64OrString::validate(parser, tagPath, keyPos, generateErrors)) return false;
   if (!m_string.isDefined()) return true;
-  const char* text = m_string.value().c_str();
-  if (XStringAbstract__compare(text, "Max", true) == 0) return true;
-  if (XStringAbstract__compare(text, "Min", true) == 0) return true;
+  if (isOneOf(m_string.value(), consoleModeWords)) return true;
   return parser->addWarning(generateErrors, S8Printf("Expecting an integer or \"Min\" or \"Max\" for tag '%s:%d'.", tagPath.c_str(), keyPos.line));
 }
 
@@ -44,4 +44,22 @@ bool GUI_Class::Language_Class::validate(XmlLiteParser* parser, const XString8&,
     if (XStringAbstract__indexOf(&text, code, 0, true) != ~(uint64_t)0) return true;
   }
   return parser->addError(generateErrors, S8Printf("Language '%s' is unknown at line %d. Ignored.", value().c_str(), keyPos.line));
+}
+
+void GUI_Class::EmbeddedThemeType_Class::describeSchema(XmlSchemaNode* node)
+{
+  XmlString8::describeSchema(node);
+  node->setWords(embeddedThemeTypes);
+}
+
+void GUI_Class::ConsoleMode_Class::describeSchema(XmlSchemaNode* node)
+{
+  XmlInt64OrString::describeSchema(node);
+  node->setWords(consoleModeWords);
+}
+
+void GUI_Class::Language_Class::describeSchema(XmlSchemaNode* node)
+{
+  XmlString8::describeSchema(node);
+  node->setWords(knownLanguageCodes, true);
 }

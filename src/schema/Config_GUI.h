@@ -14,7 +14,7 @@ public:
   XmlBool m_Mirror;
   XmlUInt64 m_DoubleClickTime;
 
-  XML_DICT_FIELDS(4) = {
+  XML_FIELDS(4) = {
     { "Speed", m_Speed },
     { "Enabled", m_Enabled },
     { "Mirror", m_Mirror },
@@ -31,7 +31,7 @@ public:
   XmlBoolOrString m_Legacy;
   XmlBoolOrString m_Kernel;
 
-  XML_DICT_FIELDS(5) = {
+  XML_FIELDS(5) = {
     { "Entries", m_Entries },
     { "Tool", m_Tool },
     { "Linux", m_Linux },
@@ -45,7 +45,7 @@ class GUI_Scan_Class : public XmlUnion
 public:
   XmlBool m_bool;
   GUI_ScanAsDict_Class m_dict;
-  XML_UNION_FIELDS(2) = { { m_bool }, { m_dict } };
+  XML_FIELDS(2) = { { m_bool }, { m_dict } };
 };
 
 class GUI_Class : public XmlDict
@@ -55,6 +55,7 @@ public:
   {
   public:
     bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    void describeSchema(XmlSchemaNode* node) override;
   };
 
   class ScreenResolution_Class : public XmlString8
@@ -67,12 +68,14 @@ public:
   {
   public:
     bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    void describeSchema(XmlSchemaNode* node) override;
   };
 
   class Language_Class : public XmlString8
   {
   public:
     bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    void describeSchema(XmlSchemaNode* node) override;
   };
 
   XmlInt32 m_Timezone;
@@ -92,7 +95,7 @@ public:
   GUI_Scan_Class m_Scan;
   GUI_Custom_Class m_Custom;
 
-  XML_DICT_FIELDS(16) = {
+  XML_FIELDS(16) = {
     { "Timezone", m_Timezone },
     { "Theme", m_Theme },
     { "EmbeddedThemeType", m_EmbeddedThemeType },

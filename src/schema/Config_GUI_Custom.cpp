@@ -1,5 +1,9 @@
 #include "Config_GUI_Custom.h"
 
+#include "XmlSchema.h"
+
+static const char* const hiddenWords[] = { "Always" };
+
 // The level is part of the message text.
 static_assert(GUI_Custom_Entry_Class::maxSubEntriesLevel == 32, "update the SubEntries nesting message");
 
@@ -8,7 +12,7 @@ bool GUI_Custom_Entry_Class::Hidden_Class::validate(XmlLiteParser* parser, const
 {
   if (!XmlUnion::validate(parser, tagPath, keyPos, generateErrors)) return false;
   if (!m_string.isDefined()) return true;
-  if (XStringAbstract__compare(m_string.value().c_str(), "Always", true) == 0) return true;
+  if (isOneOf(m_string.value(), hiddenWords)) return true;
   return parser->addWarning(generateErrors, S8Printf("Expecting a boolean or \"Always\" for tag '%s:%d'.", tagPath.c_str(), keyPos.line));
 }
 
@@ -27,4 +31,18 @@ bool GUI_Custom_Entry_Class::SubEntries_Class::parseFromXmlLite(XmlLiteParser* p
 GUI_Custom_Entry_Class* GUI_Custom_Entry_Class::SubEntries_Class::newElement()
 {
   return new GUI_Custom_Entry_Class(m_ownerLevel + 1);
+}
+
+void GUI_Custom_Entry_Class::Hidden_Class::describeSchema(XmlSchemaNode* node)
+{
+  XmlUnion::describeSchema(node);
+  node->setWords(hiddenWords);
+}
+
+// Its elements are entries like the one that holds it: described once, there.
+void GUI_Custom_Entry_Class::SubEntries_Class::describeSchema(XmlSchemaNode* node)
+{
+  node->m_kind = "array";
+  node->m_type = getDescription();
+  node->addItem()->m_kind = "enclosing";
 }

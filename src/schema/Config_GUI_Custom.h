@@ -11,7 +11,7 @@ class GUI_Custom_Entry_VolumeType_Class : public XmlUnion
 public:
   XmlString8 m_string;
   XmlArray<XmlString8> m_array;
-  XML_UNION_FIELDS(2) = { { m_string }, { m_array } };
+  XML_FIELDS(2) = { { m_string }, { m_array } };
 };
 
 class GUI_Custom_Entry_Class : public XmlDict
@@ -26,8 +26,9 @@ public:
   public:
     XmlBool m_bool;
     XmlString8 m_string;
-    XML_UNION_FIELDS(2) = { { m_bool }, { m_string } };
+    XML_FIELDS(2) = { { m_bool }, { m_string } };
     bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    void describeSchema(XmlSchemaNode* node) override;
   };
 
   // The entries of SubEntries sit one level below the entry that holds them.
@@ -38,6 +39,7 @@ public:
   public:
     explicit SubEntries_Class(size_t ownerLevel) : m_ownerLevel(ownerLevel) {}
     bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
+    void describeSchema(XmlSchemaNode* node) override;
 
   protected:
     GUI_Custom_Entry_Class* newElement() override;
@@ -67,7 +69,7 @@ public:
   XmlString8 m_Kernel;
   SubEntries_Class m_SubEntries;
 
-  XML_DICT_FIELDS(23) = {
+  XML_FIELDS(23) = {
     { "Disabled", m_Disabled },
     { "Volume", m_Volume },
     { "Path", m_Path },
@@ -113,7 +115,7 @@ public:
   XmlString8 m_Type;
   GUI_Custom_Entry_VolumeType_Class m_VolumeType;
 
-  XML_DICT_FIELDS(12) = {
+  XML_FIELDS(12) = {
     { "Disabled", m_Disabled },
     { "Volume", m_Volume },
     { "Title", m_Title },
@@ -136,7 +138,7 @@ public:
   XmlArray<GUI_Custom_Legacy_Class> m_Legacy;
   XmlArray<GUI_Custom_Entry_Class> m_Tool;
 
-  XML_DICT_FIELDS(3) = {
+  XML_FIELDS(3) = {
     { "Entries", m_Entries },
     { "Legacy", m_Legacy },
     { "Tool", m_Tool },

@@ -15,7 +15,7 @@ public:
   XmlData m_Find;
   XmlData m_Replace;
 
-  XML_DICT_FIELDS(2) = {
+  XML_FIELDS(2) = {
     { "Find", m_Find },
     { "Replace", m_Replace },
   };
@@ -29,7 +29,7 @@ public:
   XmlBool m_ATI;
   XmlBool m_NVidia;
 
-  XML_DICT_FIELDS(3) = {
+  XML_FIELDS(3) = {
     { "Intel", m_Intel },
     { "ATI", m_ATI },
     { "NVidia", m_NVidia },
@@ -46,7 +46,7 @@ public:
   XmlUInt16 m_HorizontalSyncPulseWidth;
   XmlUInt8 m_VideoInputSignal;
 
-  XML_DICT_FIELDS(6) = {
+  XML_FIELDS(6) = {
     { "Inject", m_Inject },
     { "Custom", m_Custom },
     { "VendorID", m_VendorID },
@@ -70,7 +70,7 @@ public:
   XmlUInt16 m_VideoPorts;
   XmlBool m_LoadVBios;
 
-  XML_DICT_FIELDS(6) = {
+  XML_FIELDS(6) = {
     { "Model", m_Model },
     { "IOPCIPrimaryMatch", m_IOPCIPrimaryMatch },
     { "IOPCISubDevId", m_IOPCISubDevId },
@@ -90,7 +90,7 @@ public:
     XmlBool m_bool;
     Graphics_Inject_Class m_dict;
 
-    XML_UNION_FIELDS(2) = { { m_bool }, { m_dict } };
+    XML_FIELDS(2) = { { m_bool }, { m_dict } };
   };
 
   XmlBool m_PatchVBios;
@@ -115,7 +115,7 @@ public:
   XmlArray<Graphics_ATI_NVIDIA_Class> m_ATI;
   XmlArray<Graphics_ATI_NVIDIA_Class> m_NVIDIA;
 
-  XML_DICT_FIELDS(21) = {
+  XML_FIELDS(21) = {
     { "PatchVBios", m_PatchVBios },
     { "PatchVBiosBytes", m_PatchVBiosBytes },
     { "Inject", m_Inject },

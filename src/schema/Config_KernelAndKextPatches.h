@@ -28,7 +28,7 @@ public:
   XmlString8 m_MatchBuild;
   XmlBool m_InfoPlistPatch;
 
-  XML_DICT_FIELDS(16) = {
+  XML_FIELDS(16) = {
     { "Name", m_Name },
     { "Comment", m_Comment },
     { "Disabled", m_Disabled },
@@ -70,7 +70,7 @@ public:
   XmlString8 m_MatchOS;
   XmlString8 m_MatchBuild;
 
-  XML_DICT_FIELDS(15) = {
+  XML_FIELDS(15) = {
     { "Name", m_Name },
     { "Comment", m_Comment },
     { "Disabled", m_Disabled },
@@ -109,7 +109,7 @@ public:
   XmlString8 m_MatchOS;
   XmlString8 m_MatchBuild;
 
-  XML_DICT_FIELDS(13) = {
+  XML_FIELDS(13) = {
     { "Comment", m_Comment },
     { "Disabled", m_Disabled },
     { "RangeFind", m_RangeFind },
@@ -149,7 +149,7 @@ public:
   XmlArray<KernelAndKextPatches_KernelToPatch_Class> m_KernelToPatch;
   XmlArray<KernelAndKextPatches_BootPatch_Class> m_BootPatches;
 
-  XML_DICT_FIELDS(17) = {
+  XML_FIELDS(17) = {
     { "Debug", m_Debug },
     { "KernelLapic", m_KernelLapic },
     { "KernelXCPM", m_KernelXCPM },

@@ -15,7 +15,7 @@ public:
   XmlUInt64 m_Address;
   XmlBool m_Enabled;
 
-  XML_DICT_FIELDS(3) = {
+  XML_FIELDS(3) = {
     { "Comment", m_Comment },
     { "Address", m_Address },
     { "Enabled", m_Enabled },
@@ -63,7 +63,7 @@ public:
   XmlBool m_ThirdPartyDrives;
   XmlBool m_XhciPortLimit;
 
-  XML_DICT_FIELDS(31) = {
+  XML_FIELDS(31) = {
     { "AvoidRuntimeDefrag", m_AvoidRuntimeDefrag },
     { "DevirtualiseMmio", m_DevirtualiseMmio },
     { "DisableSingleUser", m_DisableSingleUser },

@@ -16,7 +16,7 @@ public:
   XmlString8 m_Guid;
   XmlString8 m_Name;
 
-  XML_DICT_FIELDS(4) = {
+  XML_FIELDS(4) = {
     { "Comment", m_Comment },
     { "Disabled", m_Disabled },
     { "Guid", m_Guid },
@@ -44,7 +44,7 @@ public:
   XmlString8 m_BooterCfg;
   XmlArray<Devices_RtVariables_Block> m_Block;
 
-  XML_DICT_FIELDS(6) = {
+  XML_FIELDS(6) = {
     { "ROM", m_ROM },
     { "MLB", m_MLB },
     { "CsrActiveConfig", m_CsrActiveConfig },

@@ -1,16 +1,8 @@
 #include "Config_SMBIOS.h"
 
-namespace {
+#include "XmlSchema.h"
 
-// Letter case is not significant in these words; only A-Z fold.
-template<size_t N>
-bool isOneOf(const XString8& value, const char* const (&words)[N])
-{
-  for (size_t i = 0; i < N; ++i) {
-    if (XStringAbstract__compare(value.c_str(), words[i], true) == 0) return true;
-  }
-  return false;
-}
+namespace {
 
 const char* const memoryTypes[] = { "DDR", "DDR2", "DDR3", "DDR4" };
 const char* const slotDevices[] = { "ATI", "NVidia", "IntelGFX", "LAN", "WIFI", "Firewire", "HDMI", "USB", "NVME" };
@@ -27,4 +19,16 @@ bool SMBIOS_Slots_Class::Device_Class::validate(XmlLiteParser* parser, const XSt
 {
   if (isDefined() && isOneOf(m_value, slotDevices)) return true;
   return parser->addWarning(generateErrors, S8Printf("Type must be \"ATI\", \"NVidia\", \"IntelGFX\", \"LAN\", \"WIFI\", \"Firewire\", \"HDMI\", \"USB\" or \"NVME\" in dict '%s:%d'", tagPath.c_str(), keyPos.line));
+}
+
+void SMBIOS_Memory_Modules_Class::Type_Class::describeSchema(XmlSchemaNode* node)
+{
+  XmlString8::describeSchema(node);
+  node->setWords(memoryTypes);
+}
+
+void SMBIOS_Slots_Class::Device_Class::describeSchema(XmlSchemaNode* node)
+{
+  XmlString8::describeSchema(node);
+  node->setWords(slotDevices);
 }

@@ -16,6 +16,7 @@ public:
   {
   public:
     bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    void describeSchema(XmlSchemaNode* node) override;
   };
 
   XmlUInt64 m_Slot;
@@ -26,7 +27,7 @@ public:
   XmlString8 m_Serial;
   Type_Class m_Type;
 
-  XML_DICT_FIELDS(7) = {
+  XML_FIELDS(7) = {
     { "Slot", m_Slot },
     { "Size", m_Size },
     { "Frequency", m_Frequency },
@@ -46,7 +47,7 @@ public:
   XmlUInt8 m_Channels;
   XmlArray<SMBIOS_Memory_Modules_Class> m_Modules;
 
-  XML_DICT_FIELDS(3) = {
+  XML_FIELDS(3) = {
     { "SlotCount", m_SlotCount },
     { "Channels", m_Channels },
     { "Modules", m_Modules },
@@ -63,6 +64,7 @@ public:
   {
   public:
     bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    void describeSchema(XmlSchemaNode* node) override;
   };
 
   Device_Class m_Device;
@@ -70,7 +72,7 @@ public:
   XmlUInt8 m_Type;
   XmlString8 m_Name;
 
-  XML_DICT_FIELDS(4) = {
+  XML_FIELDS(4) = {
     { "Device", m_Device },
     { "ID", m_ID },
     { "Type", m_Type },
@@ -113,7 +115,7 @@ public:
   XmlUInt8 m_ChassisType;
   XmlBool m_NoRomInfo;
 
-  XML_DICT_FIELDS(29) = {
+  XML_FIELDS(29) = {
     { "Trust", m_Trust },
     { "MemoryRank", m_MemoryRank },
     { "Memory", m_Memory },

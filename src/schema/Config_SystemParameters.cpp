@@ -1,5 +1,9 @@
 #include "Config_SystemParameters.h"
 
+#include "XmlSchema.h"
+
+static const char* const injectKextsWords[] = { "Detect" };
+
 // Each value was checked as it was read; a missing CustomUUID must not drop
 // the whole section.
 bool SystemParameters_Class::validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool)
@@ -14,6 +18,12 @@ bool SystemParameters_Class::InjectKexts_Class::validate(XmlLiteParser* parser, 
 {
   if (!isDefined()) return true;
   if (!m_string.isDefined()) return true;
-  if (XStringAbstract__compare(m_string.value().c_str(), "Detect", true) == 0) return true;
+  if (isOneOf(m_string.value(), injectKextsWords)) return true;
   return parser->addWarning(generateErrors, S8Printf("InjectKexts must be a boolean or \"Detect\" in dict '%s:%d'", tagPath.c_str(), keyPos.line));
+}
+
+void SystemParameters_Class::InjectKexts_Class::describeSchema(XmlSchemaNode* node)
+{
+  XmlBoolOrString::describeSchema(node);
+  node->setWords(injectKextsWords);
 }

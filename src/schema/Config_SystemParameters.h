@@ -15,6 +15,7 @@ public:
   {
   public:
     bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    void describeSchema(XmlSchemaNode* node) override;
   };
 
   InjectKexts_Class m_InjectKexts;
@@ -24,7 +25,7 @@ public:
   XmlBool m_InjectSystemID;
   XmlBool m_NvidiaWeb;
 
-  XML_DICT_FIELDS(6) = {
+  XML_FIELDS(6) = {
     { "InjectKexts", m_InjectKexts },
     { "NoCaches", m_NoCaches },
     { "BacklightLevel", m_BacklightLevel },

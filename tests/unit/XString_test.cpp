@@ -13,11 +13,11 @@ namespace {
 TEST(XString8Test, ConstantAndOwnedStates)
 {
   XString8 s;
-  EXPECT_EQ(s.c_str(), &XString8::nullChar);
+  EXPECT_EQ(s.c_str(), XString8::emptyText);
   EXPECT_EQ(s.allocatedSize(), 0u);
   s.strcpy("");
   s.strcpy(NULL);
-  EXPECT_EQ(s.c_str(), &XString8::nullChar);
+  EXPECT_EQ(s.c_str(), XString8::emptyText);
 
   s.strcat("abc");
   EXPECT_EQ(s.allocatedSize(), 4u); // exact growth, no slack
@@ -43,7 +43,8 @@ TEST(XString8Test, CopiesShareLiteralsAndDuplicateOwnedText)
   XString8 copyOfOwned(owned);
   EXPECT_NE(copyOfOwned.c_str(), owned.c_str());
   EXPECT_STREQ(copyOfOwned.c_str(), "42");
-  copyOfOwned = copyOfOwned;
+  XString8& same = copyOfOwned; // a self-assignment the compiler does not flag
+  copyOfOwned = same;
   EXPECT_STREQ(copyOfOwned.c_str(), "42");
 }
 

@@ -217,7 +217,7 @@ public:
   XmlString8 m_Name;
   XmlUInt8 m_Count;
   XmlString8Array m_List;
-  XML_DICT_FIELDS(4) = {
+  XML_FIELDS(4) = {
     { "Debug", m_Debug },
     { "Name", m_Name },
     { "Count", m_Count },
@@ -229,7 +229,7 @@ class Root : public XmlDict
 {
 public:
   TestDict m_Section;
-  XML_DICT_FIELDS(1) = { { "Section", m_Section } };
+  XML_FIELDS(1) = { { "Section", m_Section } };
 };
 
 struct DictRun
@@ -315,7 +315,7 @@ class Element : public XmlDict
 {
 public:
   XmlString8 m_Name;
-  XML_DICT_FIELDS(1) = { { "Name", m_Name } };
+  XML_FIELDS(1) = { { "Name", m_Name } };
 };
 
 TEST(XmlArrayTest, ElementPathsAndValidation)
@@ -361,7 +361,7 @@ class BoolOrDict : public XmlUnion
 public:
   XmlBool m_bool;
   Element m_dict;
-  XML_UNION_FIELDS(2) = { { m_bool }, { m_dict } };
+  XML_FIELDS(2) = { { m_bool }, { m_dict } };
 };
 
 TEST(XmlUnionTest, GenericDescription)
@@ -426,7 +426,6 @@ TEST(FrameworkPanicTest, ProgrammingErrorsStopTheProgram)
   };
   const Case cases[] = {
     { "setDefined twice", [] { XmlBool b; b.setDefined(); b.setDefined(); }, "m_isDefined" },
-    { "NullXmlType read", [] { XmlLiteParser p; p.init("<true/>", 7); nullXmlType.parseFromXmlLite(&p, NullXString8, true); }, "bug" },
     { "dict without table",
       [] {
         XmlLiteParser p;

@@ -4,6 +4,8 @@
 // marked in the file view, and a click on a finding must highlight its line.
 // HTML in a file is shown as text and runs nothing, and nothing is fetched
 // after the page has loaded. Saves a screenshot of the example with findings.
+// Each finding's hint is ordalint-each --hints's, and the key reference holds
+// every key of ordalint-each --schema, searchable, opened by a finding's path.
 //   node browser-test.js SITE_DIR ORDALINT EXAMPLES_DIR SCREENSHOT.png
 // Exit status 77 (skipped) when Chromium or playwright-core is missing.
 'use strict';
@@ -86,6 +88,42 @@ function namedLine(text) {
   return m ? Number(m[1] || m[2]) : 0;
 }
 
+const ordalintEach = path.join(path.dirname(ordalint), 'ordalint-each');
+
+// The hint of each finding ('' for none), as ordalint-each --hints prints them.
+function cliHints(name, bytes) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ordalint-web-'));
+  fs.writeFileSync(path.join(dir, name), bytes);
+  const run = spawnSync(ordalintEach, ['--hints', '-j', '1', name], { cwd: dir, maxBuffer: 1 << 28 });
+  fs.rmSync(dir, { recursive: true, force: true });
+  const hints = [];
+  for (const line of utf8.decode(run.stdout).split('\n')) {
+    if (line.startsWith('  hint: ')) hints[hints.length - 1] = line.slice(2);
+    else if (line.startsWith(`${name}: Error: `) || line.startsWith(`${name}: Warning: `)) hints.push('');
+  }
+  return hints;
+}
+
+// Every key of the description, with its path as the reference writes it.
+function schemaKeys() {
+  const schema = JSON.parse(spawnSync(ordalintEach, ['--schema']).stdout.toString('utf8'));
+  const keys = [];
+  const walk = (node, at) => {
+    for (const kind of node.kind === 'union' ? node.alternatives : [node]) {
+      if (kind.kind === 'dict') {
+        for (const key of kind.keys) {
+          keys.push(`${at}/${key.name}`);
+          walk(key.value, `${at}/${key.name}`);
+        }
+      } else if (kind.kind === 'array' && kind.element.kind !== 'enclosing') {
+        walk(kind.element, `${at}[]`);
+      }
+    }
+  };
+  walk(schema.root, '');
+  return keys;
+}
+
 function runOrdalint(name, bytes) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ordalint-web-'));
   fs.writeFileSync(path.join(dir, name), bytes);
@@ -122,6 +160,13 @@ async function checkCase(page, testCase) {
     expect(more.startsWith(`${lines.length - 1 - testCase.listed} more findings`), `${name}: the list ends with: ${more}`);
   }
   expect(pageText === expectedText, `${name}: the findings on the page are not ordalint's output\n--- ordalint\n${expected}+++ page\n${pageText}`);
+  const hints = await page.evaluate(() => [...document.querySelectorAll('#findings .finding')].map((row) => {
+    const hint = row.querySelector('.finding-hint');
+    return hint ? hint.textContent : '';
+  }));
+  const wantHints = cliHints(name, bytes).slice(0, hints.length);
+  expect(JSON.stringify(hints) === JSON.stringify(wantHints),
+    `${name}: the hints on the page are not ordalint-each --hints's\n--- ordalint-each\n${wantHints.filter((h) => h).join('\n')}\n+++ page\n${hints.filter((h) => h).join('\n')}`);
   expect((native.status === 0) === (shown.readState === 'The file was read to its end.'),
     `${name}: exit status ${native.status}, but the page says: ${shown.readState}`);
 
@@ -171,6 +216,40 @@ async function keyboardAndFilters(page, rows) {
   const errors = await page.evaluate(() => [...document.querySelectorAll('#findings .finding')].filter((r) => !r.hidden).map((r) => r.querySelector('.finding-text').textContent));
   expect(JSON.stringify(errors) === JSON.stringify(rows.filter((r) => r.startsWith('Error: '))), `the errors filter shows ${JSON.stringify(errors)}`);
   await page.check('#show-warnings');
+}
+
+// The reference lists every key of the description; the search narrows it;
+// a finding's path opens the entry of its key, or of the nearest known
+// dictionary for a key that is unknown.
+async function keyReference(page) {
+  const want = schemaKeys();
+  const listed = await page.evaluate(() => [...document.querySelectorAll('#keyref .key .key-path')].map((e) => e.textContent));
+  expect(JSON.stringify(listed) === JSON.stringify(want), `the key reference lists ${listed.length} keys, the description ${want.length}`);
+  await page.fill('#keyref-search', 'BiosReleaseDate');
+  const found = await page.evaluate(() => [...document.querySelectorAll('#keyref .key')].filter((r) => !r.hidden).map((r) => r.dataset.path));
+  expect(JSON.stringify(found) === JSON.stringify(['/SMBIOS/BiosReleaseDate']), `searching BiosReleaseDate finds ${JSON.stringify(found)}`);
+  const opened = [
+    ['/Boot/CustomLogo', '/Boot/CustomLogo', 'words: Apple, Alternate, Theme'],
+    ['/SMBIOS/Memory/Modules[1]/Type', '/SMBIOS/Memory/Modules[]/Type', 'words: DDR, DDR2, DDR3, DDR4'],
+    ['/SMBIOS/BiosRelaseDate', '/SMBIOS', 'dictionary'],
+    ['/CPU/QPI', '/CPU/QPI', 'uint16, 0 to 65535'],
+  ];
+  for (const [findingPath, entry, detail] of opened) {
+    const link = page.locator('#findings button.finding-path', { hasText: findingPath }).first();
+    await link.click();
+    const current = await page.evaluate(() => {
+      const row = document.querySelector('#keyref .key.current');
+      return row && { path: row.dataset.path, text: row.textContent, hidden: row.hidden };
+    });
+    expect(current !== null && current.path === entry && !current.hidden && current.text.includes(detail),
+      `the path ${findingPath} opens ${JSON.stringify(current)}, not ${entry} with "${detail}"`);
+  }
+  // Selecting a finding with the keys opens its key too (the third names /Boot/CustomLogo).
+  await page.focus('#findings li:first-child');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  const byKeys = await page.evaluate(() => document.querySelector('#keyref .key.current').dataset.path);
+  expect(byKeys === '/Boot/CustomLogo', `the third finding, selected with the keys, opens ${byKeys}`);
 }
 
 // A file above 1 MB shows the progress bar with its cancel button; cancelled
@@ -225,7 +304,10 @@ async function main() {
       const started = Date.now();
       const shown = await checkCase(page, testCase);
       console.log(`${testCase.name}: ${shown.rows.length} findings on the page, ${Date.now() - started} ms`);
-      if (testCase.name === 'config-with-findings.plist') await keyboardAndFilters(page, shown.rows);
+      if (testCase.name === 'config-with-findings.plist') {
+        await keyboardAndFilters(page, shown.rows);
+        await keyReference(page);
+      }
       if (testCase.html) {
         const html = await page.evaluate(() => ({
           ran: window.__ran,

@@ -3,7 +3,7 @@
 // compares its standard output with NAME.out and its exit status with
 // NAME.rc (0 when absent), as tests/e2e/run-case.sh does for the native
 // program. Given the native ordalint-each, the JSON report the page gets must
-// also be its --format json output byte for byte.
+// also be its --hints --format json output byte for byte (the page shows hints).
 //   node --no-experimental-fetch e2e-wasm.js MODULE_DIR [--each ORDALINT_EACH] CASES_DIR...
 'use strict';
 const { spawnSync } = require('child_process');
@@ -45,7 +45,7 @@ async function main() {
       failed++;
     }
     if (each) {
-      const native = spawnSync(each, ['--format', 'json', file], { cwd: casesDir }).stdout;
+      const native = spawnSync(each, ['--hints', '--format', 'json', file], { cwd: casesDir }).stdout;
       if (!native.equals(Buffer.from(result.json, 'latin1'))) {
         console.log(`JSON report differs for ${name}:\n--- ordalint-each\n${native.toString('latin1')}\n+++ wasm\n${result.json}`);
         failed++;

@@ -1,0 +1,18 @@
+# What the build takes from the system, found the way CMake finds things. The
+# Debian package of each one that is missing goes into
+# ORDALINT_MISSING_PACKAGES; quickstart.sh asks the same question through
+# cmake/deps before it installs anything.
+set(ORDALINT_MISSING_PACKAGES "")
+
+find_path(B64_INCLUDE_DIR b64/cdecode.h)
+find_library(B64_LIBRARY NAMES b64)
+if(NOT B64_INCLUDE_DIR OR NOT B64_LIBRARY)
+  list(APPEND ORDALINT_MISSING_PACKAGES libb64-dev)
+endif()
+
+if(ORDALINT_TESTS)
+  find_package(GTest QUIET)
+  if(NOT GTest_FOUND)
+    list(APPEND ORDALINT_MISSING_PACKAGES libgtest-dev)
+  endif()
+endif()

@@ -1,0 +1,92 @@
+// Field tables: the keys a dictionary knows, the alternatives of a union, the
+// members of a composite in file order. One entry type, one way to declare a
+// table and one set of walks serve all three.
+#pragma once
+
+#include "XmlAbstractType.h"
+
+// One entry: a dictionary's key with the member that reads its value, or an
+// unnamed alternative or member.
+template<bool Named> struct XmlField;
+template<> struct XmlField<true>
+{
+  const char* m_name;
+  XmlAbstractType& m_value;
+};
+template<> struct XmlField<false>
+{
+  XmlAbstractType& m_value;
+};
+using XmlDictField = XmlField<true>;
+using XmlUnionField = XmlField<false>;
+using XmlCompositeField = XmlField<false>;
+
+// A value made of the entries of a table that each class supplies through
+// getFields, declared with XML_FIELDS.
+template<class Field>
+class XmlTableType : public XmlAbstractType
+{
+public:
+  typedef Field TableField;
+
+  virtual void getFields(Field** fields, size_t* count) = 0;
+
+protected:
+  struct Table
+  {
+    Field* m_first;
+    size_t m_count;
+    Field* begin() const { return m_first; }
+    Field* end() const { return m_first + m_count; }
+  };
+
+  // The table; an empty one stops the program with panicText, when given.
+  Table fields(const char* panicText = NULL)
+  {
+    Table table;
+    getFields(&table.m_first, &table.m_count);
+    if (table.m_count == 0 && panicText != NULL) panic("%s", panicText);
+    return table;
+  }
+
+  // The value's own flag, then every entry.
+  void resetFields(const char* panicText)
+  {
+    Table table = fields(panicText);
+    XmlAbstractType::reset();
+    for (Field& field : table) field.m_value.reset();
+  }
+
+  // Every entry in table order (or only the defined ones); the first that
+  // fails makes the result false.
+  bool validateFields(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos,
+                      bool generateErrors, bool definedOnly)
+  {
+    for (Field& field : fields()) {
+      if (definedOnly && !field.m_value.isDefined()) continue;
+      if (!field.m_value.validate(parser, tagPath, keyPos, generateErrors)) return false;
+    }
+    return true;
+  }
+
+  // The entries' descriptions joined by separator, built in *description.
+  const char* describeFields(XString8* description, char separator)
+  {
+    Table table = fields("nb==0");
+    description->setEmpty();
+    for (Field& field : table) {
+      if (&field != table.begin()) description->strcat(separator);
+      description->strcat(field.m_value.getDescription());
+    }
+    return description->c_str();
+  }
+};
+
+// Declares a class's table and its getFields; the table follows in braces.
+#define XML_FIELDS(N) \
+  void getFields(TableField** fields, size_t* count) override \
+  { \
+    *fields = m_fields; \
+    *count = N; \
+  } \
+  TableField m_fields[N]

@@ -1,0 +1,186 @@
+// Hints through a real check: typing slips that must get their hint and
+// near misses that must not, one table, one loop.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Hints.h"
+#include "Report.h"
+
+namespace {
+
+struct HintCase
+{
+  const char* name;
+  const char* body; // inside the root dictionary
+  const char* finding; // the text of the first finding
+  const char* hint;    // "" when none must be given
+};
+
+const HintCase hintCases[] = {
+  // Keys near one of their dictionary.
+  { "missing letter", "<key>SMBIOS</key><dict>\n<key>BiosRelaseDate</key><string>x</string></dict>",
+    "Unknown key '/SMBIOS/BiosRelaseDate:2'. Skipped.", "did you mean 'BiosReleaseDate'?" },
+  { "transposition", "<key>SMBIOS</key><dict>\n<key>SerailNumber</key><string>x</string></dict>",
+    "Unknown key '/SMBIOS/SerailNumber:2'. Skipped.", "did you mean 'SerialNumber'?" },
+  { "extra letter", "<key>Boot</key><dict>\n<key>Timeoutt</key><integer>1</integer></dict>",
+    "Unknown key '/Boot/Timeoutt:2'. Skipped.", "did you mean 'Timeout'?" },
+  { "wrong case and a slip", "<key>SMBIOS</key><dict>\n<key>biosrelasedate</key><string>x</string></dict>",
+    "Unknown key '/SMBIOS/biosrelasedate:2'. Skipped.", "did you mean 'BiosReleaseDate'?" },
+  { "two slips", "<key>SMBIOS</key><dict>\n<key>BiosRelaseDat</key><string>x</string></dict>",
+    "Unknown key '/SMBIOS/BiosRelaseDat:2'. Skipped.", "did you mean 'BiosReleaseDate'?" },
+  { "old name of a fix", "<key>ACPI</key><dict><key>DSDT</key><dict><key>Fixes</key><dict>\n<key>AddDTGPP</key><true/></dict></dict></dict>",
+    "Unknown key '/ACPI/DSDT/Fixes/AddDTGPP:2'. Skipped.", "did you mean 'AddDTGP'?" },
+  { "inside an array element", "<key>ACPI</key><dict><key>DSDT</key><dict><key>Patches</key><array><dict>\n<key>Comemnt</key><string>x</string></dict></array></dict></dict>",
+    "Unknown key '/ACPI/DSDT/Patches[0]/Comemnt:2'. Skipped.", "did you mean 'Comment'?" },
+  // Keys of other sections, by their exact name.
+  { "key in the wrong section", "<key>KernelAndKextPatches</key><dict>\n<key>KernelCache</key><string>x</string></dict>",
+    "Unknown key '/KernelAndKextPatches/KernelCache:2'. Skipped.", "'KernelCache' is a key of /Quirks" },
+  { "wrong section and case", "<key>KernelAndKextPatches</key><dict>\n<key>kernelcache</key><string>x</string></dict>",
+    "Unknown key '/KernelAndKextPatches/kernelcache:2'. Skipped.", "'KernelCache' is a key of /Quirks" },
+  { "key of two array elements", "<key>KernelAndKextPatches</key><dict><key>BootPatches</key><array><dict><key>Find</key><data>AA==</data>\n<key>Procedure</key><string>x</string></dict></array></dict>",
+    "Unknown key '/KernelAndKextPatches/BootPatches[0]/Procedure:2'. Skipped.",
+    "'Procedure' is a key of /KernelAndKextPatches/KextsToPatch[] and /KernelAndKextPatches/KernelToPatch[]" },
+  // Words of every list.
+  { "EmbeddedThemeType", "<key>GUI</key><dict>\n<key>EmbeddedThemeType</key><string>Drak</string></dict>",
+    "EmbeddedThemeType must \"Dark\" \"Light\" or \"Daytime\" at line 2.", "did you mean \"Dark\"?" },
+  { "ConsoleMode", "<key>GUI</key><dict>\n<key>ConsoleMode</key><string>Maxx</string></dict>",
+    "Expecting an integer or \"Min\" or \"Max\" for tag '/GUI/ConsoleMode:2'.", "did you mean \"Max\"?" },
+  { "memory Type", "<key>SMBIOS</key><dict><key>Memory</key><dict><key>Modules</key><array><dict>\n<key>Type</key><string>DRR4</string></dict></array></dict></dict>",
+    "Type must be \"DDR\", \"DDR2\", \"DDR3\" or \"DDR4\" in dict '/SMBIOS/Memory/Modules[0]/Type:2'", "did you mean \"DDR4\"?" },
+  { "slot Device", "<key>SMBIOS</key><dict><key>Slots</key><array><dict>\n<key>Device</key><string>Firewrie</string></dict></array></dict>",
+    "Type must be \"ATI\", \"NVidia\", \"IntelGFX\", \"LAN\", \"WIFI\", \"Firewire\", \"HDMI\", \"USB\" or \"NVME\" in dict '/SMBIOS/Slots[0]/Device:2'",
+    "did you mean \"Firewire\"?" },
+  { "Hidden", "<key>GUI</key><dict><key>Custom</key><dict><key>Entries</key><array><dict>\n<key>Hidden</key><string>Alway</string></dict></array></dict></dict>",
+    "Expecting a boolean or \"Always\" for tag '/GUI/Custom/Entries[0]/Hidden:2'.", "did you mean \"Always\"?" },
+  { "Hidden of a sub-entry", "<key>GUI</key><dict><key>Custom</key><dict><key>Entries</key><array><dict><key>SubEntries</key><array><dict>\n<key>Hidden</key><string>Alwasy</string></dict></array></dict></array></dict></dict>",
+    "Expecting a boolean or \"Always\" for tag '/GUI/Custom/Entries[0]/SubEntries[0]/Hidden:2'.", "did you mean \"Always\"?" },
+  { "InjectKexts", "<key>SystemParameters</key><dict>\n<key>InjectKexts</key><string>Detcet</string></dict>",
+    "InjectKexts must be a boolean or \"Detect\" in dict '/SystemParameters/InjectKexts:2'", "did you mean \"Detect\"?" },
+  { "Audio Inject", "<key>Devices</key><dict><key>Audio</key><dict>\n<key>Inject</key><string>Detetc</string></dict></dict>",
+    "Expecting an integer or \"Detect\" or \"No\" for tag '/Devices/Audio/Inject:2'", "did you mean \"Detect\"?" },
+  { "CustomLogo", "<key>Boot</key><dict>\n<key>CustomLogo</key><string>Aple</string></dict>",
+    "Expect a boolean or \"Apple\", \"Alternate\", \"Theme\" or an image pathname for tag '/Boot/CustomLogo:2'.",
+    "did you mean \"Apple\"?" },
+  { "Language", "<key>GUI</key><dict>\n<key>Language</key><string>ja_JP</string></dict>",
+    "Language 'ja_JP' is unknown at line 2. Ignored.",
+    "the accepted codes are en, ru, ua, fr, it, es, pt, br, de, nl, pl, cz, hr, id, zh_CN, ro, ko, anywhere in the value (as in en_US)" },
+  // Elements that would be read.
+  { "true for a string", "<key>Boot</key><dict>\n<key>Arguments</key><true/></dict>",
+    "Expecting a <string> tag following key '/Boot/Arguments' at line 2.", "write <string>true</string>" },
+  { "number for a boolean", "<key>Boot</key><dict>\n<key>Fast</key><integer>1</integer></dict>",
+    "Expecting boolean value at line 2.", "write <true/>" },
+  { "number string for a boolean", "<key>Devices</key><dict><key>USB</key><dict>\n<key>FixOwnership</key><string>0</string></dict></dict>",
+    "Expecting <true/> <false/> or <string> tag containing true, false, yes or no tag '/Devices/USB/FixOwnership:2'", "write <false/>" },
+  { "number on the next line", "<key>SystemParameters</key><dict><key>InjectKexts</key>\n<integer>1</integer></dict>",
+    "Expecting bool or string for tag '/SystemParameters/InjectKexts:2'", "write <true/>" },
+  // No hint: too far, a tie, too short, too common, near only elsewhere.
+  { "far word", "<key>GUI</key><dict>\n<key>EmbeddedThemeType</key><string>Purple</string></dict>",
+    "EmbeddedThemeType must \"Dark\" \"Light\" or \"Daytime\" at line 2.", "" },
+  { "tie of words", "<key>SMBIOS</key><dict><key>Memory</key><dict><key>Modules</key><array><dict>\n<key>Type</key><string>DDR5</string></dict></array></dict></dict>",
+    "Type must be \"DDR\", \"DDR2\", \"DDR3\" or \"DDR4\" in dict '/SMBIOS/Memory/Modules[0]/Type:2'", "" },
+  { "short word, one slip", "<key>GUI</key><dict>\n<key>ConsoleMode</key><string>Mi</string></dict>",
+    "Expecting an integer or \"Min\" or \"Max\" for tag '/GUI/ConsoleMode:2'.", "" },
+  { "one-letter key", "<key>Boot</key><dict>\n<key>X</key><string>x</string></dict>",
+    "Unknown key '/Boot/X:2'. Skipped.", "" },
+  { "tie of keys", "<key>ACPI</key><dict><key>SSDT</key><dict>\n<key>MixMultiplier</key><integer>1</integer></dict></dict>",
+    "Unknown key '/ACPI/SSDT/MixMultiplier:2'. Skipped.", "" },
+  { "far key", "<key>Boot</key><dict>\n<key>Timeuot2x</key><integer>1</integer></dict>",
+    "Unknown key '/Boot/Timeuot2x:2'. Skipped.", "" },
+  { "key of many sections", "<key>Boot</key><dict>\n<key>Disabled</key><true/></dict>", "Unknown key '/Boot/Disabled:2'. Skipped.", "" },
+  { "near a key of another section only", "<key>KernelAndKextPatches</key><dict>\n<key>KernelCahce</key><string>x</string></dict>",
+    "Unknown key '/KernelAndKextPatches/KernelCahce:2'. Skipped.", "" },
+  { "a word where a listed string is wanted", "<key>Devices</key><dict><key>Audio</key><dict>\n<key>Inject</key><true/></dict></dict>",
+    "Expecting int32|string for tag '/Devices/Audio/Inject:2'", "" },
+  { "text for a boolean", "<key>Devices</key><dict><key>USB</key><dict>\n<key>FixOwnership</key><string>On</string></dict></dict>",
+    "Expecting <true/> <false/> or <string> tag containing true, false, yes or no tag '/Devices/USB/FixOwnership:2'", "" },
+};
+
+std::string plist(const char* body)
+{
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>") + body + "</dict></plist>\n";
+}
+
+TEST(Hints, TypingSlips)
+{
+  CheckOptions options;
+  options.hints = true;
+  for (const HintCase& c : hintCases) {
+    std::string text = plist(c.body);
+    Report report = checkConfig(text.c_str(), text.size(), "config.plist", options);
+    ASSERT_FALSE(report.findings.empty()) << c.name;
+    EXPECT_EQ(report.findings[0].text, c.finding) << c.name;
+    EXPECT_EQ(report.findings[0].hint, c.hint) << c.name;
+  }
+}
+
+// A fix replaces exactly the bytes of the key, the word or the element.
+TEST(Hints, FixesReplaceTheirText)
+{
+  struct FixCase
+  {
+    const char* body;
+    const char* replaced;
+    const char* fix;
+  } cases[] = {
+    { "<key>SMBIOS</key><dict>\n  <key>BiosRelaseDate</key><string>x</string></dict>", "BiosRelaseDate", "BiosReleaseDate" },
+    { "<key>GUI</key><dict>\n<key>EmbeddedThemeType</key> <string>Drak</string></dict>", "Drak", "Dark" },
+    { "<key>Boot</key><dict>\n<key>Arguments</key><true/></dict>", "<true/>", "<string>true</string>" },
+  };
+  CheckOptions options;
+  options.hints = true;
+  for (const FixCase& c : cases) {
+    std::string text = plist(c.body);
+    Report report = checkConfig(text.c_str(), text.size(), "config.plist", options);
+    ASSERT_EQ(report.findings.size(), 1u) << c.body;
+    const Finding& finding = report.findings[0];
+    ASSERT_EQ(finding.fixLine, 2) << c.body;
+    size_t lineStart = text.find('\n') + 1;
+    EXPECT_EQ(text.substr(lineStart + (size_t)finding.fixColumn - 1, (size_t)finding.fixLength), c.replaced) << c.body;
+    EXPECT_EQ(finding.fix, c.fix) << c.body;
+  }
+}
+
+// Keys on one line, the same one twice: each finding's fix is its own key.
+TEST(Hints, FixesOfKeysOnOneLine)
+{
+  std::string text = plist("<key>Boot</key><dict>\n<key>Tmeout</key><true/><key>Fsat</key><true/><key>Tmeout</key><true/></dict>");
+  CheckOptions options;
+  options.hints = true;
+  Report report = checkConfig(text.c_str(), text.size(), "config.plist", options);
+  ASSERT_EQ(report.findings.size(), 3u);
+  std::string line = text.substr(text.find('\n') + 1);
+  size_t expected[] = { line.find("Tmeout"), line.find("Fsat"), line.rfind("Tmeout") };
+  for (size_t i = 0; i < 3; ++i) {
+    const Finding& finding = report.findings[i];
+    EXPECT_EQ(finding.fixLine, 2) << i;
+    EXPECT_EQ((size_t)finding.fixColumn, expected[i] + 1) << i;
+    EXPECT_EQ(finding.fix, i == 1 ? "Fast" : "Timeout") << i;
+  }
+}
+
+// Without the option, and for a text without findings, nothing is added.
+TEST(Hints, OnlyWhenAsked)
+{
+  std::string text = plist("<key>SMBIOS</key><dict><key>BiosRelaseDate</key><string>x</string></dict>");
+  Report report = checkConfig(text.c_str(), text.size(), "config.plist");
+  ASSERT_EQ(report.findings.size(), 1u);
+  EXPECT_EQ(report.findings[0].hint, "");
+  EXPECT_EQ(report.findings[0].fixLine, 0);
+}
+
+TEST(Hints, Distance)
+{
+  struct
+  {
+    const char* a;
+    const char* b;
+    size_t distance;
+  } cases[] = {
+    { "", "", 0 }, { "abc", "", 3 }, { "ab", "ba", 1 }, { "Dark", "dARK", 0 }, { "ca", "abc", 3 },
+    { "BiosRelaseDate", "BiosReleaseDate", 1 }, { "kitten", "sitting", 3 },
+  };
+  for (const auto& c : cases) EXPECT_EQ(hintDistance(c.a, c.b), c.distance) << c.a << " / " << c.b;
+}
+
+} // namespace

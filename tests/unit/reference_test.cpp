@@ -1,0 +1,260 @@
+// The fast paths of the reader and of the formatter against a plain version
+// of the same work, on random inputs: the reader's bulk scans against single
+// steps of the cursor, its replayed look-ahead against a fresh read, the
+// formatter's copied runs against its byte-by-byte output.
+#include <gtest/gtest.h>
+#include <stdarg.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "XmlLiteParser.h"
+#include "printf_lite.h"
+#include "test_support.h"
+
+namespace {
+
+// Texts made mostly of the bytes the scans treat specially.
+std::string randomText(std::mt19937& rng)
+{
+  static const char alphabet[] = " \t\r\n<>/?!ak";
+  std::string text;
+  size_t length = rng() % 120;
+  for (size_t i = 0; i < length; ++i) {
+    unsigned r = rng() % 100;
+    if (r < 85) text += alphabet[rng() % (sizeof alphabet - 1)];
+    else if (r < 97) text += (char)(0x80 + rng() % 0x80);
+    else text += '\0';
+  }
+  return text;
+}
+
+struct Cursor
+{
+  const char* p;
+  int32_t line, col;
+  bool operator==(const Cursor& o) const { return p == o.p && line == o.line && col == o.col; }
+};
+
+Cursor cursorOf(const XmlLiteParser& parser)
+{
+  return { parser.m_current, parser.m_line, parser.m_column };
+}
+
+std::ostream& operator<<(std::ostream& out, const Cursor& c)
+{
+  return out << "line " << c.line << " col " << c.col;
+}
+
+// Two parsers over one text, both brought to the same offset by single steps.
+struct Twins
+{
+  XmlLiteParser fast, plain;
+  Twins(const std::string& text, size_t offset)
+  {
+    fast.init(text.data(), text.size());
+    plain.init(text.data(), text.size());
+    for (size_t i = 0; i < offset; ++i) {
+      fast.moveForward();
+      plain.moveForward();
+    }
+  }
+  // The plain parser's cursor, as an offset into the fast parser's buffer.
+  Cursor plainCursor() const { return { fast.m_buffer + (plain.m_current - plain.m_buffer), plain.m_line, plain.m_column }; }
+};
+
+bool isSpace(char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+void stepWhileSpace(XmlLiteParser& p)
+{
+  while (isSpace(p.getchar())) p.moveForward();
+}
+
+void stepUntil(XmlLiteParser& p, char c)
+{
+  while (p.getchar() != c && p.getchar() != 0) p.moveForward();
+}
+
+TEST(ReaderReference, BulkScansAgreeWithSingleSteps)
+{
+  std::mt19937 rng(20261222);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = randomText(rng);
+    size_t offset = text.empty() ? 0 : rng() % text.size();
+    SCOPED_TRACE("round " + std::to_string(round) + ", offset " + std::to_string(offset));
+
+    {
+      Twins t(text, offset);
+      char got = t.fast.moveForwardUntilSignificant();
+      stepWhileSpace(t.plain);
+      EXPECT_EQ(cursorOf(t.fast), t.plainCursor()) << "moveForwardUntilSignificant";
+      EXPECT_EQ(got, t.plain.getchar());
+    }
+    for (char c : { '<', '>', 'a' }) {
+      Twins t(text, offset);
+      char got = t.fast.moveForwardUntil(c);
+      stepUntil(t.plain, c);
+      EXPECT_EQ(cursorOf(t.fast), t.plainCursor()) << "moveForwardUntil " << c;
+      EXPECT_EQ(got, t.plain.getchar());
+    }
+    {
+      // getString: white space skipped, the text up to '<' (trailing white
+      // space trimmed) or to the end.
+      Twins t(text, offset);
+      const char* string;
+      size_t length;
+      char got = t.fast.getString(&string, &length);
+      const char* plainString = NULL;
+      size_t plainLength = 0;
+      const char* at = t.plain.m_current;
+      if (!(at[0] == '/' && at[1] == '>')) {
+        stepWhileSpace(t.plain);
+        if (t.plain.getchar() != '<' && t.plain.getchar() != 0) {
+          const char* start = t.plain.m_current;
+          stepUntil(t.plain, '<');
+          const char* end = t.plain.m_current;
+          if (t.plain.getchar() == '<') {
+            while (isSpace(end[-1])) --end;
+          }
+          plainString = t.fast.m_buffer + (start - t.plain.m_buffer);
+          plainLength = (size_t)(end - start);
+        }
+      }
+      EXPECT_EQ(cursorOf(t.fast), t.plainCursor()) << "getString";
+      EXPECT_EQ(got, t.plain.getchar());
+      EXPECT_EQ(string, plainString);
+      EXPECT_EQ(length, plainLength);
+    }
+  }
+}
+
+struct TagRead
+{
+  bool peeked; // the look-ahead read a tag
+  bool ok;
+  std::string tag;
+  bool opening, closing;
+  ptrdiff_t endOffset;
+  int32_t endLine, endCol;
+  std::string messages;
+};
+
+TagRead readTag(XmlLiteParser& p, bool peekFirst)
+{
+  const char* tag = NULL;
+  size_t tagLength = 0;
+  bool opening = false, closing = false;
+  TagRead r;
+  r.peeked = peekFirst && p.peekNextTag(&tag, &tagLength, &opening, &closing);
+  r.ok = p.getNextTag(&tag, &tagLength, &opening, &closing);
+  r.tag = r.ok ? std::string(tag, tagLength) : "";
+  r.opening = opening;
+  r.closing = closing;
+  r.endOffset = p.m_current - p.m_buffer;
+  r.endLine = p.m_line;
+  r.endCol = p.m_column;
+  r.messages = messagesOf(p);
+  return r;
+}
+
+TEST(ReaderReference, ReplayedLookAheadAgreesWithAFreshRead)
+{
+  std::mt19937 rng(1507);
+  static const char* const pieces[] = { "<key>", "</key>", "<dict>", "</dict>", "<true/>", "<a b>", "< x>",
+                                        "<", ">", "/>", " ", "\n", "text", "\xC3\xA9", "<!-- -->", "<?x?>" };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (size_t n = rng() % 8; n > 0; --n) text += pieces[rng() % (sizeof pieces / sizeof *pieces)];
+    size_t offset = text.empty() ? 0 : rng() % text.size();
+    SCOPED_TRACE("round " + std::to_string(round) + ": '" + text + "' from " + std::to_string(offset));
+    Twins t(text, offset);
+    TagRead replayed = readTag(t.fast, true);
+    TagRead fresh = readTag(t.plain, false);
+    // A look-ahead that fails leaves the cursor where the reader stopped:
+    // there is nothing to replay.
+    if (!replayed.peeked) continue;
+    EXPECT_EQ(replayed.ok, fresh.ok);
+    EXPECT_EQ(replayed.tag, fresh.tag);
+    EXPECT_EQ(replayed.opening, fresh.opening);
+    EXPECT_EQ(replayed.closing, fresh.closing);
+    EXPECT_EQ(replayed.endOffset, fresh.endOffset);
+    EXPECT_EQ(replayed.endLine, fresh.endLine);
+    EXPECT_EQ(replayed.endCol, fresh.endCol);
+    EXPECT_EQ(replayed.messages, fresh.messages);
+  }
+}
+
+struct Chunks
+{
+  std::string text;
+  std::vector<unsigned int> sizes;
+};
+
+void collect(const char* buf, unsigned int nbchar, void* context)
+{
+  Chunks* chunks = static_cast<Chunks*>(context);
+  chunks->text.append(buf, nbchar);
+  chunks->sizes.push_back(nbchar);
+}
+
+// The same format through the copying driver and, with line tracking on but
+// no time stamps (which makes the formatter put out one byte at a time), the
+// byte-by-byte one.
+void formatBothWays(Chunks* fast, Chunks* plain, const char* format, ...)
+{
+  va_list va;
+  va_start(va, format);
+  va_list again;
+  va_copy(again, va);
+  vprintf_with_callback(format, va, collect, fast);
+  int newline = 0;
+  vprintf_with_callback_timestamp(format, again, collect, plain, &newline, 0);
+  va_end(again);
+  va_end(va);
+}
+
+std::string randomRun(std::mt19937& rng, size_t maxLength)
+{
+  std::string run;
+  for (size_t n = rng() % maxLength; n > 0; --n) {
+    unsigned r = rng() % 10;
+    char c = r < 6 ? (char)('a' + rng() % 26) : r < 8 ? '\n' : (char)(0x80 + rng() % 0x80);
+    run += c;
+  }
+  return run;
+}
+
+TEST(FormatterReference, CopiedRunsAgreeWithByteByByteOutput)
+{
+  std::mt19937 rng(42);
+  // One directive for each argument, of its type, with the flags the
+  // formatter knows; the argument types are fixed, the directives are not.
+  static const char* const intDirectives[] = { "%d", "%u", "%x", "%X", "%5d", "%05d", "%c", "%lc", "%*d" };
+  static const char* const stringDirectives[] = { "%s", "%.3s", "%.*s", "%12s", "%.0s" };
+  static const char* const wideDirectives[] = { "%lld", "%llu", "%llx", "%zu", "%20lld", "%q", "%%" };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = randomRun(rng, rng() % 5 == 0 ? 600 : 40);
+    long long wide = (long long)(((uint64_t)rng() << 32) | rng());
+    int small = rng() % 2 ? (int)(rng() % 2000) - 1000 : (int)(int32_t)(uint32_t)rng();
+    std::string format = randomRun(rng, 250);
+    const char* intDirective = intDirectives[rng() % (sizeof intDirectives / sizeof *intDirectives)];
+    const char* stringDirective = stringDirectives[rng() % (sizeof stringDirectives / sizeof *stringDirectives)];
+    const char* wideDirective = wideDirectives[rng() % (sizeof wideDirectives / sizeof *wideDirectives)];
+    // A '*' precision reads an int first (a '*' width takes none).
+    bool stringStar = strchr(stringDirective, '*') != NULL;
+    format += intDirective + randomRun(rng, 30) + stringDirective + randomRun(rng, 300) + wideDirective + randomRun(rng, 30);
+    SCOPED_TRACE("round " + std::to_string(round) + ": " + intDirective + " " + stringDirective + " " + wideDirective);
+    Chunks fast, plain;
+    int precision = (int)(rng() % 10);
+    if (stringStar) formatBothWays(&fast, &plain, format.c_str(), small, precision, text.c_str(), wide);
+    else formatBothWays(&fast, &plain, format.c_str(), small, text.c_str(), wide);
+    EXPECT_EQ(fast.text, plain.text);
+    EXPECT_EQ(fast.sizes, plain.sizes);
+  }
+}
+
+}
