@@ -39,6 +39,15 @@ case "${1:-}" in
     ./out/build/release/ordalint examples/config.plist
     ;;
   test)
+    # Every test runs: the tools the package, manual page, SARIF and browser
+    # tests need are installed too, and the JavaScript ones come from npm.
+    test_packages=()
+    for tool in python3:python3 node:nodejs npm:npm emcc:emscripten chromium:chromium \
+        lintian:lintian dpkg-shlibdeps:dpkg-dev git:git mandoc:mandoc; do
+      command -v "${tool%%:*}" >/dev/null || test_packages+=("${tool#*:}")
+    done
+    [ ${#test_packages[@]} -eq 0 ] || install_packages "${test_packages[@]}"
+    npm ci --no-audit --no-fund
     cmake --workflow --preset release
     cmake --workflow --preset sanitize
     ;;
@@ -48,16 +57,7 @@ case "${1:-}" in
     web_packages=()
     command -v emcc >/dev/null || web_packages+=(emscripten)
     command -v python3 >/dev/null || web_packages+=(python3)
-    if [ ${#web_packages[@]} -gt 0 ]; then
-      if [ "$(id -u)" = 0 ]; then
-        apt-get update
-        DEBIAN_FRONTEND=noninteractive apt-get install -y "${web_packages[@]}"
-      else
-        echo "the web page needs these Debian packages: ${web_packages[*]}" >&2
-        echo "install them with: sudo apt-get install ${web_packages[*]}" >&2
-        exit 1
-      fi
-    fi
+    [ ${#web_packages[@]} -eq 0 ] || install_packages "${web_packages[@]}"
     mkdir -p build
     web/build.sh build/web
     echo "The page is in build/web/site: serving it at http://127.0.0.1:8000/ (Ctrl-C stops)"
