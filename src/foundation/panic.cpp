@@ -26,11 +26,3 @@ void panic(const char* format, ...)
   puts("\nA fatal error happened. System halted.");
   for (;;) CpuDeadLoop();
 }
-
-// The program's own abort: same closing line and status as panic. It lives in
-// the same object as panic so that any program linking panic gets it too.
-extern "C" void abort(void) noexcept
-{
-  puts("A fatal error happened. System halted");
-  for (;;) CpuDeadLoop();
-}
