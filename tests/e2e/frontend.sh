@@ -54,6 +54,25 @@ check directory 1 "" "Cannot read file '$tmp'. Errno Is a directory
 check empty-file 1 "$eof_error" "" -- "$tmp/empty.plist"
 mkfifo "$tmp/fifo"
 check fifo-without-writer 1 "$eof_error" "" -- "$tmp/fifo"
+# A path that is not a regular file is read to its end, whatever its stat
+# size: a pipe (also one whose writer is slow), a character device; and
+# /dev/zero is refused once it passes the limit.
+here=$(cd "$(dirname "$0")" && pwd)
+"$bin" "$here/acpi_keys.plist" >"$tmp/want-out" 2>"$tmp/want-err"
+want_rc=$?
+for writer in "cat" "sleep 0.3; cat"; do
+  (eval "$writer") <"$here/acpi_keys.plist" | "$bin" /dev/stdin >"$tmp/out" 2>"$tmp/err"
+  rc=$?
+  if [ "$rc" = "$want_rc" ] && cmp -s "$tmp/out" "$tmp/want-out" && cmp -s "$tmp/err" "$tmp/want-err"; then
+    passes=$((passes + 1))
+  else
+    fails=$((fails + 1))
+    echo "FAIL pipe on /dev/stdin ($writer): status $rc (want $want_rc), stdout $(head -c 200 "$tmp/out")"
+  fi
+done
+check dev-null 1 "$eof_error" "" -- /dev/null
+check dev-zero 1 "" "Cannot check file '/dev/zero': it is 2147483647 bytes long, more than the 2147483646 bytes a configuration may have
+" -- /dev/zero
 printf '<dict>\0<key>x</key></dict>' >"$tmp/nul.plist"
 check nul-ends-text 1 "Error: Unexpected end of file at line 1 col 7
 
