@@ -54,6 +54,10 @@ public:
   // like that of any other buffer of the file.
   bool tryInit(const char* buf, size_t size);
 
+  // init without the copy: takes buffer (from malloc, size + 1 bytes,
+  // buffer[size] NUL) and frees it when done, so a file is held once.
+  void adopt(char* buffer, size_t size);
+
   const XObjArray<XmlParserMessage>& getMessages() const { return m_messages; }
 
   XmlParserPosition getPosition() const { XmlParserPosition pos = { m_current, m_line, m_column }; return pos; }
