@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "OutOfMemory.h"
 #include "Report.h"
 
 static const char usageText[] =
@@ -114,6 +115,9 @@ struct Run
 
 static void checkOne(Run& run, size_t index, Slot& slot)
 {
+  // Out of memory stops the whole run with a line naming this file: the
+  // files after it would only fail the same way.
+  setCheckedFile(run.paths[index]);
   Report report = checkFile(run.paths[index]);
   std::string text;
   writeText(report, text);
@@ -169,6 +173,7 @@ extern "C" void onSignal(int signal)
 int main(int argc, char** argv)
 {
   setlocale(LC_ALL, "en_US");
+  installOutOfMemoryHandler();
   Strictness strictness = Strictness::None;
   ReportFormat format = ReportFormat::Text;
   long jobs = 0;

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "ConfigPlist.h"
+#include "OutOfMemory.h"
 #include "ReadFile.h"
 
 #ifndef ORDALINT_VERSION
@@ -39,16 +40,19 @@ static void refuseAllocation(Report* report, size_t size)
 // so that leak checkers see them reachable.
 void* keptTree[2];
 
-// The parser takes its own copy of the text; *ownedText, when given, is freed
-// as soon as that copy exists, so that a file is never held three times.
+// The parser takes its own copy of the text, or, given ownedText (from
+// malloc, with its NUL), the text itself, so that a file is held once.
 static void check(Report* report, const char* text, size_t size, char** ownedText, bool keepTree)
 {
+  const char* outer = setCheckedFile(report->path.c_str());
   ConfigPlist* root = new ConfigPlist;
   XmlLiteParser* parser = new XmlLiteParser;
-  bool copied = parser->tryInit(text, size);
+  bool copied = true;
   if (ownedText != NULL) {
-    free(*ownedText);
+    parser->adopt(*ownedText, size);
     *ownedText = NULL;
+  } else {
+    copied = parser->tryInit(text, size);
   }
   if (!copied) {
     refuseAllocation(report, size);
@@ -66,6 +70,7 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
     }
     report->outcome = ok ? Outcome::Checked : Outcome::Stopped;
   }
+  setCheckedFile(outer);
   if (keepTree) {
     keptTree[0] = root;
     keptTree[1] = parser;

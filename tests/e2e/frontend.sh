@@ -106,20 +106,26 @@ done
 
 # A buffer that cannot be allocated (address space limited; not under sanitizers,
 # whose shadow memory needs the address space).
-# First the read buffer itself, then the parser's copy: room for one buffer of
-# 700000001 bytes, not for two.
 if [ -z "$sanitized" ]; then
-  for limit in 1500000000:400000 700000000:1000000; do
-    size=${limit%:*}
-    truncate -s "$size" "$tmp/big.plist"
-    (ulimit -v "${limit#*:}"; "$bin" "$tmp/big.plist" >"$tmp/out" 2>"$tmp/err"; echo $? >"$tmp/rc")
-    if [ "$(cat "$tmp/rc")" = 1 ] && [ "$(cat "$tmp/err")" = "Cannot allocate $((size + 1)) bytes to read file '$tmp/big.plist'" ] && [ ! -s "$tmp/out" ]; then
-      passes=$((passes + 1))
-    else
-      fails=$((fails + 1))
-      echo "FAIL allocation of $size bytes: status $(cat "$tmp/rc"), stdout $(head -c 200 "$tmp/out"), stderr $(cat "$tmp/err")"
-    fi
-  done
+  size=1500000000
+  truncate -s "$size" "$tmp/big.plist"
+  (ulimit -v 400000; "$bin" "$tmp/big.plist" >"$tmp/out" 2>"$tmp/err"; echo $? >"$tmp/rc")
+  if [ "$(cat "$tmp/rc")" = 1 ] && [ "$(cat "$tmp/err")" = "Cannot allocate $((size + 1)) bytes to read file '$tmp/big.plist'" ] && [ ! -s "$tmp/out" ]; then
+    passes=$((passes + 1))
+  else
+    fails=$((fails + 1))
+    echo "FAIL allocation of $size bytes: status $(cat "$tmp/rc"), stdout $(head -c 200 "$tmp/out"), stderr $(cat "$tmp/err")"
+  fi
+  # The text is held once: room for one buffer of 700000001 bytes is enough.
+  size=700000000
+  truncate -s "$size" "$tmp/big.plist"
+  (ulimit -v 1000000; "$bin" "$tmp/big.plist" >"$tmp/out" 2>"$tmp/err"; echo $? >"$tmp/rc")
+  if [ "$(cat "$tmp/rc")" = 1 ] && [ "$(cat "$tmp/out")" = "Error: Unexpected end of file at line 1 col 1" ] && [ ! -s "$tmp/err" ]; then
+    passes=$((passes + 1))
+  else
+    fails=$((fails + 1))
+    echo "FAIL held once, $size bytes: status $(cat "$tmp/rc"), stdout $(head -c 200 "$tmp/out"), stderr $(cat "$tmp/err")"
+  fi
 fi
 
 # A report that cannot be written is a failure, not a success.
