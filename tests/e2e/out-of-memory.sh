@@ -38,12 +38,16 @@ for name in entries strings pairs nested data; do
   "$bin" "$file" >"$tmp/want-out" 2>"$tmp/want-err"
   want_rc=$?
   stopped=0
-  limits=$(seq 8000000 250000 24000000; l=24000000; while [ $l -lt 800000000 ]; do l=$((l * 6 / 5)); echo $l; done)
+  limits=$(seq 2000000 250000 24000000; l=24000000; while [ $l -lt 800000000 ]; do l=$((l * 6 / 5)); echo $l; done)
   for limit in $limits; do
     prlimit --as="$limit" "$bin" "$file" >"$tmp/out" 2>"$tmp/err"
     rc=$?
     err=$(cat "$tmp/err")
     if [ "$rc" = "$want_rc" ] && cmp -s "$tmp/out" "$tmp/want-out" && cmp -s "$tmp/err" "$tmp/want-err"; then
+      continue
+    fi
+    # Too little to load the program at all: the loader's, not ours.
+    if [ "$rc" = 127 ] && [[ "$err" == *"error while loading shared libraries"* ]]; then
       continue
     fi
     stopped=$((stopped + 1))
