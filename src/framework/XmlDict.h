@@ -15,6 +15,8 @@ public:
 
   // No table of its own: dictionaries with free keys keep it empty.
   void getFields(XmlDictField** fields, size_t* count) override;
+  // The two steps of reading one entry return the value object that now holds
+  // the entry's value, or NULL when they stored nothing.
   virtual XmlAbstractType* parseValueFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors,
                                                  const XmlParserPosition& keyPos, const char* key, size_t keyLength,
                                                  bool* found);

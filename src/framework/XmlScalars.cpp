@@ -46,12 +46,12 @@ bool XmlBool::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, b
     }
     parser->addError(generateErrors, S8Printf("Tag 'false' cannot contains text at line %d.", line));
   } else if (strnIsEqual(tag, tagLength, "string")) {
-    if (strnIsEqualIC(text, textLength, "true") || strnIsEqualIC(text, textLength, "yes")) {
+    if (isOneOf(text, textLength, { "true", "yes" })) {
       setDefined();
       m_value = true;
       return true;
     }
-    if (strnIsEqualIC(text, textLength, "false") || strnIsEqualIC(text, textLength, "no")) {
+    if (isOneOf(text, textLength, { "false", "no" })) {
       setDefined();
       m_value = false;
       return true;

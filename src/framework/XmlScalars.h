@@ -15,6 +15,16 @@ bool isOneOf(const XString8& text, const char* const (&words)[N])
   return false;
 }
 
+// The same for the bytes of an element's text, as the reader hands them out.
+template<size_t N>
+bool isOneOf(const char* text, size_t length, const char* const (&words)[N])
+{
+  for (const char* word : words) {
+    if (strnIsEqualIC(text, length, word)) return true;
+  }
+  return false;
+}
+
 class XmlBool : public XmlAbstractType
 {
   bool m_value;

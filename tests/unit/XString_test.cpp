@@ -43,7 +43,8 @@ TEST(XString8Test, CopiesShareLiteralsAndDuplicateOwnedText)
   XString8 copyOfOwned(owned);
   EXPECT_NE(copyOfOwned.c_str(), owned.c_str());
   EXPECT_STREQ(copyOfOwned.c_str(), "42");
-  copyOfOwned = copyOfOwned;
+  XString8& same = copyOfOwned; // a self-assignment the compiler does not flag
+  copyOfOwned = same;
   EXPECT_STREQ(copyOfOwned.c_str(), "42");
 }
 

@@ -239,7 +239,7 @@ TEST(FormatterReference, CopiedRunsAgreeWithByteByByteOutput)
   for (int round = 0; round < 3000; ++round) {
     std::string text = randomRun(rng, rng() % 5 == 0 ? 600 : 40);
     long long wide = (long long)(((uint64_t)rng() << 32) | rng());
-    int small = (int)rng() - (int)(rng() % 2 ? 0 : 0x40000000);
+    int small = rng() % 2 ? (int)(rng() % 2000) - 1000 : (int)(int32_t)(uint32_t)rng();
     std::string format = randomRun(rng, 250);
     const char* intDirective = intDirectives[rng() % (sizeof intDirectives / sizeof *intDirectives)];
     const char* stringDirective = stringDirectives[rng() % (sizeof stringDirectives / sizeof *stringDirectives)];
