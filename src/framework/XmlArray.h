@@ -36,20 +36,29 @@ public:
     size_t baseLength = base.sizeInNativeChars();
     XString8 elementPath;
     bool settled = false;
+    // An element not kept is reset and read into again: resetting costs less
+    // than deleting and building one.
+    T* spare = NULL;
     while (!parser->nextTagIsClosingTag("array")) {
       elementPath.setEmpty();
       elementPath.CheckSize(baseLength + 22, 0);
       elementPath.appendRaw(base.c_str(), baseLength);
       appendIndex(&elementPath, index);
-      T* element = newElement();
+      T* element = spare != NULL ? spare : newElement();
+      spare = NULL;
       if (!element->parseFromXmlLite(parser, elementPath, generateErrors)) {
         delete element;
         return false;
       }
-      if (keepsElement(parser, element, elementPath, generateErrors, &settled)) m_array.AddReference(element, true);
-      else delete element;
+      if (keepsElement(parser, element, elementPath, generateErrors, &settled)) {
+        m_array.AddReference(element, true);
+      } else {
+        element->reset();
+        spare = element;
+      }
       ++index;
     }
+    delete spare;
     parser->consumeClosingTag("array");
     return true;
   }
