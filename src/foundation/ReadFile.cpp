@@ -15,10 +15,9 @@
 #include <malloc.h>
 #endif
 
-// A large file's text, its copy and its tree take a few times its size, and
-// faulting that in page by page costs about as much as the check itself. So
-// the heap is grown once for all of it (the freed read buffer is then reused
-// for the tree) and asked for huge pages. When that much cannot be had, the
+// A large file's text and what its check builds can take a few times its
+// size, and faulting that in page by page costs about as much as the check
+// itself. So the heap is grown once for all of it and asked for huge pages. When that much cannot be had, the
 // buffer is allocated as usual.
 static char* allocateReadBuffer(size_t size, bool growHeap)
 {

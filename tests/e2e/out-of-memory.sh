@@ -5,10 +5,11 @@
 # front end's, a growing container's or string's own, or the one naming the
 # file), and never crashes or reports a result computed without memory (a
 # Base64 buffer that could not be had once read as empty data).
-# Usage: out-of-memory.sh ORDALINT_BINARY [sanitized]
+# Usage: out-of-memory.sh ORDALINT_BINARY [sanitized] [ORDALINT_EACH_BINARY]
 # Skipped (status 77) under the sanitizers, whose shadow memory needs the
 # address space and which abort on a failed allocation themselves.
 bin=$1
+each=${3:-}
 if [ "${2:-}" = sanitized ]; then
   echo "skipped: the sanitizers reserve more address space than the limits leave"
   exit 77
@@ -72,5 +73,33 @@ for name in entries strings pairs nested data; do
     echo "FAIL $name: no limit ran out of memory"
   fi
 done
+# ordalint-each: a thread that cannot be started leaves the work to the
+# others (or to the main thread), a file that cannot be read is that file's
+# refusal, and a check that runs out of memory stops the run with the line
+# naming its file.
+if [ -n "$each" ]; then
+  files=("$tmp/entries.plist" "$tmp/data.plist" "$tmp/strings.plist")
+  "$each" -j 3 "${files[@]}" >"$tmp/want-out" 2>"$tmp/want-err"
+  want_rc=$?
+  for limit in $(seq 3000000 1000000 40000000); do
+    prlimit --as="$limit" "$each" -j 3 "${files[@]}" >"$tmp/out" 2>"$tmp/err"
+    rc=$?
+    if [ "$rc" = "$want_rc" ] && cmp -s "$tmp/out" "$tmp/want-out" && cmp -s "$tmp/err" "$tmp/want-err"; then
+      continue
+    fi
+    if [ "$rc" = 127 ] && grep -q "error while loading shared libraries" "$tmp/err"; then continue; fi
+    # Every line on stderr one of those, and stdout the other files' findings
+    # or a growing operation's own halt.
+    if [ "$rc" = 1 ] && ! grep -vqE "^($tmp/[a-z]+\.plist: Cannot allocate [0-9]+ bytes to read file '$tmp/[a-z]+\.plist'|Out of memory while checking file '$tmp/[a-z]+\.plist'|Out of memory)\$" "$tmp/err" &&
+       ! grep -q "terminate called" "$tmp/err"; then
+      continue
+    fi
+    fails=$((fails + 1))
+    echo "FAIL ordalint-each under --as=$limit: status $rc"
+    echo "  stdout: $(head -c 300 "$tmp/out")"
+    echo "  stderr: $(head -c 300 "$tmp/err")"
+  done
+  passes=$((passes + 1))
+fi
 echo "$passes passed, $fails failed"
 [ "$fails" = 0 ]
