@@ -20,10 +20,11 @@ int main(int argc, char** argv)
   installOutOfMemoryHandler();
   setCheckedFile(argv[1]);
   // One file, then the process ends: the heap may be tuned for it, and the
-  // tree is left to the exit.
+  // tree is left to the exit. The text needs no places of the findings.
   CheckOptions options;
   options.growHeapForLargeFiles = true;
   options.keepTree = true;
+  options.findPlaces = false;
   Report report = checkFile(argv[1], options);
   if (report.refused()) {
     fprintf(stderr, "%s\n", report.refusal.c_str());

@@ -50,7 +50,8 @@ static const char usageText[] =
   "       --strict-warnings, its output has none of the lines named above)\n"
   "  1    at least one file failed, or the report could not be written\n"
   "  2    wrong usage\n"
-  "  130  interrupted (SIGINT); 143: terminated (SIGTERM)\n";
+  "  130  interrupted (SIGINT)\n"
+  "  143  terminated (SIGTERM)\n";
 
 enum class Strictness { None, Errors, Warnings };
 
@@ -119,7 +120,9 @@ static void checkOne(Run& run, size_t index, Slot& slot)
   // Out of memory stops the whole run with a line naming this file: the
   // files after it would only fail the same way.
   setCheckedFile(run.paths[index]);
-  Report report = checkFile(run.paths[index]);
+  CheckOptions options;
+  options.findPlaces = run.format != ReportFormat::Text;
+  Report report = checkFile(run.paths[index], options);
   std::string text;
   writeText(report, text);
   slot.failed = report.exitStatus() != 0;

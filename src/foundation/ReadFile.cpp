@@ -80,7 +80,14 @@ static ReadFileResult refuse(ReadFileResult result, std::string* refusal, const 
     vsnprintf(&(*refusal)[0], (size_t)length + 1, format, again);
   }
   va_end(again);
+  // The line is kept without its line feed: the caller decides where it goes.
+  if (!refusal->empty() && refusal->back() == '\n') refusal->pop_back();
   return result;
+}
+
+void allocationRefusal(size_t size, const char* path, std::string* refusal)
+{
+  refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'\n", size + 1, path);
 }
 
 // A pipe or a character device has no meaningful stat size: it is read to its
@@ -96,7 +103,7 @@ static ReadFileResult readStream(const char* path, int fd, char** text, size_t* 
   char* buffer = (char*)malloc(capacity + 1);
   if (buffer == NULL) {
     close(fd);
-    return refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'", capacity + 1, path);
+    return refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'\n", capacity + 1, path);
   }
   size_t total = 0;
   for (;;) {
@@ -105,7 +112,7 @@ static ReadFileResult readStream(const char* path, int fd, char** text, size_t* 
         close(fd);
         free(buffer);
         return refuse(ReadFileResult::TooLarge, refusal,
-                      "Cannot check file '%s': it is %lld bytes long, more than the 2147483646 bytes a configuration may have",
+                      "Cannot check file '%s': it is %lld bytes long, more than the 2147483646 bytes a configuration may have\n",
                       path, (long long)total);
       }
       // One byte past the limit is enough to know the file is too large.
@@ -114,7 +121,7 @@ static ReadFileResult readStream(const char* path, int fd, char** text, size_t* 
       if (larger == NULL) {
         close(fd);
         free(buffer);
-        return refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'", grown + 1, path);
+        return refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'\n", grown + 1, path);
       }
       buffer = larger;
       capacity = grown;
@@ -127,7 +134,7 @@ static ReadFileResult readStream(const char* path, int fd, char** text, size_t* 
       int error = errno;
       close(fd);
       free(buffer);
-      return refuse(ReadFileResult::CannotRead, refusal, "Cannot read file '%s'. Errno %s", path, strerror(error));
+      return refuse(ReadFileResult::CannotRead, refusal, "Cannot read file '%s'. Errno %s\n", path, strerror(error));
     }
     if (got == 0) break;
     total += (size_t)got;
@@ -145,38 +152,39 @@ ReadFileResult readFile(const char* path, bool growHeapForLargeFiles, char** tex
   *text = NULL;
   *size = 0;
   struct stat st;
-  if (stat(path, &st) != 0) return refuse(ReadFileResult::CannotStat, refusal, "Cannot stat file '%s'", path);
+  if (stat(path, &st) != 0) return refuse(ReadFileResult::CannotStat, refusal, "Cannot stat file '%s'\n", path);
   if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
     // Non-blocking, so that a FIFO without a writer cannot hang the open.
     int fd = open(path, O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
       int error = errno;
-      return refuse(ReadFileResult::CannotOpen, refusal, "Cannot open file '%s'. Errno %s", path, strerror(error));
+      return refuse(ReadFileResult::CannotOpen, refusal, "Cannot open file '%s'. Errno %s\n", path, strerror(error));
     }
     return readStream(path, fd, text, size, refusal);
   }
   if ((long long)st.st_size > maxFileSize) {
     return refuse(ReadFileResult::TooLarge, refusal,
-                  "Cannot check file '%s': it is %lld bytes long, more than the 2147483646 bytes a configuration may have",
+                  "Cannot check file '%s': it is %lld bytes long, more than the 2147483646 bytes a configuration may have\n",
                   path, (long long)st.st_size);
   }
   size_t length = (size_t)st.st_size;
   char* buffer = allocateReadBuffer(length, growHeapForLargeFiles);
   if (buffer == NULL) {
-    return refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'", length + 1, path);
+    allocationRefusal(length, path, refusal);
+    return ReadFileResult::CannotAllocate;
   }
   // Non-blocking, so that a FIFO without a writer cannot hang the check.
   int fd = open(path, O_RDONLY | O_NONBLOCK);
   if (fd < 0) {
     int error = errno;
     free(buffer);
-    return refuse(ReadFileResult::CannotOpen, refusal, "Cannot open file '%s'. Errno %s", path, strerror(error));
+    return refuse(ReadFileResult::CannotOpen, refusal, "Cannot open file '%s'. Errno %s\n", path, strerror(error));
   }
   if (read_all(fd, buffer, length) != (long)length) {
     int error = errno;
     close(fd);
     free(buffer);
-    return refuse(ReadFileResult::CannotRead, refusal, "Cannot read file '%s'. Errno %s", path, strerror(error));
+    return refuse(ReadFileResult::CannotRead, refusal, "Cannot read file '%s'. Errno %s\n", path, strerror(error));
   }
   close(fd);
   buffer[length] = 0;

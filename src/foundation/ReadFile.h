@@ -33,5 +33,8 @@ static const long long maxFileSize = 0x7FFFFFFEll;
 ReadFileResult readFile(const char* path, bool growHeapForLargeFiles, char** text, size_t* size,
                         std::string* refusal);
 
+// The refusal for a file of size bytes whose copy cannot be allocated.
+void allocationRefusal(size_t size, const char* path, std::string* refusal);
+
 // Reads exactly len bytes; -1 when read fails or the file ends early.
 long read_all(int fd, void* buf, size_t len);

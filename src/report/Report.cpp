@@ -30,10 +30,8 @@ const char* outcomeName(Outcome outcome)
 
 static void refuseAllocation(Report* report, size_t size)
 {
-  char line[64];
-  snprintf(line, sizeof line, "%zu", size + 1);
   report->outcome = Outcome::CannotAllocate;
-  report->refusal = std::string("Cannot allocate ") + line + " bytes to read file '" + report->path + "'";
+  allocationRefusal(size, report->path.c_str(), &report->refusal);
 }
 
 // The trees left to the exit: plain pointers, which no destructor lets go of,
@@ -42,7 +40,7 @@ void* keptTree[2];
 
 // The parser takes its own copy of the text, or, given ownedText (from
 // malloc, with its NUL), the text itself, so that a file is held once.
-static void check(Report* report, const char* text, size_t size, char** ownedText, bool keepTree)
+static void check(Report* report, const char* text, size_t size, char** ownedText, const CheckOptions& options)
 {
   const char* outer = setCheckedFile(report->path.c_str());
   ConfigPlist* root = new ConfigPlist;
@@ -66,12 +64,12 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
       finding.severity = message.type == 1 ? Severity::Error : Severity::Warning;
       finding.kind = FindingKind::Schema;
       finding.text = message.msg.c_str(); // printed with %s: up to a NUL
-      classifyFinding(&finding);
+      if (options.findPlaces) classifyFinding(&finding);
     }
     report->outcome = ok ? Outcome::Checked : Outcome::Stopped;
   }
   setCheckedFile(outer);
-  if (keepTree) {
+  if (options.keepTree) {
     keptTree[0] = root;
     keptTree[1] = parser;
     return;
@@ -84,7 +82,7 @@ Report checkConfig(const char* text, size_t size, const char* displayPath)
 {
   Report report;
   report.path = displayPath;
-  check(&report, text, size, NULL, false);
+  check(&report, text, size, NULL, CheckOptions());
   return report;
 }
 
@@ -98,7 +96,7 @@ Report checkFile(const char* path, const CheckOptions& options)
   size_t size;
   switch (readFile(path, options.growHeapForLargeFiles, &text, &size, &report.refusal)) {
     case ReadFileResult::Read:
-      check(&report, text, size, &text, options.keepTree);
+      check(&report, text, size, &text, options);
       return report;
     case ReadFileResult::CannotStat: report.outcome = Outcome::CannotStat; break;
     case ReadFileResult::TooLarge: report.outcome = Outcome::TooLarge; break;

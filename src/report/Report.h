@@ -64,6 +64,10 @@ struct CheckOptions
   // costs more than a tenth of a large check, which a process that ends right
   // after need not pay. Each call keeps one more tree.
   bool keepTree = false;
+  // Reads each finding's rule, kind, line, column and path from its text
+  // (without, every finding is of the schema and names no place): only the
+  // text format can do without them.
+  bool findPlaces = true;
 };
 Report checkFile(const char* path, const CheckOptions& options);
 

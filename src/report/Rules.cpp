@@ -161,15 +161,29 @@ Form compile(const MessageRule& rule)
 }
 
 // The most specific forms first, so that "Expecting %s for tag" does not take
-// the texts of the forms that spell out what they expect.
-const std::vector<Form>& forms()
+// the texts of the forms that spell out what they expect; and, since every
+// form but the last opens with a literal, they are listed by that first byte,
+// so that a text is matched against the few forms it can be.
+struct Forms
 {
-  static const std::vector<Form> compiled = [] {
-    std::vector<Form> all;
-    for (const MessageRule& rule : rules) all.push_back(compile(rule));
-    std::stable_sort(all.begin(), all.end(),
+  std::vector<Form> all;
+  std::vector<const Form*> byFirstByte[256];
+};
+
+const Forms& forms()
+{
+  static const Forms compiled = [] {
+    Forms f;
+    for (const MessageRule& rule : rules) f.all.push_back(compile(rule));
+    std::stable_sort(f.all.begin(), f.all.end(),
                      [](const Form& a, const Form& b) { return a.literalBytes > b.literalBytes; });
-    return all;
+    for (const Form& form : f.all) {
+      bool opensWithLiteral = !form.tokens.empty() && form.tokens[0].kind == TokenKind::Literal;
+      for (int c = 0; c < 256; ++c) {
+        if (!opensWithLiteral || (unsigned char)form.tokens[0].literal[0] == c) f.byFirstByte[c].push_back(&form);
+      }
+    }
+    return f;
   }();
   return compiled;
 }
@@ -252,8 +266,11 @@ void classifyFinding(Finding* finding)
   const char* text = finding->text.data();
   size_t size = finding->text.size();
   Span spans[16];
-  for (const Form& form : forms()) {
+  for (const Form* candidate : forms().byFirstByte[size > 0 ? (unsigned char)text[0] : 0]) {
+    const Form& form = *candidate;
     if (form.tokens.size() > 16) continue;
+    const std::string& opening = form.tokens[0].literal; // empty for a conversion
+    if (opening.size() > size || memcmp(text, opening.data(), opening.size()) != 0) continue;
     if (!matchFrom(form, (int)form.tokens.size() - 1, text, size, spans)) continue;
     finding->rule = form.rule->id;
     finding->kind = form.rule->kind;

@@ -9,10 +9,18 @@
 void writeText(const Report& report, std::string& out)
 {
   if (report.refused()) return;
+  // Sized once: a report of a million findings is tens of megabytes, and
+  // growing it by doubling would hold it up to three times over.
+  size_t size = out.size() + 64;
+  for (const Finding& finding : report.findings) size += finding.text.size() + 10;
+  out.reserve(size);
   for (const Finding& finding : report.findings) {
-    out += finding.severity == Severity::Error ? "Error: " : "Warning: ";
-    out += finding.text;
-    out += '\n';
+    const char* severity = finding.severity == Severity::Error ? "Error" : "Warning";
+    size_t at = out.size();
+    size_t length = strlen(severity) + 2 + finding.text.size() + 1;
+    out.resize(at + length + 1);
+    snprintf(&out[at], length + 1, "%s: %s\n", severity, finding.text.c_str());
+    out.resize(at + length);
   }
   if (report.readToEnd() && report.findings.empty()) out += "Your plist looks so wonderful. Well done!\n";
 }

@@ -26,6 +26,12 @@ mkdir dir
 mkfifo fifo
 paths=('a b.plist' '100%.plist' "$(printf 'new\nline.plist')" "$(printf '\xff\xfe.plist')" odd-keys.plist
   dir fifo missing - "$root/examples/config-with-findings.plist")
+# Root reads any file: only others see an unreadable one refused.
+if [ "$(id -u)" != 0 ]; then
+  cp "$root/tests/integration/fixtures/clean.plist" unreadable.plist
+  chmod 000 unreadable.plist
+  paths+=(unreadable.plist)
+fi
 
 # Text: each file's lines are ordalint's own behind "PATH: ", on its stream.
 : >want.out
@@ -75,6 +81,7 @@ assert want_out == out, "findings differ from the text format"
 assert want_err == err, "refusals differ from the text format"
 outcomes = {b(f["path"]): f["outcome"] for f in doc}
 assert outcomes[b"dir"] == "cannot-read" and outcomes[b"missing"] == "cannot-stat" and outcomes[b"fifo"] == "stopped"
+assert outcomes.get(b"unreadable.plist", "cannot-open") == "cannot-open"
 odd = [x for f in doc if f["path"] == "odd-keys.plist" for x in f["findings"]]
 assert [b(x["path"]) for x in odd] == [b'/K\xff\n"\\', b"/a,b:c%"], odd
 assert [x["line"] for x in odd] == [2, 4], odd
@@ -89,7 +96,7 @@ uris += [l["physicalLocation"]["artifactLocation"]["uri"] for n in run["invocati
 bad = [u for u in uris if not re.fullmatch(r"[A-Za-z0-9._~/%:-]+", u)]
 assert not bad, bad
 assert "new%0Aline.plist" in uris and "%FF%FE.plist" not in uris and "a%20b.plist" in uris, uris
-assert len(run["invocations"][0]["toolExecutionNotifications"]) == 3
+assert len(run["invocations"][0]["toolExecutionNotifications"]) in (3, 4)
 EOF
 fi
 

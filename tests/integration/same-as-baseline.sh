@@ -3,7 +3,7 @@
 # error and exit status: over every end-to-end fixture, the fuzz corpus, the
 # examples, generated files and the odd paths (missing, directory, FIFO,
 # unreadable, empty, too large, bad argument counts, a full disk).
-# Usage: same-as-baseline.sh OLD_BINARY NEW_BINARY [GENERATOR]
+# Usage: same-as-baseline.sh OLD_BINARY NEW_BINARY [BENCH_GEN]   (bench_gen: 200 generated files)
 old=$(realpath "$1")
 new=$(realpath "$2")
 gen=${3:+$(realpath "$3")}
@@ -31,7 +31,7 @@ for f in "$root"/tests/e2e/*.plist "$root"/fuzz/corpus/* "$root"/examples/*.plis
 done
 if [ -n "$gen" ]; then
   for seed in $(seq 1 200); do
-    "$gen" "$seed" >"$tmp/gen.plist" 2>/dev/null || break
+    "$gen" config $((40000 + seed * 997)) "$seed" >"$tmp/gen.plist" 2>/dev/null || break
     compare "$tmp/gen.plist"
   done
 fi
