@@ -10,8 +10,12 @@
 //   bench_gen findings COUNT [SEED]  a configuration whose only findings are
 //                                    COUNT unknown keys
 //
+//   bench_gen worst SHAPE SIZE [SEED] about SIZE bytes of one of the shapes
+//                                    that cost the most memory per byte:
+//                                    dicts, strings, pairs, nested
+//
 // The file goes to standard output; the number of findings that ordalint
-// must report goes to standard error as "findings N".
+// must report goes to standard error as "findings N" (not for the worst shapes).
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -827,6 +831,98 @@ int generateFindings(uint64_t count, uint64_t seed)
   return writeOut(w.out, count);
 }
 
+// The shapes that cost the most memory per input byte, about SIZE bytes each:
+// an array of empty dictionaries in every array-of-dictionaries key, arrays of
+// empty strings, free-key dictionaries of empty pairs, and one unknown value
+// nested as deep as the size allows.
+int generateWorst(const char* shape, size_t size)
+{
+  struct Place
+  {
+    const char* section; // the section's dictionary, shared by consecutive places; NULL for the root
+    const char* open;    // from there to the container
+    const char* close;   // back
+  };
+  static const Place arraysOfDicts[] = {
+    { "ACPI", "<key>DropTables</key><array>", "</array>" },
+    { "ACPI", "<key>DSDT</key><dict><key>Patches</key><array>", "</array></dict>" },
+    { "Devices", "<key>Arbitrary</key><array>", "</array>" },
+    { "Devices", "<key>AddProperties</key><array>", "</array>" },
+    { "GUI", "<key>Custom</key><dict><key>Entries</key><array>", "</array>" },
+    { "GUI", "<key>Legacy</key><array>", "</array>" },
+    { "GUI", "<key>Tool</key><array>", "</array></dict>" },
+    { "Graphics", "<key>PatchVBiosBytes</key><array>", "</array>" },
+    { "Graphics", "<key>ATI</key><array>", "</array>" },
+    { "Graphics", "<key>NVIDIA</key><array>", "</array>" },
+    { "KernelAndKextPatches", "<key>KextsToPatch</key><array>", "</array>" },
+    { "KernelAndKextPatches", "<key>KernelToPatch</key><array>", "</array>" },
+    { "KernelAndKextPatches", "<key>BootPatches</key><array>", "</array>" },
+    { "Quirks", "<key>MmioWhitelist</key><array>", "</array>" },
+    { "RtVariables", "<key>Block</key><array>", "</array>" },
+    { "SMBIOS", "<key>Memory</key><dict><key>Modules</key><array>", "</array></dict>" },
+    { "SMBIOS", "<key>Slots</key><array>", "</array>" },
+  };
+  static const Place stringArrays[] = {
+    { NULL, "<key>DisableDrivers</key><array>", "</array>" },
+    { "ACPI", "<key>SortedOrder</key><array>", "</array>" },
+    { "ACPI", "<key>DisabledAML</key><array>", "</array>" },
+    { "Boot", "<key>WhiteList</key><array>", "</array>" },
+    { "Boot", "<key>BlackList</key><array>", "</array>" },
+    { "GUI", "<key>Hide</key><array>", "</array>" },
+    { "KernelAndKextPatches", "<key>ForceKextsToLoad</key><array>", "</array>" },
+  };
+  static const Place freeKeyDicts[] = {
+    { "ACPI", "<key>RenameDevices</key><dict>", "</dict>" },
+    { "Devices", "<key>Properties</key><dict><key>PciRoot(0x0)/Pci(0x2,0x0)</key><dict>", "</dict></dict>" },
+  };
+  const Place* places;
+  size_t placeCount;
+  const char* element;
+  if (strcmp(shape, "dicts") == 0) {
+    places = arraysOfDicts, placeCount = sizeof arraysOfDicts / sizeof *arraysOfDicts, element = "<dict/>";
+  } else if (strcmp(shape, "strings") == 0) {
+    places = stringArrays, placeCount = sizeof stringArrays / sizeof *stringArrays, element = "<string></string>";
+  } else if (strcmp(shape, "pairs") == 0) {
+    places = freeKeyDicts, placeCount = sizeof freeKeyDicts / sizeof *freeKeyDicts, element = "<key></key><string></string>";
+  } else if (strcmp(shape, "nested") == 0) {
+    places = NULL, placeCount = 0, element = NULL;
+  } else {
+    fprintf(stderr, "bench_gen: no shape '%s' (dicts, strings, pairs, nested)\n", shape);
+    return 2;
+  }
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+  const char* tail = "</dict>\n</plist>\n";
+  size_t room = size > out.size() + strlen(tail) ? size - out.size() - strlen(tail) : 0;
+  out.reserve(size + 64);
+  if (places == NULL) {
+    out += "<key>Unknown</key>";
+    size_t depth = (room > 18 ? room - 18 : 0) / (strlen("<array>") + strlen("</array>"));
+    for (size_t i = 0; i < depth; ++i) out += "<array>";
+    for (size_t i = 0; i < depth; ++i) out += "</array>";
+  } else {
+    // A section named twice would be a repeated key, which drops the first.
+    size_t each = room / placeCount, elementLength = strlen(element);
+    for (size_t p = 0; p < placeCount; ++p) {
+      const char* section = places[p].section;
+      bool first = section != NULL && (p == 0 || places[p - 1].section == NULL || strcmp(section, places[p - 1].section) != 0);
+      bool last = section != NULL && (p + 1 == placeCount || places[p + 1].section == NULL ||
+                                      strcmp(section, places[p + 1].section) != 0);
+      size_t frame = strlen(places[p].open) + strlen(places[p].close) + (first ? 20 + strlen(section) : 0) + (last ? 7 : 0);
+      if (first) out = out + "<key>" + section + "</key><dict>";
+      out += places[p].open;
+      for (size_t n = each > frame ? (each - frame) / elementLength : 0; n > 0; --n) out += element;
+      out += places[p].close;
+      if (last) out += "</dict>";
+    }
+  }
+  out += tail;
+  if (fwrite(out.data(), 1, out.size(), stdout) != out.size() || fflush(stdout) != 0) {
+    fprintf(stderr, "bench_gen: cannot write the configuration\n");
+    return 1;
+  }
+  return 0;
+}
+
 uint64_t parseNumber(const char* text, bool* ok)
 {
   char* end;
@@ -845,6 +941,11 @@ int main(int argc, char** argv)
   if (ok && argc == 4) seed = parseNumber(argv[3], &ok);
   if (ok && strcmp(argv[1], "config") == 0) return generateConfig((size_t)amount, seed);
   if (ok && strcmp(argv[1], "findings") == 0) return generateFindings(amount, seed);
-  fprintf(stderr, "usage: bench_gen config SIZE [SEED] | bench_gen findings COUNT [SEED]\n");
+  // A seed after the size is taken and not needed: the shapes are fixed.
+  if ((argc == 4 || argc == 5) && strcmp(argv[1], "worst") == 0) {
+    amount = parseNumber(argv[3], &ok);
+    if (ok) return generateWorst(argv[2], (size_t)amount);
+  }
+  fprintf(stderr, "usage: bench_gen config SIZE [SEED] | bench_gen findings COUNT [SEED] | bench_gen worst SHAPE SIZE [SEED]\n");
   return 2;
 }

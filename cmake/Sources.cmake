@@ -3,6 +3,7 @@
 
 set(ORDALINT_FOUNDATION_SOURCES
   src/foundation/MonotonicClock.cpp
+  src/foundation/OutOfMemory.cpp
   src/foundation/Platform.cpp
   src/foundation/PlatformWide.cpp
   src/foundation/ReadFile.cpp

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "OutOfMemory.h"
 #include "Report.h"
 
 int main(int argc, char** argv)
@@ -15,6 +16,9 @@ int main(int argc, char** argv)
     fprintf(stderr, "Usage Ordalint path_to_config.plist\n");
     return -1;
   }
+  // Writing the report needs memory too: the whole run names the file.
+  installOutOfMemoryHandler();
+  setCheckedFile(argv[1]);
   // One file, then the process ends: the heap may be tuned for it, and the
   // tree is left to the exit. The text needs no places of the findings.
   CheckOptions options;

@@ -2,6 +2,7 @@
 // a time, and writes one report of them all in the order they were given.
 #include <errno.h>
 #include <locale.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "OutOfMemory.h"
 #include "Report.h"
 #include "SchemaDescription.h"
 
@@ -123,6 +125,9 @@ struct Run
 
 static void checkOne(Run& run, size_t index, Slot& slot)
 {
+  // Out of memory stops the whole run with a line naming this file: the
+  // files after it would only fail the same way.
+  setCheckedFile(run.paths[index]);
   CheckOptions options;
   options.findPlaces = run.format != ReportFormat::Text;
   options.hints = run.hints;
@@ -171,6 +176,12 @@ static void worker(Run* run)
   }
 }
 
+static void* workerThread(void* run)
+{
+  worker((Run*)run);
+  return NULL;
+}
+
 static void writeOut(const std::string& text)
 {
   if (text.empty()) return;
@@ -193,6 +204,7 @@ extern "C" void onSignal(int signal)
 int main(int argc, char** argv)
 {
   setlocale(LC_ALL, "en_US");
+  installOutOfMemoryHandler();
   Strictness strictness = Strictness::None;
   ReportFormat format = ReportFormat::Text;
   long jobs = 0;
@@ -261,9 +273,17 @@ int main(int argc, char** argv)
   run.window = (size_t)jobs * 4;
   if (jobs > 1) run.slots.resize(run.window);
 
-  std::vector<std::thread> workers;
+  // pthread_create, not std::thread, whose failure (no memory for another
+  // stack) would end the program: the threads that could be started do the
+  // work, and with none the files are checked here one after the other.
+  std::vector<pthread_t> workers;
   if (jobs > 1) {
-    for (long w = 0; w < jobs; ++w) workers.emplace_back(worker, &run);
+    for (long w = 0; w < jobs; ++w) {
+      pthread_t thread;
+      if (pthread_create(&thread, NULL, workerThread, &run) != 0) break;
+      workers.push_back(thread);
+    }
+    if (workers.empty()) jobs = 1;
   }
 
   ReportStream stream(format);
@@ -293,7 +313,7 @@ int main(int argc, char** argv)
     out.clear();
     writeErr(slot.err);
   }
-  for (std::thread& thread : workers) thread.join();
+  for (pthread_t thread : workers) pthread_join(thread, NULL);
   stream.end(out);
   writeOut(out);
   return failed ? 1 : 0;

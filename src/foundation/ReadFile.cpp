@@ -15,10 +15,9 @@
 #include <malloc.h>
 #endif
 
-// A large file's text, its copy and its tree take a few times its size, and
-// faulting that in page by page costs about as much as the check itself. So
-// the heap is grown once for all of it (the freed read buffer is then reused
-// for the tree) and asked for huge pages. When that much cannot be had, the
+// A large file's text and what its check builds can take a few times its
+// size, and faulting that in page by page costs about as much as the check
+// itself. So the heap is grown once for all of it and asked for huge pages. When that much cannot be had, the
 // buffer is allocated as usual.
 static char* allocateReadBuffer(size_t size, bool growHeap)
 {
@@ -91,6 +90,62 @@ void allocationRefusal(size_t size, const char* path, std::string* refusal)
   refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'\n", size + 1, path);
 }
 
+// A pipe or a character device has no meaningful stat size: it is read to its
+// end, in growing steps, and refused as too large once it passes the limit.
+// Blocking reads, so that a slow writer is waited for; a FIFO without a writer
+// still ends at once (read returns 0 when no writer is left).
+static ReadFileResult readStream(const char* path, int fd, char** text, size_t* size, std::string* refusal)
+{
+  int flags = fcntl(fd, F_GETFL);
+  if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  const size_t limit = (size_t)maxFileSize;
+  size_t capacity = 65536;
+  char* buffer = (char*)malloc(capacity + 1);
+  if (buffer == NULL) {
+    close(fd);
+    return refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'\n", capacity + 1, path);
+  }
+  size_t total = 0;
+  for (;;) {
+    if (total == capacity) {
+      if (capacity > limit) {
+        close(fd);
+        free(buffer);
+        return refuse(ReadFileResult::TooLarge, refusal,
+                      "Cannot check file '%s': it is %lld bytes long, more than the 2147483646 bytes a configuration may have\n",
+                      path, (long long)total);
+      }
+      // One byte past the limit is enough to know the file is too large.
+      size_t grown = capacity > limit / 2 ? limit + 1 : capacity * 2;
+      char* larger = (char*)realloc(buffer, grown + 1);
+      if (larger == NULL) {
+        close(fd);
+        free(buffer);
+        return refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'\n", grown + 1, path);
+      }
+      buffer = larger;
+      capacity = grown;
+    }
+    size_t request = capacity - total;
+    if (request > 65536) request = 65536;
+    ssize_t got = read(fd, buffer + total, request);
+    if (got == -1) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      close(fd);
+      free(buffer);
+      return refuse(ReadFileResult::CannotRead, refusal, "Cannot read file '%s'. Errno %s\n", path, strerror(error));
+    }
+    if (got == 0) break;
+    total += (size_t)got;
+  }
+  close(fd);
+  buffer[total] = 0;
+  *text = buffer;
+  *size = total;
+  return ReadFileResult::Read;
+}
+
 ReadFileResult readFile(const char* path, bool growHeapForLargeFiles, char** text, size_t* size,
                         std::string* refusal)
 {
@@ -98,6 +153,15 @@ ReadFileResult readFile(const char* path, bool growHeapForLargeFiles, char** tex
   *size = 0;
   struct stat st;
   if (stat(path, &st) != 0) return refuse(ReadFileResult::CannotStat, refusal, "Cannot stat file '%s'\n", path);
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    // Non-blocking, so that a FIFO without a writer cannot hang the open.
+    int fd = open(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+      int error = errno;
+      return refuse(ReadFileResult::CannotOpen, refusal, "Cannot open file '%s'. Errno %s\n", path, strerror(error));
+    }
+    return readStream(path, fd, text, size, refusal);
+  }
   if ((long long)st.st_size > maxFileSize) {
     return refuse(ReadFileResult::TooLarge, refusal,
                   "Cannot check file '%s': it is %lld bytes long, more than the 2147483646 bytes a configuration may have\n",

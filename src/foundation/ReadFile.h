@@ -1,5 +1,6 @@
-// Reading a whole file into memory as the validator takes it: the size from
-// stat, a size limit, one buffer of size + 1 bytes with a terminating NUL, a
+// Reading a whole file into memory as the validator takes it: for a regular
+// file the size from stat (anything else, a pipe or a device, is read to its
+// end), a size limit, one buffer of size + 1 bytes with a terminating NUL, a
 // non-blocking open, and the exact text of each refusal.
 #pragma once
 

@@ -67,6 +67,15 @@ public:
     ++_Len;
   }
 
+  // Drops the objects from index n on, deleting the owned ones.
+  void truncate(size_t n)
+  {
+    for (size_t i = n; i < _Len; ++i) {
+      if (_Data[i].FreeIt && _Data[i].Object != NULL) delete _Data[i].Object;
+    }
+    if (n < _Len) _Len = n;
+  }
+
   void setEmpty()
   {
     for (size_t i = 0; i < _Len; ++i) {

@@ -38,19 +38,30 @@ public:
     const XString8 base = tagPath;
     size_t baseLength = base.sizeInNativeChars();
     XString8 elementPath;
+    bool settled = false;
+    // An element not kept is reset and read into again: resetting costs less
+    // than deleting and building one.
+    T* spare = NULL;
     while (!parser->nextTagIsClosingTag("array")) {
       elementPath.setEmpty();
       elementPath.CheckSize(baseLength + 22, 0);
       elementPath.appendRaw(base.c_str(), baseLength);
       appendIndex(&elementPath, index);
-      T* element = newElement();
+      T* element = spare != NULL ? spare : newElement();
+      spare = NULL;
       if (!element->parseFromXmlLite(parser, elementPath, generateErrors)) {
         delete element;
         return false;
       }
-      m_array.AddReference(element, true);
+      if (keepsElement(parser, element, elementPath, generateErrors, &settled)) {
+        m_array.AddReference(element, true);
+      } else {
+        element->reset();
+        spare = element;
+      }
       ++index;
     }
+    delete spare;
     parser->consumeClosingTag("array");
     return true;
   }
@@ -74,6 +85,27 @@ public:
 
 protected:
   virtual T* newElement() { return new T; }
+
+  // validate runs over the elements in order and stops at the first that
+  // fails; it is called later, with the same generateErrors, and its outcome
+  // does not depend on the path or position it is given (they only go into
+  // message texts). So an element that passes it adding nothing changes
+  // nothing there and need not be kept, nor any element after the first that
+  // fails (*settled): memory stays near the file's size, however many
+  // elements. The check made here has its messages dropped again; the kept
+  // elements are checked for real by validate.
+  static bool keepsElement(XmlLiteParser* parser, T* element, const XString8& elementPath, bool generateErrors,
+                           bool* settled)
+  {
+    if (*settled) return false;
+    size_t before = parser->messageCount();
+    XmlParserPosition here = parser->getPosition();
+    bool passes = element->validate(parser, elementPath, here, generateErrors);
+    bool silent = parser->messageCount() == before;
+    parser->dropMessagesFrom(before);
+    if (!passes) *settled = true;
+    return !passes || !silent;
+  }
 
   // path.S8Catf("[%zu]", index), appended directly: it is built for every element.
   static void appendIndex(XString8* path, size_t index)

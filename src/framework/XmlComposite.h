@@ -47,8 +47,10 @@ public:
   }
 };
 
-// A dictionary whose keys are data: every entry becomes a new Pair (a
-// composite that starts with an XmlKey and offers keyText()), kept in order.
+// A dictionary whose keys are data: every entry is read as a Pair (a
+// composite that starts with an XmlKey and offers keyText()). Once the walk
+// has validated an entry nothing looks at it again, so one Pair, reset, reads
+// them all: memory does not grow with the entries. entries() holds the last.
 template<class Pair>
 class XmlFreeKeyDict : public XmlDict
 {
@@ -61,12 +63,18 @@ public:
   XmlAbstractType* parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors,
                                                const char** key, size_t* keyLength) override
   {
-    Pair* pair = new Pair;
+    Pair* pair;
+    if (m_entries.size() > 0) {
+      pair = &m_entries[0];
+      pair->reset();
+    } else {
+      pair = new Pair;
+      m_entries.AddReference(pair, true);
+    }
     if (!pair->parseFromXmlLite(parser, tagPath, generateErrors)) {
-      delete pair;
+      m_entries.setEmpty();
       return NULL;
     }
-    m_entries.AddReference(pair, true);
     *key = pair->keyText().c_str();
     *keyLength = utf8_size_of_utf8_string(*key);
     return pair;

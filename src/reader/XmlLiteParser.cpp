@@ -100,15 +100,20 @@ bool XmlLiteParser::tryInit(const char* buf, size_t size)
   if (copy == NULL) return false;
   if (size > 0) memcpy(copy, buf, size);
   copy[size] = 0;
+  adopt(copy, size);
+  return true;
+}
+
+void XmlLiteParser::adopt(char* buffer, size_t size)
+{
   free(m_buffer);
-  m_buffer = copy;
-  m_bufferEnd = copy + size;
-  m_current = copy;
+  m_buffer = buffer;
+  m_bufferEnd = buffer + size;
+  m_current = buffer;
   m_line = 1;
   m_column = 1;
   m_messages.setEmpty();
   m_peeked.start = NULL;
-  return true;
 }
 
 char XmlLiteParser::moveForward(int count)

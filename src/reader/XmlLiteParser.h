@@ -54,7 +54,15 @@ public:
   // like that of any other buffer of the file.
   bool tryInit(const char* buf, size_t size);
 
+  // init without the copy: takes buffer (from malloc, size + 1 bytes,
+  // buffer[size] NUL) and frees it when done, so a file is held once.
+  void adopt(char* buffer, size_t size);
+
   const XObjArray<XmlParserMessage>& getMessages() const { return m_messages; }
+  // For a check made ahead of time whose messages are not wanted yet: the
+  // count before it, and back to that count after.
+  size_t messageCount() const { return m_messages.size(); }
+  void dropMessagesFrom(size_t count) { m_messages.truncate(count); }
 
   XmlParserPosition getPosition() const { XmlParserPosition pos = { m_current, m_line, m_column }; return pos; }
   void restorePosition(const XmlParserPosition& pos) { m_current = pos.p; m_line = pos.line; m_column = pos.col; }

@@ -7,6 +7,7 @@ extern "C" {
 #include <b64/cdecode.h>
 }
 
+#include "OutOfMemory.h"
 #include "Platform.h"
 #include "panic.h"
 
@@ -34,10 +35,8 @@ unsigned char* Base64DecodeTolvex(const char* EncodedData, size_t EncodedSize, s
   if (EncodedData == NULL || EncodedSize == 0) return NULL;
   // Decoding never yields more bytes than it reads.
   unsigned char* DecodedData = (unsigned char*)AllocateZeroPool(EncodedSize);
-  if (DecodedData == NULL) {
-    if (DecodedSize != NULL) *DecodedSize = 0;
-    return NULL;
-  }
+  // Empty data would pass for the decoded text: no result without the buffer.
+  if (DecodedData == NULL) outOfMemory();
   size_t n = b64_decode_in_blocks(EncodedData, EncodedSize, DecodedData, INT_MAX);
   if (n == 0) {
     FreePool(DecodedData);

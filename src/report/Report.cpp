@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "ConfigPlist.h"
+#include "OutOfMemory.h"
 #include "ReadFile.h"
 
 #ifndef ORDALINT_VERSION
@@ -37,16 +38,19 @@ static void refuseAllocation(Report* report, size_t size)
 // so that leak checkers see them reachable.
 void* keptTree[2];
 
-// The parser takes its own copy of the text; *ownedText, when given, is freed
-// as soon as that copy exists, so that a file is never held three times.
+// The parser takes its own copy of the text, or, given ownedText (from
+// malloc, with its NUL), the text itself, so that a file is held once.
 static void check(Report* report, const char* text, size_t size, char** ownedText, const CheckOptions& options)
 {
+  const char* outer = setCheckedFile(report->path.c_str());
   ConfigPlist* root = new ConfigPlist;
   XmlLiteParser* parser = new XmlLiteParser;
-  bool copied = parser->tryInit(text, size);
+  bool copied = true;
   if (ownedText != NULL) {
-    free(*ownedText);
+    parser->adopt(*ownedText, size);
     *ownedText = NULL;
+  } else {
+    copied = parser->tryInit(text, size);
   }
   if (!copied) {
     refuseAllocation(report, size);
@@ -67,6 +71,7 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
     if (options.hints && !report->findings.empty())
       addHints(report, parser->m_buffer, (size_t)(parser->m_bufferEnd - parser->m_buffer));
   }
+  setCheckedFile(outer);
   if (options.keepTree) {
     keptTree[0] = root;
     keptTree[1] = parser;

@@ -54,6 +54,25 @@ check directory 1 "" "Cannot read file '$tmp'. Errno Is a directory
 check empty-file 1 "$eof_error" "" -- "$tmp/empty.plist"
 mkfifo "$tmp/fifo"
 check fifo-without-writer 1 "$eof_error" "" -- "$tmp/fifo"
+# A path that is not a regular file is read to its end, whatever its stat
+# size: a pipe (also one whose writer is slow), a character device; and
+# /dev/zero is refused once it passes the limit.
+here=$(cd "$(dirname "$0")" && pwd)
+"$bin" "$here/acpi_keys.plist" >"$tmp/want-out" 2>"$tmp/want-err"
+want_rc=$?
+for writer in "cat" "sleep 0.3; cat"; do
+  (eval "$writer") <"$here/acpi_keys.plist" | "$bin" /dev/stdin >"$tmp/out" 2>"$tmp/err"
+  rc=$?
+  if [ "$rc" = "$want_rc" ] && cmp -s "$tmp/out" "$tmp/want-out" && cmp -s "$tmp/err" "$tmp/want-err"; then
+    passes=$((passes + 1))
+  else
+    fails=$((fails + 1))
+    echo "FAIL pipe on /dev/stdin ($writer): status $rc (want $want_rc), stdout $(head -c 200 "$tmp/out")"
+  fi
+done
+check dev-null 1 "$eof_error" "" -- /dev/null
+check dev-zero 1 "" "Cannot check file '/dev/zero': it is 2147483647 bytes long, more than the 2147483646 bytes a configuration may have
+" -- /dev/zero
 printf '<dict>\0<key>x</key></dict>' >"$tmp/nul.plist"
 check nul-ends-text 1 "Error: Unexpected end of file at line 1 col 7
 
@@ -87,20 +106,26 @@ done
 
 # A buffer that cannot be allocated (address space limited; not under sanitizers,
 # whose shadow memory needs the address space).
-# First the read buffer itself, then the parser's copy: room for one buffer of
-# 700000001 bytes, not for two.
 if [ -z "$sanitized" ]; then
-  for limit in 1500000000:400000 700000000:1000000; do
-    size=${limit%:*}
-    truncate -s "$size" "$tmp/big.plist"
-    (ulimit -v "${limit#*:}"; "$bin" "$tmp/big.plist" >"$tmp/out" 2>"$tmp/err"; echo $? >"$tmp/rc")
-    if [ "$(cat "$tmp/rc")" = 1 ] && [ "$(cat "$tmp/err")" = "Cannot allocate $((size + 1)) bytes to read file '$tmp/big.plist'" ] && [ ! -s "$tmp/out" ]; then
-      passes=$((passes + 1))
-    else
-      fails=$((fails + 1))
-      echo "FAIL allocation of $size bytes: status $(cat "$tmp/rc"), stdout $(head -c 200 "$tmp/out"), stderr $(cat "$tmp/err")"
-    fi
-  done
+  size=1500000000
+  truncate -s "$size" "$tmp/big.plist"
+  (ulimit -v 400000; "$bin" "$tmp/big.plist" >"$tmp/out" 2>"$tmp/err"; echo $? >"$tmp/rc")
+  if [ "$(cat "$tmp/rc")" = 1 ] && [ "$(cat "$tmp/err")" = "Cannot allocate $((size + 1)) bytes to read file '$tmp/big.plist'" ] && [ ! -s "$tmp/out" ]; then
+    passes=$((passes + 1))
+  else
+    fails=$((fails + 1))
+    echo "FAIL allocation of $size bytes: status $(cat "$tmp/rc"), stdout $(head -c 200 "$tmp/out"), stderr $(cat "$tmp/err")"
+  fi
+  # The text is held once: room for one buffer of 700000001 bytes is enough.
+  size=700000000
+  truncate -s "$size" "$tmp/big.plist"
+  (ulimit -v 1000000; "$bin" "$tmp/big.plist" >"$tmp/out" 2>"$tmp/err"; echo $? >"$tmp/rc")
+  if [ "$(cat "$tmp/rc")" = 1 ] && [ "$(cat "$tmp/out")" = "Error: Unexpected end of file at line 1 col 1" ] && [ ! -s "$tmp/err" ]; then
+    passes=$((passes + 1))
+  else
+    fails=$((fails + 1))
+    echo "FAIL held once, $size bytes: status $(cat "$tmp/rc"), stdout $(head -c 200 "$tmp/out"), stderr $(cat "$tmp/err")"
+  fi
 fi
 
 # A report that cannot be written is a failure, not a success.

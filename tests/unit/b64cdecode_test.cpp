@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "OutOfMemory.h"
 #include "Platform.h"
 #include "b64cdecode.h"
 
@@ -93,15 +94,20 @@ TEST(Base64Decode, BlocksShareOneState)
   }
 }
 
-TEST(Base64Decode, FailedAllocationGivesNullAndZero)
+TEST(Base64Decode, FailedAllocationStopsTheCheck)
 {
 #ifdef B64_TEST_ASAN
   GTEST_SKIP() << "the address sanitizer aborts on impossible allocations";
 #else
-  // The text is never read when its buffer cannot be had.
+  // Empty data would pass for the decoded text: the check ends instead, with
+  // the line naming the file, and the text is never read.
   size_t size = 12345;
-  EXPECT_EQ(Base64DecodeTolvex("TWFu", SIZE_MAX, &size), nullptr);
-  EXPECT_EQ(size, 0u);
+  EXPECT_EXIT(
+    {
+      setCheckedFile("odd 100%s.plist");
+      Base64DecodeTolvex("TWFu", SIZE_MAX, &size);
+    },
+    ::testing::ExitedWithCode(1), "^Out of memory while checking file 'odd 100%s\\.plist'\n$");
 #endif
 }
 

@@ -1,6 +1,8 @@
 // The value framework driven through a real parser over small texts.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 
 #include "XmlArray.h"
@@ -324,9 +326,39 @@ TEST(XmlArrayTest, ElementPathsAndValidation)
                             "<dict><key>Nope</key><true/></dict><dict/></array>");
   EXPECT_TRUE(r.result);
   EXPECT_EQ(r.messages, "W:Unknown key '/K[1]/Nope:1'. Skipped.|");
+  // Kept: only the first element that fails validation; the one before it
+  // passes silently, the one after it is never validated.
+  EXPECT_EQ(r.value.size(), 1u);
+  XmlParserPosition pos = { NULL, 7, 1 };
+  EXPECT_FALSE(r.value.validate(&r.parser, S8Printf("/K"), pos, true));
+}
+
+// Passes, with a warning when its Name is "warn".
+class WarningElement : public Element
+{
+public:
+  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
+  {
+    if (!Element::validate(parser, tagPath, keyPos, generateErrors)) return false;
+    if (strcmp(m_Name.value().c_str(), "warn") == 0) parser->addWarning(generateErrors, S8Printf("w %s:%d", tagPath.c_str(), keyPos.line));
+    return true;
+  }
+};
+
+TEST(XmlArrayTest, ElementsThatValidationStillNeedsAreKept)
+{
+  // Elements that pass adding a message are kept, up to the first failing
+  // one; the checks made while reading leave no message behind.
+  Read<XmlArray<WarningElement>> r("<array><dict><key>Name</key><string>warn</string></dict>"
+                                   "<dict><key>Name</key><string>a</string></dict>"
+                                   "<dict><key>Name</key><string>warn</string></dict><dict/>"
+                                   "<dict><key>Name</key><string>warn</string></dict></array>");
+  EXPECT_TRUE(r.result);
+  EXPECT_EQ(r.messages, "");
   EXPECT_EQ(r.value.size(), 3u);
   XmlParserPosition pos = { NULL, 7, 1 };
   EXPECT_FALSE(r.value.validate(&r.parser, S8Printf("/K"), pos, true));
+  EXPECT_EQ(messagesOf(r.parser), "W:w /K:7|W:w /K:7|");
 }
 
 TEST(XmlUnionTest, ChoosesByProbing)
@@ -376,14 +408,17 @@ class Renames : public XmlFreeKeyDict<XmlKeyAndValue<XmlString8>>
 {
 };
 
-TEST(XmlFreeKeyDictTest, KeepsEveryPairUnvalidated)
+TEST(XmlFreeKeyDictTest, ReadsEveryPairIntoOne)
 {
+  // A repeated key is no repetition here, and the pair reused for the next
+  // entry starts empty (no "already defined" warning, no value carried over).
   Read<Renames> r("<dict><key>_SB.PCI0</key><string>PCI1</string><key>_SB.PCI0</key><string></string>"
                   "<key>#x</key><string>y</string></dict>");
   EXPECT_TRUE(r.result);
   EXPECT_EQ(r.messages, "");
-  ASSERT_EQ(r.value.entries().size(), 3u);
-  EXPECT_STREQ(r.value.entries()[0].keyText().c_str(), "_SB.PCI0");
+  ASSERT_EQ(r.value.entries().size(), 1u);
+  EXPECT_STREQ(r.value.entries()[0].keyText().c_str(), "#x");
+  EXPECT_STREQ(r.value.entries()[0].value().value().c_str(), "y");
   Read<Renames> bad("<dict><key>a</key><integer>1</integer></dict>");
   EXPECT_FALSE(bad.result);
   EXPECT_EQ(bad.messages, "E:Expecting a <string> tag following key '/K/a' at line 1.|");
