@@ -1,6 +1,6 @@
 // Validates one arbitrary byte buffer exactly as ordalint does a file, through
-// the report: checkConfig over a copy with a terminating NUL, then every
-// writer over the report. Nothing is printed.
+// the report: checkConfig, with hints, over a copy with a terminating NUL,
+// then every writer over the report. Nothing is printed.
 //
 // A panic ends the process with exit(1); libFuzzer reports that as "fuzz
 // target exited" with the stack and keeps the input, so a panic counts as a
@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (buffer == NULL) return 0;
   if (size > 0) memcpy(buffer, data, size);
   buffer[size] = 0;
-  Report report = checkConfig(buffer, size, "fuzz/input.plist");
+  CheckOptions options;
+  options.hints = true;
+  Report report = checkConfig(buffer, size, "fuzz/input.plist", options);
   free(buffer);
   if (report.outcome == Outcome::CannotAllocate) return 0;
 
@@ -38,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Every message of the program names a line.
     if (finding.line <= 0 || finding.rule == "other") __builtin_trap();
     if (finding.kind == FindingKind::Markup && finding.severity != Severity::Error) __builtin_trap();
+    // An edit names a place of the file that holds the replaced bytes.
+    if (finding.fixLine != 0 && (finding.fixColumn <= 0 || finding.fixLength < 0 || (size_t)finding.fixLength > size))
+      __builtin_trap();
   }
   // A file refused without a single error would leave its user guessing.
   if (!report.readToEnd() && !anyError) __builtin_trap();
