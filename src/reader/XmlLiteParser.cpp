@@ -201,6 +201,33 @@ bool XmlLiteParser::addMessage(uint8_t type, const XString8& text)
   return false;
 }
 
+bool XmlLiteParser::addMessage(uint8_t type, XString8&& text)
+{
+  m_messages.AddReference(new XmlParserMessage(type, static_cast<XString8&&>(text)), true);
+  return false;
+}
+
+bool XmlLiteParser::addError(bool generateErrors, XString8&& warning)
+{
+  if (generateErrors) addMessage(1, static_cast<XString8&&>(warning));
+  return false;
+}
+
+bool XmlLiteParser::addWarning(bool generateErrors, XString8&& warning)
+{
+  if (generateErrors) addMessage(0, static_cast<XString8&&>(warning));
+  return false;
+}
+
+bool XmlLiteParser::addXmlError(bool generateErrors, XString8&& warning)
+{
+  if (generateErrors) {
+    m_xmlParsingError = true;
+    addMessage(1, static_cast<XString8&&>(warning));
+  }
+  return false;
+}
+
 bool XmlLiteParser::addError(bool generateErrors, const XString8& warning)
 {
   if (generateErrors) addMessage(1, warning);
