@@ -51,13 +51,48 @@ void XString8::S8Catf(const char* format, ...)
   va_end(va);
 }
 
+namespace {
+// A text formatted into a buffer on the stack first: most texts fit, and then
+// cost one allocation of their exact size instead of one per growth.
+struct StagedFormat
+{
+  char stage[256];
+  size_t staged;
+  bool spilled; // past the stage: appended to the string as chunks come
+  FormattedAppend append;
+};
+}
+
+void XString8::appendStaged(const char* buf, unsigned int nbchar, void* context)
+{
+  StagedFormat* format = (StagedFormat*)context;
+  // Each chunk up to its first NUL, as appendFormatted takes it.
+  size_t q = strnlen(buf, nbchar);
+  if (q == 0) return;
+  if (!format->spilled) {
+    if (format->staged + q <= sizeof format->stage) {
+      memcpy(format->stage + format->staged, buf, q);
+      format->staged += q;
+      return;
+    }
+    format->spilled = true;
+    if (format->staged > 0) appendFormatted(format->stage, (unsigned int)format->staged, &format->append);
+  }
+  appendFormatted(buf, (unsigned int)q, &format->append);
+}
+
 XString8 S8Printf(const char* format, ...)
 {
   XString8 s;
+  StagedFormat staged;
+  staged.staged = 0;
+  staged.spilled = false;
+  staged.append = { &s, 0, false };
   va_list va;
   va_start(va, format);
-  s.vS8Catf(format, va);
+  vprintf_with_callback(format, va, XString8::appendStaged, &staged);
   va_end(va);
+  if (!staged.spilled) s.appendRaw(staged.stage, staged.staged);
   return s;
 }
 

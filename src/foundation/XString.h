@@ -302,6 +302,10 @@ private:
   // The same for S8Catf, which keeps the length at hand and, past the first
   // chunk, grows geometrically, so that a long text costs linear time.
   static void appendFormatted(const char* buf, unsigned int nbchar, void* context);
+
+public:
+  // S8Printf's: the first bytes gathered on the stack, then appendFormatted.
+  static void appendStaged(const char* buf, unsigned int nbchar, void* context);
 };
 
 class XString16 : public XStringAbstract<char16_t, XString16> {};

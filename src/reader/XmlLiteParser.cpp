@@ -461,9 +461,12 @@ struct SkipFrame
 // messages are those of a recursive descent.
 bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
 {
-  SkipFrame* stack = NULL;
+  // Most skipped values are shallow: their frames fit on the call stack, and
+  // the heap is used only past that.
+  SkipFrame local[16];
+  SkipFrame* stack = local;
   size_t depth = 0;
-  size_t capacity = 0;
+  size_t capacity = sizeof local / sizeof local[0];
   bool result = false;
 
   for (;;) {
@@ -482,9 +485,10 @@ bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
       goto done;
     }
     if (depth == capacity) {
-      capacity = capacity ? capacity * 2 : 16;
-      SkipFrame* grown = (SkipFrame*)realloc(stack, capacity * sizeof(SkipFrame));
+      capacity *= 2;
+      SkipFrame* grown = (SkipFrame*)realloc(stack == local ? NULL : stack, capacity * sizeof(SkipFrame));
       if (grown == NULL) panic("XmlLiteParser::skipUntilClosingTag : realloc(%zu) returned NULL. System halted\n", capacity * sizeof(SkipFrame));
+      if (stack == local) memcpy(grown, local, sizeof local);
       stack = grown;
     }
     stack[depth].tag = tag;
@@ -509,7 +513,7 @@ bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
     tagLength = nextLength;
   }
 done:
-  free(stack);
+  if (stack != local) free(stack);
   return result;
 }
 

@@ -78,6 +78,24 @@ TEST(XString8Test, FormattedTextAcrossChunkBoundary)
   EXPECT_EQ(std::string(s.c_str()), big + "[7]");
 }
 
+// S8Printf gathers its first bytes on the stack; S8Catf on an empty string
+// grows the string chunk by chunk. Both must give the same bytes at every
+// length around the stage's size, a NUL inside a chunk ending that chunk only.
+TEST(XString8Test, StagedFormatMatchesGrowingFormat)
+{
+  const size_t lengths[] = { 0, 1, 200, 255, 256, 257, 300, 511, 512, 513, 2000 };
+  for (size_t n : lengths) {
+    for (size_t split = 0; split <= n; split += n / 3 + 1) {
+      std::string a(split, 'x');
+      std::string b(n - split, '\xE9'); // not UTF-8: kept as bytes
+      XString8 staged = S8Printf("%s%c|%s:%d", a.c_str(), 0, b.c_str(), (int)n);
+      XString8 grown;
+      grown.S8Catf("%s%c|%s:%d", a.c_str(), 0, b.c_str(), (int)n);
+      EXPECT_EQ(std::string(staged.c_str()), std::string(grown.c_str())) << n << " " << split;
+    }
+  }
+}
+
 struct CompareCase
 {
   const char* a;

@@ -125,6 +125,14 @@ TEST(XmlLiteParserMessages, FlagControlsRecording)
   EXPECT_FALSE(t.p.addXmlError(true, S8Printf("c")));
   EXPECT_TRUE(t.p.m_xmlParsingError);
   EXPECT_EQ(t.messages(), "W:b|E:a|E:c|");
+  // A named text is copied and stays its owner's; a temporary one is taken
+  // over, bytes not valid UTF-8 included; an empty one owns nothing.
+  XString8 named = S8Printf("n\xFF");
+  t.p.addWarning(true, named);
+  EXPECT_STREQ(named.c_str(), "n\xFF");
+  t.p.addError(true, S8Printf("t\xFF"));
+  t.p.addError(true, XString8());
+  EXPECT_EQ(t.messages(), "W:b|E:a|E:c|W:n\xFF|E:t\xFF|E:|");
 }
 
 TEST(XmlLiteParserCompare, LengthBoundedComparisons)
