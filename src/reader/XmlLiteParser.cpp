@@ -114,6 +114,7 @@ void XmlLiteParser::adopt(char* buffer, size_t size)
   m_column = 1;
   m_messages.setEmpty();
   m_peeked.start = NULL;
+  m_selfClosingSlash = NULL;
 }
 
 char XmlLiteParser::moveForward(int count)
@@ -278,6 +279,13 @@ bool XmlLiteParser::getNextTag(const char** tag, size_t* tagLength, bool* isOpen
         *tag = name;
         *tagLength = (size_t)(end - name);
         if (*end == '/') {
+          // Where the name ends is where its closing half will look back
+          // from: the name is kept for it, unless a '<' in it would stop
+          // that look sooner.
+          if (*name != '<') {
+            m_selfClosingSlash = end;
+            m_selfClosingName = name;
+          }
           m_column += (int32_t)(end - p);
           m_current = end;
           return true;
@@ -292,7 +300,8 @@ bool XmlLiteParser::getNextTag(const char** tag, size_t* tagLength, bool* isOpen
     // The closing half of a self-closing tag: its name is behind, after the
     // nearest '<' on the same line.
     const char* name = p;
-    while (name > m_buffer && name[-1] != '<' && name[-1] != '\n') --name;
+    if (p == m_selfClosingSlash) name = m_selfClosingName;
+    else while (name > m_buffer && name[-1] != '<' && name[-1] != '\n') --name;
     if (name > m_buffer && name[-1] == '<') {
       *tag = name;
       *tagLength = (size_t)(p - name);

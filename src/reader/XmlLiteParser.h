@@ -88,6 +88,17 @@ public:
   {
     // Indentation runs are long: the column is worked out once at the end.
     const char* p = m_current;
+    // Most runs are one line feed and tabs up to the next tag.
+    if (*p == '\n') {
+      const char* q = p + 1;
+      while (*q == '\t') ++q;
+      if ((unsigned char)*q > ' ') {
+        ++m_line;
+        m_column = (int32_t)(q - p);
+        m_current = q;
+        return *q;
+      }
+    }
     const char* lineStart = NULL;
     int32_t lines = 0;
     for (;; ++p) {
@@ -162,6 +173,11 @@ private:
     int32_t endLine, endCol;
   };
   PeekedTag m_peeked = {};
+  // The '/' of the last self-closing tag read and the start of its name: the
+  // '/>' that follows is read without looking back for the name. The text
+  // never changes, so the pair holds whatever is read in between.
+  const char* m_selfClosingSlash = NULL;
+  const char* m_selfClosingName = NULL;
 
   bool addMessage(uint8_t type, const XString8& text);
   bool addMessage(uint8_t type, XString8&& text);
