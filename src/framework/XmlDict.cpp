@@ -34,29 +34,13 @@ static void setJoinedKey(XString8* path, const char* base, size_t baseLength, co
 }
 
 namespace {
-// The path of the value being read, one buffer per nesting level of
-// dictionaries, kept from key to key: a path built for every key costs no
-// allocation once the buffers are grown. Buffers by pointer, so that growing
-// the list leaves the paths of the outer levels where they are.
-class ValuePaths
+// Buffers by pointer, so that growing the list leaves the paths of the outer
+// levels where they are.
+struct ValuePaths
 {
   XObjArray<XString8> m_paths;
   size_t m_depth = 0;
 
-public:
-  class Level
-  {
-    ValuePaths& m_owner;
-
-  public:
-    XString8& path;
-    explicit Level(ValuePaths& owner) : m_owner(owner), path(owner.enter()) {}
-    ~Level() { --m_owner.m_depth; }
-    Level(const Level&) = delete;
-    Level& operator=(const Level&) = delete;
-  };
-
-private:
   XString8& enter()
   {
     if (m_depth == m_paths.size()) m_paths.AddReference(new XString8, true);
@@ -67,6 +51,10 @@ private:
 };
 thread_local ValuePaths valuePaths;
 }
+
+ValuePath::ValuePath() : path(valuePaths.enter()) {}
+
+ValuePath::~ValuePath() { --valuePaths.m_depth; }
 
 void XmlDict::getFields(XmlDictField** fields, size_t* count)
 {
@@ -122,7 +110,7 @@ XmlAbstractType* XmlDict::parseKeyAndValueFromXmlLite(XmlLiteParser* parser, con
   // A copy of tagPath (sanitised when owned, shared when not) with the key
   // appended, in one allocation: the copy is never longer than the original,
   // and the same bytes when the path is plain ASCII or shared.
-  ValuePaths::Level level(valuePaths);
+  ValuePath level;
   XString8& valuePath = level.path;
   size_t baseLength = tagPath.sizeInNativeChars();
   if (tagPath.allocatedSize() == 0 || isAllAscii(tagPath.c_str(), baseLength)) {
