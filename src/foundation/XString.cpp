@@ -157,7 +157,9 @@ XString8 S8Printf(const char* format, ...)
     vprintf_with_callback(format, va, XString8::appendStaged, &staged);
   }
   va_end(va);
-  if (!staged.spilled) s.appendRaw(staged.stage, staged.staged);
+  // The stage holds no NUL (each chunk went in up to its first), so its bytes
+  // are copied without measuring them again.
+  if (!staged.spilled) s.setRawPieces(staged.stage, staged.staged, NULL, 0, NULL, 0);
   return s;
 }
 
