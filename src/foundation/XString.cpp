@@ -51,13 +51,115 @@ void XString8::S8Catf(const char* format, ...)
   va_end(va);
 }
 
+namespace {
+// A text formatted into a buffer on the stack first: most texts fit, and then
+// cost one allocation of their exact size instead of one per growth.
+struct StagedFormat
+{
+  char stage[256];
+  size_t staged;
+  bool spilled; // past the stage: appended to the string as chunks come
+  FormattedAppend append;
+};
+}
+
+void XString8::appendStaged(const char* buf, unsigned int nbchar, void* context)
+{
+  StagedFormat* format = (StagedFormat*)context;
+  // Each chunk up to its first NUL, as appendFormatted takes it.
+  size_t q = strnlen(buf, nbchar);
+  if (q == 0) return;
+  if (!format->spilled) {
+    if (format->staged + q <= sizeof format->stage) {
+      memcpy(format->stage + format->staged, buf, q);
+      format->staged += q;
+      return;
+    }
+    format->spilled = true;
+    if (format->staged > 0) appendFormatted(format->stage, (unsigned int)format->staged, &format->append);
+  }
+  appendFormatted(buf, (unsigned int)q, &format->append);
+}
+
+// The formats nearly every message uses (text, %s, %.*s, %d, %%) written
+// straight into the stage, the bytes the formatter would give: false, and
+// nothing to keep, for any other directive or a text longer than the stage.
+static bool formatSimply(const char* format, va_list va, StagedFormat* out)
+{
+  for (const char* f = strchr(format, '%'); f != NULL; f = strchr(f, '%')) {
+    if (f[1] == 's' || f[1] == 'd' || f[1] == '%') f += 2;
+    else if (f[1] == '.' && f[2] == '*' && f[3] == 's') f += 4;
+    else return false;
+  }
+  char* o = out->stage;
+  char* end = out->stage + sizeof out->stage;
+  for (const char* f = format; *f != 0;) {
+    const char* run = f;
+    while (*f != 0 && *f != '%') ++f;
+    size_t n = (size_t)(f - run);
+    if (n > (size_t)(end - o)) return false;
+    memcpy(o, run, n);
+    o += n;
+    if (*f == 0) break;
+    char c = f[1];
+    if (c == '%') {
+      if (o == end) return false;
+      *o++ = '%';
+      f += 2;
+    } else if (c == 'd') {
+      long long value = va_arg(va, int);
+      unsigned long long magnitude = value < 0 ? 0ull - (unsigned long long)value : (unsigned long long)value;
+      char digits[24];
+      size_t k = 0;
+      do {
+        digits[k++] = (char)('0' + magnitude % 10);
+        magnitude /= 10;
+      } while (magnitude != 0);
+      if (k + (value < 0) > (size_t)(end - o)) return false;
+      if (value < 0) *o++ = '-';
+      while (k > 0) *o++ = digits[--k];
+      f += 2;
+    } else {
+      int precision = -1;
+      if (c == '.') {
+        precision = va_arg(va, int);
+        f += 4;
+      } else {
+        f += 2;
+      }
+      const char* text = va_arg(va, const char*);
+      if (text == NULL) continue;
+      n = precision < 0 ? strlen(text) : strnlen(text, (size_t)precision);
+      if (n > (size_t)(end - o)) return false;
+      memcpy(o, text, n);
+      o += n;
+    }
+  }
+  out->staged = (size_t)(o - out->stage);
+  return true;
+}
+
 XString8 S8Printf(const char* format, ...)
 {
   XString8 s;
+  StagedFormat staged;
+  staged.staged = 0;
+  staged.spilled = false;
+  staged.append = { &s, 0, false };
   va_list va;
   va_start(va, format);
-  s.vS8Catf(format, va);
+  va_list simple;
+  va_copy(simple, va);
+  bool done = formatSimply(format, simple, &staged);
+  va_end(simple);
+  if (!done) {
+    staged.staged = 0;
+    vprintf_with_callback(format, va, XString8::appendStaged, &staged);
+  }
   va_end(va);
+  // The stage holds no NUL (each chunk went in up to its first), so its bytes
+  // are copied without measuring them again.
+  if (!staged.spilled) s.setRawPieces(staged.stage, staged.staged, NULL, 0, NULL, 0);
   return s;
 }
 

@@ -101,6 +101,20 @@ public:
     return *this;
   }
 
+  // Trades texts and buffers: a text handed on without a copy.
+  void swap(XStringAbstract& other)
+  {
+    const T* data = m_data;
+    T* buffer = m_buffer;
+    size_t allocatedSize = m_allocatedSize;
+    m_data = other.m_data;
+    m_buffer = other.m_buffer;
+    m_allocatedSize = other.m_allocatedSize;
+    other.m_data = data;
+    other.m_buffer = buffer;
+    other.m_allocatedSize = allocatedSize;
+  }
+
   const T* c_str() const { return m_data; }
   const T* s() const { return m_data; }
   size_t allocatedSize() const { return m_allocatedSize; }
@@ -288,6 +302,10 @@ private:
   // The same for S8Catf, which keeps the length at hand and, past the first
   // chunk, grows geometrically, so that a long text costs linear time.
   static void appendFormatted(const char* buf, unsigned int nbchar, void* context);
+
+public:
+  // S8Printf's: the first bytes gathered on the stack, then appendFormatted.
+  static void appendStaged(const char* buf, unsigned int nbchar, void* context);
 };
 
 class XString16 : public XStringAbstract<char16_t, XString16> {};

@@ -43,10 +43,7 @@ public:
     // than deleting and building one.
     T* spare = NULL;
     while (!parser->nextTagIsClosingTag("array")) {
-      elementPath.setEmpty();
-      elementPath.CheckSize(baseLength + 22, 0);
-      elementPath.appendRaw(base.c_str(), baseLength);
-      appendIndex(&elementPath, index);
+      setIndexedPath(&elementPath, base.c_str(), baseLength, index);
       T* element = spare != NULL ? spare : newElement();
       spare = NULL;
       if (!element->parseFromXmlLite(parser, elementPath, generateErrors)) {
@@ -107,8 +104,10 @@ protected:
     return !passes || !silent;
   }
 
-  // path.S8Catf("[%zu]", index), appended directly: it is built for every element.
-  static void appendIndex(XString8* path, size_t index)
+  // *path = base (baseLength bytes, no NUL among them) followed by
+  // S8Printf("[%zu]", index), written directly: it is built for every
+  // element, and the buffer of *path serves them all.
+  static void setIndexedPath(XString8* path, const char* base, size_t baseLength, size_t index)
   {
     char text[24];
     char* p = text + sizeof text;
@@ -118,9 +117,7 @@ protected:
       index /= 10;
     } while (index != 0);
     *--p = '[';
-    size_t n = (size_t)(text + sizeof text - p);
-    path->CheckSize(path->sizeInNativeChars() + n, 0);
-    path->appendRaw(p, n);
+    path->setRawPieces(base, baseLength, p, (size_t)(text + sizeof text - p), NULL, 0);
   }
 };
 

@@ -41,9 +41,9 @@ public:
     // S8Printf("%s/%s", tagPath, key), appended directly: it is built for every entry.
     const char* key = m_key.value().c_str();
     size_t pathLength = tagPath.sizeInNativeChars(), keyLength = strlen(key);
-    XString8 valuePath;
-    valuePath.setRawPieces(tagPath.c_str(), pathLength, "/", 1, key, keyLength);
-    return m_value.parseFromXmlLite(parser, valuePath, generateErrors);
+    ValuePath level;
+    level.path.setRawPieces(tagPath.c_str(), pathLength, "/", 1, key, keyLength);
+    return m_value.parseFromXmlLite(parser, level.path, generateErrors);
   }
 };
 

@@ -33,6 +33,29 @@ static void setJoinedKey(XString8* path, const char* base, size_t baseLength, co
   path->setRawPieces(base, baseLength, "/", 1, key, printedKeyLength(key, keyLength));
 }
 
+namespace {
+// Buffers by pointer, so that growing the list leaves the paths of the outer
+// levels where they are.
+struct ValuePaths
+{
+  XObjArray<XString8> m_paths;
+  size_t m_depth = 0;
+
+  XString8& enter()
+  {
+    if (m_depth == m_paths.size()) m_paths.AddReference(new XString8, true);
+    XString8& path = m_paths[m_depth++];
+    path.setEmpty();
+    return path;
+  }
+};
+thread_local ValuePaths valuePaths;
+}
+
+ValuePath::ValuePath() : path(valuePaths.enter()) {}
+
+ValuePath::~ValuePath() { --valuePaths.m_depth; }
+
 void XmlDict::getFields(XmlDictField** fields, size_t* count)
 {
   *fields = NULL;
@@ -87,7 +110,8 @@ XmlAbstractType* XmlDict::parseKeyAndValueFromXmlLite(XmlLiteParser* parser, con
   // A copy of tagPath (sanitised when owned, shared when not) with the key
   // appended, in one allocation: the copy is never longer than the original,
   // and the same bytes when the path is plain ASCII or shared.
-  XString8 valuePath;
+  ValuePath level;
+  XString8& valuePath = level.path;
   size_t baseLength = tagPath.sizeInNativeChars();
   if (tagPath.allocatedSize() == 0 || isAllAscii(tagPath.c_str(), baseLength)) {
     valuePath.setRawPieces(tagPath.c_str(), baseLength, "/", 1, *key, printedKeyLength(*key, *keyLength));

@@ -4,6 +4,20 @@
 
 #include "XmlFields.h"
 
+// The path of a value being read, for as long as it is read: one buffer per
+// nesting level, kept from entry to entry, so that a path built for every
+// entry costs no allocation once the buffers are grown. Levels nest as the
+// reading does: the last one made is the first one gone.
+class ValuePath
+{
+public:
+  ValuePath();
+  ~ValuePath();
+  ValuePath(const ValuePath&) = delete;
+  ValuePath& operator=(const ValuePath&) = delete;
+  XString8& path; // empty at first
+};
+
 class XmlDict : public XmlTableType<XmlDictField>
 {
 public:

@@ -114,6 +114,7 @@ void XmlLiteParser::adopt(char* buffer, size_t size)
   m_column = 1;
   m_messages.setEmpty();
   m_peeked.start = NULL;
+  m_selfClosingSlash = NULL;
 }
 
 char XmlLiteParser::moveForward(int count)
@@ -201,6 +202,33 @@ bool XmlLiteParser::addMessage(uint8_t type, const XString8& text)
   return false;
 }
 
+bool XmlLiteParser::addMessage(uint8_t type, XString8&& text)
+{
+  m_messages.AddReference(new XmlParserMessage(type, static_cast<XString8&&>(text)), true);
+  return false;
+}
+
+bool XmlLiteParser::addError(bool generateErrors, XString8&& warning)
+{
+  if (generateErrors) addMessage(1, static_cast<XString8&&>(warning));
+  return false;
+}
+
+bool XmlLiteParser::addWarning(bool generateErrors, XString8&& warning)
+{
+  if (generateErrors) addMessage(0, static_cast<XString8&&>(warning));
+  return false;
+}
+
+bool XmlLiteParser::addXmlError(bool generateErrors, XString8&& warning)
+{
+  if (generateErrors) {
+    m_xmlParsingError = true;
+    addMessage(1, static_cast<XString8&&>(warning));
+  }
+  return false;
+}
+
 bool XmlLiteParser::addError(bool generateErrors, const XString8& warning)
 {
   if (generateErrors) addMessage(1, warning);
@@ -251,6 +279,13 @@ bool XmlLiteParser::getNextTag(const char** tag, size_t* tagLength, bool* isOpen
         *tag = name;
         *tagLength = (size_t)(end - name);
         if (*end == '/') {
+          // Where the name ends is where its closing half will look back
+          // from: the name is kept for it, unless a '<' in it would stop
+          // that look sooner.
+          if (*name != '<') {
+            m_selfClosingSlash = end;
+            m_selfClosingName = name;
+          }
           m_column += (int32_t)(end - p);
           m_current = end;
           return true;
@@ -265,7 +300,8 @@ bool XmlLiteParser::getNextTag(const char** tag, size_t* tagLength, bool* isOpen
     // The closing half of a self-closing tag: its name is behind, after the
     // nearest '<' on the same line.
     const char* name = p;
-    while (name > m_buffer && name[-1] != '<' && name[-1] != '\n') --name;
+    if (p == m_selfClosingSlash) name = m_selfClosingName;
+    else while (name > m_buffer && name[-1] != '<' && name[-1] != '\n') --name;
     if (name > m_buffer && name[-1] == '<') {
       *tag = name;
       *tagLength = (size_t)(p - name);
@@ -434,9 +470,12 @@ struct SkipFrame
 // messages are those of a recursive descent.
 bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
 {
-  SkipFrame* stack = NULL;
+  // Most skipped values are shallow: their frames fit on the call stack, and
+  // the heap is used only past that.
+  SkipFrame local[16];
+  SkipFrame* stack = local;
   size_t depth = 0;
-  size_t capacity = 0;
+  size_t capacity = sizeof local / sizeof local[0];
   bool result = false;
 
   for (;;) {
@@ -455,9 +494,10 @@ bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
       goto done;
     }
     if (depth == capacity) {
-      capacity = capacity ? capacity * 2 : 16;
-      SkipFrame* grown = (SkipFrame*)realloc(stack, capacity * sizeof(SkipFrame));
+      capacity *= 2;
+      SkipFrame* grown = (SkipFrame*)realloc(stack == local ? NULL : stack, capacity * sizeof(SkipFrame));
       if (grown == NULL) panic("XmlLiteParser::skipUntilClosingTag : realloc(%zu) returned NULL. System halted\n", capacity * sizeof(SkipFrame));
+      if (stack == local) memcpy(grown, local, sizeof local);
       stack = grown;
     }
     stack[depth].tag = tag;
@@ -482,7 +522,7 @@ bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
     tagLength = nextLength;
   }
 done:
-  free(stack);
+  if (stack != local) free(stack);
   return result;
 }
 

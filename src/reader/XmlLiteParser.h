@@ -25,6 +25,12 @@ public:
   // The text is kept byte for byte: a message quoting a byte of the file that
   // is not valid UTF-8 must not be cut short there.
   XmlParserMessage(uint8_t t, const XString8& m) : type(t) { msg.appendRaw(m.c_str(), m.sizeInNativeChars()); }
+  // A formatted text is taken as it is: the same bytes, without a copy.
+  XmlParserMessage(uint8_t t, XString8&& m) : type(t)
+  {
+    if (m.allocatedSize() > 0) msg.swap(m);
+    else msg.appendRaw(m.c_str(), m.sizeInNativeChars());
+  }
 };
 
 bool strnnIsEqual(const char* s1, size_t s1len, const char* s2, size_t s2len);
@@ -82,6 +88,17 @@ public:
   {
     // Indentation runs are long: the column is worked out once at the end.
     const char* p = m_current;
+    // Most runs are one line feed and tabs up to the next tag.
+    if (*p == '\n') {
+      const char* q = p + 1;
+      while (*q == '\t') ++q;
+      if ((unsigned char)*q > ' ') {
+        ++m_line;
+        m_column = (int32_t)(q - p);
+        m_current = q;
+        return *q;
+      }
+    }
     const char* lineStart = NULL;
     int32_t lines = 0;
     for (;; ++p) {
@@ -105,6 +122,10 @@ public:
   bool addError(bool generateErrors, const XString8& warning);
   bool addWarning(bool generateErrors, const XString8& warning);
   bool addXmlError(bool generateErrors, const XString8& warning);
+  // The same for a text just formatted, which the message takes over.
+  bool addError(bool generateErrors, XString8&& warning);
+  bool addWarning(bool generateErrors, XString8&& warning);
+  bool addXmlError(bool generateErrors, XString8&& warning);
 
   // Tag level.
   bool getNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
@@ -152,8 +173,14 @@ private:
     int32_t endLine, endCol;
   };
   PeekedTag m_peeked = {};
+  // The '/' of the last self-closing tag read and the start of its name: the
+  // '/>' that follows is read without looking back for the name. The text
+  // never changes, so the pair holds whatever is read in between.
+  const char* m_selfClosingSlash = NULL;
+  const char* m_selfClosingName = NULL;
 
   bool addMessage(uint8_t type, const XString8& text);
+  bool addMessage(uint8_t type, XString8&& text);
   // White space after a skipped element's closing tag must lead to a tag.
   bool checkAfterClosingTag(const char* tag, size_t tagLength);
 };

@@ -65,6 +65,8 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
       finding.kind = FindingKind::Schema;
       finding.text = message.msg.c_str(); // printed with %s: up to a NUL
       if (options.findPlaces) classifyFinding(&finding);
+      // Each text held once: the parser's copy goes as soon as it is taken.
+      XString8().swap(parser->m_messages[i].msg);
     }
     report->outcome = ok ? Outcome::Checked : Outcome::Stopped;
     // The parser's copy is the text as checked.

@@ -15,12 +15,10 @@ void writeText(const Report& report, std::string& out)
   for (const Finding& finding : report.findings) size += finding.text.size() + 10;
   out.reserve(size);
   for (const Finding& finding : report.findings) {
-    const char* severity = finding.severity == Severity::Error ? "Error" : "Warning";
-    size_t at = out.size();
-    size_t length = strlen(severity) + 2 + finding.text.size() + 1;
-    out.resize(at + length + 1);
-    snprintf(&out[at], length + 1, "%s: %s\n", severity, finding.text.c_str());
-    out.resize(at + length);
+    // "%s: %s\n", appended.
+    out += finding.severity == Severity::Error ? "Error: " : "Warning: ";
+    out.append(finding.text.c_str());
+    out += '\n';
   }
   if (report.readToEnd() && report.findings.empty()) out += "Your plist looks so wonderful. Well done!\n";
 }

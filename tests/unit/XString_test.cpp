@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "XBuffer.h"
@@ -76,6 +77,55 @@ TEST(XString8Test, FormattedTextAcrossChunkBoundary)
   EXPECT_EQ(std::string(s.c_str()), big);
   s.S8Catf("[%zu]", (size_t)7);
   EXPECT_EQ(std::string(s.c_str()), big + "[7]");
+}
+
+// S8Printf gathers its first bytes on the stack; S8Catf on an empty string
+// grows the string chunk by chunk. Both must give the same bytes at every
+// length around the stage's size, a NUL inside a chunk ending that chunk only.
+TEST(XString8Test, StagedFormatMatchesGrowingFormat)
+{
+  const size_t lengths[] = { 0, 1, 200, 255, 256, 257, 300, 511, 512, 513, 2000 };
+  for (size_t n : lengths) {
+    for (size_t split = 0; split <= n; split += n / 3 + 1) {
+      std::string a(split, 'x');
+      std::string b(n - split, '\xE9'); // not UTF-8: kept as bytes
+      XString8 staged = S8Printf("%s%c|%s:%d", a.c_str(), 0, b.c_str(), (int)n);
+      XString8 grown;
+      grown.S8Catf("%s%c|%s:%d", a.c_str(), 0, b.c_str(), (int)n);
+      EXPECT_EQ(std::string(staged.c_str()), std::string(grown.c_str())) << n << " " << split;
+    }
+  }
+}
+
+// The directives S8Printf writes itself (%s, %.*s, %d, %%) against the
+// formatter, which S8Catf always goes through: the same bytes for every value
+// that reaches them, other directives and long texts included.
+TEST(XString8Test, DirectFormatMatchesTheFormatter)
+{
+  const char* texts[] = { "", "a", "/ACPI/DSDT/Patches[3]", "\xE9\xFF\xC3", NULL };
+  const int numbers[] = { 0, 7, -1, 123456, INT_MIN, INT_MAX };
+  const int precisions[] = { -5, -1, 0, 1, 2, 3, 1000 };
+  std::string longText(300, 'z');
+  auto same = [](const XString8& a, const XString8& b, const char* what) {
+    EXPECT_EQ(std::string(a.c_str()), std::string(b.c_str())) << what;
+  };
+  for (const char* t : texts) {
+    for (int n : numbers) {
+      for (int p : precisions) {
+        XString8 grown;
+        grown.S8Catf("Unknown key '%s/%.*s:%d'. Skipped.", t, p, t, n);
+        same(S8Printf("Unknown key '%s/%.*s:%d'. Skipped.", t, p, t, n), grown, "unknown key");
+      }
+      XString8 grown;
+      grown.S8Catf("%d%%%s%d %x %c|%zu", n, t, n, (unsigned)n, 'q', (size_t)n);
+      same(S8Printf("%d%%%s%d %x %c|%zu", n, t, n, (unsigned)n, 'q', (size_t)n), grown, "other directives");
+    }
+  }
+  XString8 grown;
+  grown.S8Catf("Tag '%s:%d' %s", longText.c_str(), 5, longText.c_str());
+  same(S8Printf("Tag '%s:%d' %s", longText.c_str(), 5, longText.c_str()), grown, "longer than the stage");
+  same(S8Printf("%s", ""), XString8(), "empty");
+  EXPECT_EQ(S8Printf("%s", "").allocatedSize(), 0u);
 }
 
 struct CompareCase

@@ -125,6 +125,14 @@ TEST(XmlLiteParserMessages, FlagControlsRecording)
   EXPECT_FALSE(t.p.addXmlError(true, S8Printf("c")));
   EXPECT_TRUE(t.p.m_xmlParsingError);
   EXPECT_EQ(t.messages(), "W:b|E:a|E:c|");
+  // A named text is copied and stays its owner's; a temporary one is taken
+  // over, bytes not valid UTF-8 included; an empty one owns nothing.
+  XString8 named = S8Printf("n\xFF");
+  t.p.addWarning(true, named);
+  EXPECT_STREQ(named.c_str(), "n\xFF");
+  t.p.addError(true, S8Printf("t\xFF"));
+  t.p.addError(true, XString8());
+  EXPECT_EQ(t.messages(), "W:b|E:a|E:c|W:n\xFF|E:t\xFF|E:|");
 }
 
 TEST(XmlLiteParserCompare, LengthBoundedComparisons)
@@ -295,3 +303,90 @@ TEST(XmlLiteParserTags, SkipsDeepNestingWithoutRecursion)
 }
 
 } // namespace
+
+namespace {
+
+// The scanner's shortcuts (tags read by pointer, the replayed look-ahead, the
+// name kept for a self-closing tag's '/>', the line-and-tabs run) held against
+// readings that take none of them: every step of a reader that keeps its
+// caches is made again by a fresh reader placed at the same spot, and white
+// space is skipped again byte by byte.
+struct Step
+{
+  bool ok;
+  ptrdiff_t tag;
+  size_t tagLength;
+  bool opening, closing;
+  ptrdiff_t at;
+  int32_t line, col;
+  std::string messages;
+  bool operator==(const Step& o) const
+  {
+    return ok == o.ok && (!ok || (tag == o.tag && tagLength == o.tagLength && opening == o.opening && closing == o.closing)) &&
+           at == o.at && line == o.line && col == o.col && messages == o.messages;
+  }
+};
+
+Step readTag(XmlLiteParser& p, bool peek)
+{
+  const char* tag = NULL;
+  size_t length = 0;
+  bool opening = false, closing = false;
+  bool ok = peek ? p.peekNextTag(&tag, &length, &opening, &closing) : p.getNextTag(&tag, &length, &opening, &closing);
+  return { ok, tag ? tag - p.m_buffer : -1, length, opening, closing, p.m_current - p.m_buffer, p.m_line, p.m_column, messagesOf(p) };
+}
+
+TEST(XmlLiteParserReference, ShortcutsReadAsAFreshReaderDoes)
+{
+  const char alphabet[] = { '<', '/', '>', 'd', 'k', '1', '\n', '\t', ' ', '\r', '<', '/', '>', '\t', 'x' };
+  const char* const fragments[] = { "<dict/>", "\n\t\t<key>", "</key>", "<a1/>", "\n\t", "\n", " ", "<<b/>", "</c/>", "<k/ >" };
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) { seed = seed * 1103515245u + 12345u; return (seed >> 8) % n; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    size_t n = 1 + next(30);
+    for (size_t i = 0; i < n; ++i) {
+      if (next(4) == 0) text += alphabet[next(sizeof alphabet)];
+      else text += fragments[next(sizeof fragments / sizeof fragments[0])];
+    }
+    Parser cached(text);
+    for (int step = 0; step < 30; ++step) {
+      XmlParserPosition at = cached.p.getPosition();
+      ptrdiff_t offset = at.p - cached.p.m_buffer;
+      size_t before = cached.p.m_messages.size();
+      bool peek = next(3) == 0;
+      Step got = readTag(cached.p, peek);
+      Parser fresh(text);
+      fresh.p.restorePosition({ fresh.p.m_buffer + offset, at.line, at.col });
+      // The fresh reader's messages: those of the one step.
+      Step want = readTag(fresh.p, peek);
+      got.messages.clear();
+      for (size_t i = before; i < cached.p.m_messages.size(); ++i)
+        got.messages += std::string(cached.p.m_messages[i].type == 1 ? "E:" : "W:") + cached.p.m_messages[i].msg.c_str() + "|";
+      ASSERT_TRUE(got == want) << "text '" << text << "' from offset " << offset << (peek ? " (peek)" : "");
+      if (!got.ok) break;
+      if (peek) {
+        Step again = readTag(cached.p, false); // the look-ahead replayed
+        Step plain = readTag(fresh.p, false);
+        again.messages = plain.messages = "";
+        ASSERT_TRUE(again == plain) << "text '" << text << "' replay from offset " << offset;
+      }
+    }
+    // White space skipped byte by byte from every offset.
+    for (size_t offset = 0; offset < text.size(); ++offset) {
+      Parser fast(text), slow(text);
+      for (size_t i = 0; i < offset; ++i) {
+        fast.p.moveForward();
+        slow.p.moveForward();
+      }
+      fast.p.moveForwardUntilSignificant();
+      char c = slow.p.getchar();
+      while (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = slow.p.moveForward();
+      ASSERT_EQ(fast.p.m_current, fast.p.m_buffer + (slow.p.m_current - slow.p.m_buffer)) << text << " " << offset;
+      ASSERT_EQ(fast.p.m_line, slow.p.m_line) << text << " " << offset;
+      ASSERT_EQ(fast.p.m_column, slow.p.m_column) << text << " " << offset;
+    }
+  }
+}
+
+}
