@@ -11,12 +11,7 @@ if ! command -v dpkg-deb >/dev/null; then
   echo "0 passed, 0 failed, 1 skipped"
   exit 77
 fi
-passes=0
-fails=0
-pass() { passes=$((passes + 1)); }
-fail() { fails=$((fails + 1)); echo "FAIL $*"; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$here/testlib.sh"
 
 if ! "$cpack" -G DEB --config "$config" -B "$tmp/out" >"$tmp/log" 2>&1; then
   echo "FAIL cpack -G DEB"

@@ -9,12 +9,7 @@ each=$(realpath "$2")
 version=$3
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-passes=0
-fails=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-pass() { passes=$((passes + 1)); }
-fail() { fails=$((fails + 1)); echo "FAIL $*"; }
+. "$here/testlib.sh"
 
 cd "$tmp" || exit 2
 cp "$root/tests/integration/fixtures/findings.plist" 'a b.plist'

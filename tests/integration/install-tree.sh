@@ -6,12 +6,7 @@ cmake=$1
 build=$2
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-passes=0
-fails=0
-pass() { passes=$((passes + 1)); }
-fail() { fails=$((fails + 1)); echo "FAIL $*"; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$here/testlib.sh"
 
 expected_files() { # PREFIX
   printf '%s\n' "$1/bin/ordalint" "$1/bin/ordalint-each" \

@@ -15,12 +15,7 @@ if ! command -v git >/dev/null || ! git -C "$root" rev-parse --git-dir >/dev/nul
   echo "0 passed, 0 failed, 1 skipped"
   exit 77
 fi
-passes=0
-fails=0
-pass() { passes=$((passes + 1)); }
-fail() { fails=$((fails + 1)); echo "FAIL $*"; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$here/testlib.sh"
 unset SOURCE_DATE_EPOCH
 
 commit=$(git -C "$root" rev-parse HEAD)

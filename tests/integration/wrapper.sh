@@ -7,13 +7,7 @@ bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 wrapper=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-passes=0
-fails=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-pass() { passes=$((passes + 1)); }
-fail() { fails=$((fails + 1)); echo "FAIL $*"; }
+. "$here/testlib.sh"
 
 # Prefixes each line of a file the slow, obvious way, to compare with the wrapper.
 prefixed() { # PATH FILE
