@@ -98,20 +98,28 @@ static void jsonNumber(long long value, std::string& out)
   out += digits;
 }
 
+// One member: its key (with the comma before it) and its value.
+static void jsonField(const char* key, const std::string& value, std::string& out)
+{
+  out += key;
+  jsonString(value, out);
+}
+
+static void jsonField(const char* key, long long value, std::string& out)
+{
+  out += key;
+  jsonNumber(value, out);
+}
+
 static void jsonReport(const Report& report, std::string& out)
 {
-  out += "{\"path\":";
-  jsonString(report.path, out);
+  jsonField("{\"path\":", report.path, out);
   out += ",\"outcome\":\"";
   out += outcomeName(report.outcome);
   out += "\",\"readToEnd\":";
   out += report.readToEnd() ? "true" : "false";
-  out += ",\"status\":";
-  jsonNumber(report.exitStatus(), out);
-  if (report.refused()) {
-    out += ",\"refusal\":";
-    jsonString(report.refusal, out);
-  }
+  jsonField(",\"status\":", report.exitStatus(), out);
+  if (report.refused()) jsonField(",\"refusal\":", report.refusal, out);
   out += ",\"findings\":[";
   for (size_t i = 0; i < report.findings.size(); ++i) {
     const Finding& finding = report.findings[i];
@@ -120,33 +128,18 @@ static void jsonReport(const Report& report, std::string& out)
     out += finding.severity == Severity::Error ? "error" : "warning";
     out += "\",\"kind\":\"";
     out += finding.kind == FindingKind::Markup ? "markup" : "schema";
-    out += "\",\"rule\":";
-    jsonString(finding.rule, out);
-    out += ",\"text\":";
-    jsonString(finding.text, out);
-    out += ",\"line\":";
-    jsonNumber(finding.line, out);
-    if (finding.column > 0) {
-      out += ",\"column\":";
-      jsonNumber(finding.column, out);
-    }
-    if (!finding.path.empty()) {
-      out += ",\"path\":";
-      jsonString(finding.path, out);
-    }
-    if (!finding.hint.empty()) {
-      out += ",\"hint\":";
-      jsonString(finding.hint, out);
-    }
+    out += '"';
+    jsonField(",\"rule\":", finding.rule, out);
+    jsonField(",\"text\":", finding.text, out);
+    jsonField(",\"line\":", finding.line, out);
+    if (finding.column > 0) jsonField(",\"column\":", finding.column, out);
+    if (!finding.path.empty()) jsonField(",\"path\":", finding.path, out);
+    if (!finding.hint.empty()) jsonField(",\"hint\":", finding.hint, out);
     if (finding.fixLine > 0) {
-      out += ",\"fix\":{\"line\":";
-      jsonNumber(finding.fixLine, out);
-      out += ",\"column\":";
-      jsonNumber(finding.fixColumn, out);
-      out += ",\"length\":";
-      jsonNumber(finding.fixLength, out);
-      out += ",\"text\":";
-      jsonString(finding.fix, out);
+      jsonField(",\"fix\":{\"line\":", finding.fixLine, out);
+      jsonField(",\"column\":", finding.fixColumn, out);
+      jsonField(",\"length\":", finding.fixLength, out);
+      jsonField(",\"text\":", finding.fix, out);
       out += '}';
     }
     out += '}';
@@ -209,10 +202,12 @@ static size_t ruleIndex(const std::string& id)
   return count - 1;
 }
 
-static void sarifLocation(const std::string& path, const Finding* finding, std::string& out)
+// uri: the file's artifactUri, worked out once per file (it asks for the
+// working directory).
+static void sarifLocation(const std::string& uri, const Finding* finding, std::string& out)
 {
   out += "\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":";
-  jsonString(artifactUri(path), out);
+  jsonString(uri, out);
   out += '}';
   if (finding != NULL && finding->line > 0) {
     out += ",\"region\":{\"startLine\":";
@@ -237,12 +232,12 @@ static std::string hintSentence(const std::string& hint)
 }
 
 // The hint's one edit: the bytes of a key, a word or an element replaced.
-static void sarifFix(const std::string& path, const Finding& finding, std::string& out)
+static void sarifFix(const std::string& uri, const Finding& finding, std::string& out)
 {
   out += ",\"fixes\":[{\"description\":{\"text\":";
   jsonString(hintSentence(finding.hint), out);
   out += "},\"artifactChanges\":[{\"artifactLocation\":{\"uri\":";
-  jsonString(artifactUri(path), out);
+  jsonString(uri, out);
   out += "},\"replacements\":[{\"deletedRegion\":{\"startLine\":";
   jsonNumber(finding.fixLine, out);
   out += ",\"startColumn\":";
@@ -277,6 +272,8 @@ static void sarifBegin(std::string& out)
 
 static void sarifResults(const Report& report, size_t* results, std::string& out)
 {
+  if (report.findings.empty()) return;
+  const std::string uri = artifactUri(report.path);
   for (const Finding& finding : report.findings) {
     if ((*results)++ > 0) out += ',';
     out += "\n{\"ruleId\":";
@@ -288,8 +285,8 @@ static void sarifResults(const Report& report, size_t* results, std::string& out
     out += "\",\"message\":{\"text\":";
     jsonString(finding.hint.empty() ? messageOf(finding.text) : messageOf(finding.text) + " " + hintSentence(finding.hint), out);
     out += "},";
-    sarifLocation(report.path, &finding, out);
-    if (finding.fixLine > 0) sarifFix(report.path, finding, out);
+    sarifLocation(uri, &finding, out);
+    if (finding.fixLine > 0) sarifFix(uri, finding, out);
     out += '}';
   }
 }
@@ -306,7 +303,7 @@ static void sarifEnd(const std::vector<std::pair<std::string, std::string>>& ref
     out += "\n{\"level\":\"error\",\"message\":{\"text\":";
     jsonString(refusals[i].second, out);
     out += "},";
-    sarifLocation(refusals[i].first, NULL, out);
+    sarifLocation(artifactUri(refusals[i].first), NULL, out);
     out += '}';
   }
   out += "]}]}]}\n";
