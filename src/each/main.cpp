@@ -142,10 +142,10 @@ static void checkOne(Run& run, size_t index, Slot& slot)
     std::string one;
     for (const Finding& finding : report.findings) {
       one = finding.severity == Severity::Error ? "Error: " : "Warning: ";
-      one += finding.text;
+      one += finding.text();
       one += '\n';
       prefixLines(report.path, one, slot.out);
-      if (!finding.hint.empty()) slot.out += "  hint: " + finding.hint + "\n";
+      if (!finding.hint().empty()) slot.out += "  hint: " + finding.hint() + "\n";
     }
     if (report.findings.empty()) prefixLines(report.path, text, slot.out);
     if (report.refused()) prefixLines(report.path, report.refusal + "\n", slot.err);

@@ -21,7 +21,7 @@ Report oneFinding(const std::string& path, const std::string& text)
   Finding finding;
   finding.severity = Severity::Warning;
   finding.kind = FindingKind::Schema;
-  finding.text = text;
+  finding.setText(text);
   classifyFinding(&finding);
   report.findings.push_back(finding);
   return report;
