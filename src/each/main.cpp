@@ -132,25 +132,34 @@ static void checkOne(Run& run, size_t index, Slot& slot)
   options.findPlaces = run.format != ReportFormat::Text;
   options.hints = run.hints;
   Report report = checkFile(run.paths[index], options);
-  std::string text;
-  writeText(report, text);
   slot.failed = report.exitStatus() != 0;
-  if (run.strictness != Strictness::None && hasLineStarting(text, "Error: ")) slot.failed = true;
-  if (run.strictness == Strictness::Warnings && hasLineStarting(text, "Warning: ")) slot.failed = true;
-  if (run.format == ReportFormat::Text && run.hints) {
-    // Each finding's lines as writeText has them, its hint after them.
-    std::string one;
-    for (const Finding& finding : report.findings) {
-      one = finding.severity == Severity::Error ? "Error: " : "Warning: ";
-      one += finding.text();
-      one += '\n';
-      prefixLines(report.path, one, slot.out);
-      if (!finding.hint().empty()) slot.out += "  hint: " + finding.hint() + "\n";
-    }
-    if (report.findings.empty()) prefixLines(report.path, text, slot.out);
-    if (report.refused()) prefixLines(report.path, report.refusal + "\n", slot.err);
-  } else if (run.format == ReportFormat::Text) {
-    prefixLines(report.path, text, slot.out);
+  // The text writeText makes, a finding's lines at a time, so that a file of
+  // a million findings is never held whole besides its prefixed lines. Each
+  // piece ends in a line feed: its lines are lines of the whole text.
+  bool text = run.format == ReportFormat::Text;
+  bool errorLine = false, warningLine = false;
+  std::string one;
+  auto take = [&](const std::string& lines) {
+    errorLine = errorLine || hasLineStarting(lines, "Error: ");
+    warningLine = warningLine || hasLineStarting(lines, "Warning: ");
+    if (text) prefixLines(report.path, lines, slot.out);
+  };
+  for (const Finding& finding : report.findings) {
+    one = finding.severity == Severity::Error ? "Error: " : "Warning: ";
+    one += finding.text();
+    one += '\n';
+    take(one);
+    // The hint after the finding's lines.
+    if (text && run.hints && !finding.hint().empty()) slot.out += "  hint: " + finding.hint() + "\n";
+  }
+  if (report.findings.empty()) {
+    one.clear();
+    writeText(report, one);
+    take(one);
+  }
+  if (run.strictness != Strictness::None && errorLine) slot.failed = true;
+  if (run.strictness == Strictness::Warnings && warningLine) slot.failed = true;
+  if (text) {
     if (report.refused()) prefixLines(report.path, report.refusal + "\n", slot.err);
   } else {
     slot.report = std::move(report);
@@ -305,12 +314,12 @@ int main(int argc, char** argv)
     }
     failed |= slot.failed;
     if (format == ReportFormat::Text) {
-      out += slot.out;
+      writeOut(slot.out);
     } else {
       stream.add(slot.report, out);
+      writeOut(out);
+      out.clear();
     }
-    writeOut(out);
-    out.clear();
     writeErr(slot.err);
   }
   for (pthread_t thread : workers) pthread_join(thread, NULL);
