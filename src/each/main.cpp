@@ -62,6 +62,9 @@ static const char usageText[] =
 
 enum class Strictness { None, Errors, Warnings };
 
+// How much of a file's report is made before it is written, where it can be.
+static const size_t writePiece = (size_t)1 << 16;
+
 static int usageError(const char* format, const char* word)
 {
   fprintf(stderr, format, word);
@@ -123,7 +126,11 @@ struct Run
   std::condition_variable changed;
 };
 
-static void checkOne(Run& run, size_t index, Slot& slot)
+static void writeOut(const std::string& text);
+
+// writeNow: the file is the next to be written (the files are checked here,
+// one after the other), so its text lines may go out as they are made.
+static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
 {
   // Out of memory stops the whole run with a line naming this file: the
   // files after it would only fail the same way.
@@ -151,6 +158,10 @@ static void checkOne(Run& run, size_t index, Slot& slot)
     take(one);
     // The hint after the finding's lines.
     if (text && run.hints && !finding.hint().empty()) slot.out += "  hint: " + finding.hint() + "\n";
+    if (writeNow && slot.out.size() >= writePiece) {
+      writeOut(slot.out);
+      slot.out.clear();
+    }
   }
   if (report.findings.empty()) {
     one.clear();
@@ -176,7 +187,7 @@ static void worker(Run* run)
       run->changed.wait(lock, [&] { return index < run->written + run->window; });
     }
     Slot slot;
-    checkOne(*run, index, slot);
+    checkOne(*run, index, slot, false);
     std::lock_guard<std::mutex> lock(run->mutex);
     Slot& mine = run->slots[index % run->window];
     mine = std::move(slot);
@@ -199,6 +210,8 @@ static void writeOut(const std::string& text)
     _exit(1);
   }
 }
+
+static void flushOut(std::string& out, void*) { writeOut(out); }
 
 static void writeErr(const std::string& text)
 {
@@ -310,13 +323,13 @@ int main(int argc, char** argv)
       run.written = index + 1;
       run.changed.notify_all();
     } else {
-      checkOne(run, index, slot);
+      checkOne(run, index, slot, true);
     }
     failed |= slot.failed;
     if (format == ReportFormat::Text) {
       writeOut(slot.out);
     } else {
-      stream.add(slot.report, out);
+      stream.add(slot.report, out, writePiece, flushOut, NULL);
       writeOut(out);
       out.clear();
     }

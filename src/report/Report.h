@@ -187,6 +187,11 @@ public:
   explicit ReportStream(ReportFormat format) : m_format(format) {}
   void begin(std::string& out);
   void add(const Report& report, std::string& out);
+  // The same, handing out to flush (which writes it; out is then cleared)
+  // between two findings whenever it holds bytes or more: a file of a million
+  // findings is then never held whole as text. The text format is made whole.
+  void add(const Report& report, std::string& out, size_t bytes, void (*flush)(std::string& out, void* context),
+           void* context);
   void end(std::string& out);
 
 private:

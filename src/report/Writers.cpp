@@ -126,7 +126,22 @@ static void jsonField(const char* key, long long value, std::string& out)
   jsonNumber(value, out);
 }
 
-static void jsonReport(const Report& report, std::string& out)
+// Where a writer may hand its text on between findings (see ReportStream).
+struct Sink
+{
+  size_t bytes = 0;
+  void (*flush)(std::string& out, void* context) = NULL;
+  void* context = NULL;
+  void between(std::string& out) const
+  {
+    if (flush != NULL && out.size() >= bytes) {
+      flush(out, context);
+      out.clear();
+    }
+  }
+};
+
+static void jsonReport(const Report& report, const Sink& sink, std::string& out)
 {
   jsonField("{\"path\":", report.path, out);
   out += ",\"outcome\":\"";
@@ -139,6 +154,7 @@ static void jsonReport(const Report& report, std::string& out)
   for (size_t i = 0; i < report.findings.size(); ++i) {
     const Finding& finding = report.findings[i];
     if (i > 0) out += ',';
+    sink.between(out);
     out += "\n  {\"severity\":\"";
     out += finding.severity == Severity::Error ? "error" : "warning";
     out += "\",\"kind\":\"";
@@ -276,12 +292,13 @@ static void sarifBegin(std::string& out)
   out += "]}},\"results\":[";
 }
 
-static void sarifResults(const Report& report, size_t* results, std::string& out)
+static void sarifResults(const Report& report, size_t* results, const Sink& sink, std::string& out)
 {
   if (report.findings.empty()) return;
   const std::string uri = artifactUri(report.path);
   for (const Finding& finding : report.findings) {
     if ((*results)++ > 0) out += ',';
+    sink.between(out);
     out += "\n{\"ruleId\":";
     jsonString(finding.rule(), out);
     out += ",\"ruleIndex\":";
@@ -349,15 +366,17 @@ static void githubCommand(bool error, const std::string& path, int32_t line, int
   out += '\n';
 }
 
-static void githubReport(const Report& report, std::string& out)
+static void githubReport(const Report& report, const Sink& sink, std::string& out)
 {
   if (report.refused()) {
     githubCommand(true, report.path, 0, 0, report.refusal, out);
     return;
   }
-  for (const Finding& finding : report.findings)
+  for (const Finding& finding : report.findings) {
+    sink.between(out);
     githubCommand(finding.severity == Severity::Error, report.path, finding.line, finding.column,
                   messageOf(finding.text()), out);
+  }
 }
 
 void ReportStream::begin(std::string& out)
@@ -368,19 +387,26 @@ void ReportStream::begin(std::string& out)
   if (m_format == ReportFormat::Sarif) sarifBegin(out);
 }
 
-void ReportStream::add(const Report& report, std::string& out)
+void ReportStream::add(const Report& report, std::string& out) { add(report, out, 0, NULL, NULL); }
+
+void ReportStream::add(const Report& report, std::string& out, size_t bytes,
+                       void (*flush)(std::string& out, void* context), void* context)
 {
+  Sink sink;
+  sink.bytes = bytes;
+  sink.flush = flush;
+  sink.context = context;
   switch (m_format) {
     case ReportFormat::Text: writeText(report, out); break;
     case ReportFormat::Json:
       out += m_count > 0 ? ",\n" : "\n";
-      jsonReport(report, out);
+      jsonReport(report, sink, out);
       break;
     case ReportFormat::Sarif:
-      sarifResults(report, &m_results, out);
+      sarifResults(report, &m_results, sink, out);
       if (report.refused()) m_refusals.emplace_back(report.path, report.refusal);
       break;
-    case ReportFormat::Github: githubReport(report, out); break;
+    case ReportFormat::Github: githubReport(report, sink, out); break;
   }
   ++m_count;
 }

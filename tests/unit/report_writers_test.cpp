@@ -138,6 +138,52 @@ TEST(ReportWriters, TextInPiecesIsTheWholeText)
   }
 }
 
+// ordalint-each hands a structured document on between findings: the
+// pieces put together are the document made whole, in every format.
+TEST(ReportWriters, StreamsInPiecesMakeTheWholeDocument)
+{
+  Report reports[3];
+  for (int i = 0; i < 30; ++i) {
+    Report one = oneFinding("a.plist", "Unknown key '/K" + std::to_string(i) + ":" + std::to_string(i + 3) + "'. Skipped.");
+    reports[0].findings.push_back(std::move(one.findings[0]));
+  }
+  reports[0].path = "a.plist";
+  reports[1].path = "gone";
+  reports[1].outcome = Outcome::CannotStat;
+  reports[1].refusal = "Cannot stat file 'gone'";
+  reports[2] = oneFinding("b.plist", "Unexpected end of file at line 1 col 1\n");
+  reports[2].outcome = Outcome::Stopped;
+  struct Pieces
+  {
+    std::string joined;
+    size_t count = 0;
+  };
+  for (ReportFormat format : { ReportFormat::Json, ReportFormat::Sarif, ReportFormat::Github }) {
+    std::string whole;
+    ReportStream plain(format);
+    plain.begin(whole);
+    for (const Report& report : reports) plain.add(report, whole);
+    plain.end(whole);
+    for (size_t bytes : { (size_t)1, (size_t)300 }) {
+      Pieces pieces;
+      std::string out;
+      ReportStream stream(format);
+      stream.begin(out);
+      for (const Report& report : reports) {
+        stream.add(report, out, bytes, [](std::string& text, void* context) {
+          Pieces* p = (Pieces*)context;
+          p->joined += text;
+          ++p->count;
+        }, &pieces);
+      }
+      stream.end(out);
+      pieces.joined += out;
+      EXPECT_EQ(pieces.joined, whole) << (int)format << " " << bytes;
+      EXPECT_GE(pieces.count, bytes == 1 ? 30u : 2u) << (int)format << " " << bytes;
+    }
+  }
+}
+
 // A finding holds its text, rule, path, hint and fix itself: a copy has them
 // all, a moved-from finding none.
 TEST(ReportWriters, FindingsCopyAndMoveWhole)
