@@ -25,18 +25,27 @@ int main(int argc, char** argv)
   options.growHeapForLargeFiles = true;
   options.keepTree = true;
   options.findPlaces = false;
-  Report report = checkFile(argv[1], options);
-  if (report.refused()) {
-    fprintf(stderr, "%s\n", report.refusal.c_str());
+  // Left to the exit like the tree: freeing a million findings one by one
+  // is work for nothing.
+  static Report* report;
+  report = new Report(checkFile(argv[1], options));
+  if (report->refused()) {
+    fprintf(stderr, "%s\n", report->refusal.c_str());
     return 1;
   }
+  // Written in pieces: a file of findings alone would hold its report twice.
   std::string out;
-  writeText(report, out);
-  fwrite(out.data(), 1, out.size(), stdout);
+  size_t next = 0;
+  for (bool done = false; !done;) {
+    out.clear();
+    done = writeTextPiece(*report, &next, 1 << 16, out);
+    fwrite(out.data(), 1, out.size(), stdout);
+    if (ferror(stdout)) break;
+  }
   // A report that could not be written (a full disk) must not pass for a success.
   if (fflush(stdout) != 0 || ferror(stdout)) {
     fprintf(stderr, "Cannot write the report to standard output. Errno %s\n", strerror(errno));
     return 1;
   }
-  return report.exitStatus();
+  return report->exitStatus();
 }

@@ -62,6 +62,9 @@ static const char usageText[] =
 
 enum class Strictness { None, Errors, Warnings };
 
+// How much of a file's report is made before it is written, where it can be.
+static const size_t writePiece = (size_t)1 << 16;
+
 static int usageError(const char* format, const char* word)
 {
   fprintf(stderr, format, word);
@@ -123,7 +126,11 @@ struct Run
   std::condition_variable changed;
 };
 
-static void checkOne(Run& run, size_t index, Slot& slot)
+static void writeOut(const std::string& text);
+
+// writeNow: the file is the next to be written (the files are checked here,
+// one after the other), so its text lines may go out as they are made.
+static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
 {
   // Out of memory stops the whole run with a line naming this file: the
   // files after it would only fail the same way.
@@ -132,25 +139,38 @@ static void checkOne(Run& run, size_t index, Slot& slot)
   options.findPlaces = run.format != ReportFormat::Text;
   options.hints = run.hints;
   Report report = checkFile(run.paths[index], options);
-  std::string text;
-  writeText(report, text);
   slot.failed = report.exitStatus() != 0;
-  if (run.strictness != Strictness::None && hasLineStarting(text, "Error: ")) slot.failed = true;
-  if (run.strictness == Strictness::Warnings && hasLineStarting(text, "Warning: ")) slot.failed = true;
-  if (run.format == ReportFormat::Text && run.hints) {
-    // Each finding's lines as writeText has them, its hint after them.
-    std::string one;
-    for (const Finding& finding : report.findings) {
-      one = finding.severity == Severity::Error ? "Error: " : "Warning: ";
-      one += finding.text;
-      one += '\n';
-      prefixLines(report.path, one, slot.out);
-      if (!finding.hint.empty()) slot.out += "  hint: " + finding.hint + "\n";
+  // The text writeText makes, a finding's lines at a time, so that a file of
+  // a million findings is never held whole besides its prefixed lines. Each
+  // piece ends in a line feed: its lines are lines of the whole text.
+  bool text = run.format == ReportFormat::Text;
+  bool errorLine = false, warningLine = false;
+  std::string one;
+  auto take = [&](const std::string& lines) {
+    errorLine = errorLine || hasLineStarting(lines, "Error: ");
+    warningLine = warningLine || hasLineStarting(lines, "Warning: ");
+    if (text) prefixLines(report.path, lines, slot.out);
+  };
+  for (const Finding& finding : report.findings) {
+    one = finding.severity == Severity::Error ? "Error: " : "Warning: ";
+    one += finding.text();
+    one += '\n';
+    take(one);
+    // The hint after the finding's lines.
+    if (text && run.hints && !finding.hint().empty()) slot.out += "  hint: " + finding.hint() + "\n";
+    if (writeNow && slot.out.size() >= writePiece) {
+      writeOut(slot.out);
+      slot.out.clear();
     }
-    if (report.findings.empty()) prefixLines(report.path, text, slot.out);
-    if (report.refused()) prefixLines(report.path, report.refusal + "\n", slot.err);
-  } else if (run.format == ReportFormat::Text) {
-    prefixLines(report.path, text, slot.out);
+  }
+  if (report.findings.empty()) {
+    one.clear();
+    writeText(report, one);
+    take(one);
+  }
+  if (run.strictness != Strictness::None && errorLine) slot.failed = true;
+  if (run.strictness == Strictness::Warnings && warningLine) slot.failed = true;
+  if (text) {
     if (report.refused()) prefixLines(report.path, report.refusal + "\n", slot.err);
   } else {
     slot.report = std::move(report);
@@ -167,7 +187,7 @@ static void worker(Run* run)
       run->changed.wait(lock, [&] { return index < run->written + run->window; });
     }
     Slot slot;
-    checkOne(*run, index, slot);
+    checkOne(*run, index, slot, false);
     std::lock_guard<std::mutex> lock(run->mutex);
     Slot& mine = run->slots[index % run->window];
     mine = std::move(slot);
@@ -190,6 +210,8 @@ static void writeOut(const std::string& text)
     _exit(1);
   }
 }
+
+static void flushOut(std::string& out, void*) { writeOut(out); }
 
 static void writeErr(const std::string& text)
 {
@@ -301,16 +323,16 @@ int main(int argc, char** argv)
       run.written = index + 1;
       run.changed.notify_all();
     } else {
-      checkOne(run, index, slot);
+      checkOne(run, index, slot, true);
     }
     failed |= slot.failed;
     if (format == ReportFormat::Text) {
-      out += slot.out;
+      writeOut(slot.out);
     } else {
-      stream.add(slot.report, out);
+      stream.add(slot.report, out, writePiece, flushOut, NULL);
+      writeOut(out);
+      out.clear();
     }
-    writeOut(out);
-    out.clear();
     writeErr(slot.err);
   }
   for (pthread_t thread : workers) pthread_join(thread, NULL);

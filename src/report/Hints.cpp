@@ -255,9 +255,9 @@ void setFix(Source& source, Finding* finding, size_t at, size_t length, const st
   // A fix stays on one line, so its column and length say it all.
   for (size_t i = at; i < at + length; ++i)
     if (source.m_text[i] == '\n') return;
-  placeOf(source, at, &finding->fixLine, &finding->fixColumn);
-  finding->fixLength = (int32_t)length;
-  finding->fix = replacement;
+  int32_t line, column;
+  placeOf(source, at, &line, &column);
+  finding->setFix(line, column, (int32_t)length, replacement);
 }
 
 std::string lastKeyOf(const std::string& path)
@@ -294,7 +294,7 @@ std::string firstKeyOnLine(Source& source, int32_t line)
 // (for the messages that name only a line).
 std::string keyOf(Source& source, const Finding& finding)
 {
-  if (!finding.path.empty()) return lastKeyOf(finding.path);
+  if (!finding.path().empty()) return lastKeyOf(std::string(finding.path()));
   return firstKeyOnLine(source, finding.line);
 }
 
@@ -313,10 +313,11 @@ const size_t maxSections = 3;
 
 void hintUnknownKey(Source& source, Finding* finding)
 {
-  size_t slash = finding->path.rfind('/');
+  const std::string path(finding->path());
+  size_t slash = path.rfind('/');
   if (slash == std::string::npos) return;
-  std::string key = finding->path.substr(slash + 1);
-  const XmlSchemaNode* dict = schemaDictAt(finding->path.substr(0, slash));
+  std::string key = path.substr(slash + 1);
+  const XmlSchemaNode* dict = schemaDictAt(path.substr(0, slash));
   if (dict == NULL || key.empty()) return;
   // The names of a dictionary, listed once: the schema lives as long as the process.
   static thread_local std::unordered_map<const XmlSchemaNode*, std::vector<const char*>> namesOf;
@@ -328,7 +329,7 @@ void hintUnknownKey(Source& source, Finding* finding)
     }
   }
   if (const char* near = nearestName(key, names)) {
-    finding->hint = std::string("did you mean '") + near + "'?";
+    finding->setHint(std::string("did you mean '") + near + "'?");
     size_t at = findKeyOnLine(source, finding->line, key);
     if (at != std::string::npos) setFix(source, finding, at, key.size(), near);
     return;
@@ -336,15 +337,15 @@ void hintUnknownKey(Source& source, Finding* finding)
   std::string spelling;
   std::vector<std::string> sections = schemaDictsWithKey(key, &spelling);
   if (sections.empty() || sections.size() > maxSections) return;
-  finding->hint = "'" + spelling + "' is a key of " + quotedList(sections);
+  finding->setHint("'" + spelling + "' is a key of " + quotedList(sections));
 }
 
 void hintWord(Source& source, Finding* finding)
 {
   const XmlSchemaNode* node = NULL;
   std::string key = keyOf(source, *finding);
-  if (!finding->path.empty()) {
-    node = schemaNodeAt(finding->path);
+  if (!finding->path().empty()) {
+    node = schemaNodeAt(std::string(finding->path()));
   } else {
     // The message names only a line: the key on it says which list it was.
     std::vector<const XmlSchemaNode*> lists = schemaWordListsOfKey(key);
@@ -359,14 +360,14 @@ void hintWord(Source& source, Finding* finding)
       if (!list.empty()) list += ", ";
       list += word;
     }
-    finding->hint = "the accepted codes are " + list + ", anywhere in the value (as in " + words[0] + "_US)";
+    finding->setHint("the accepted codes are " + list + ", anywhere in the value (as in " + words[0] + "_US)");
     return;
   }
   Element value;
   if (!findValue(source, finding->line, key, &value) || value.name != "string" || value.empty) return;
   const char* near = nearestName(value.text, words);
   if (near == NULL) return;
-  finding->hint = std::string("did you mean \"") + near + "\"?";
+  finding->setHint(std::string("did you mean \"") + near + "\"?");
   setFix(source, finding, value.textBegin, value.text.size(), near);
 }
 
@@ -389,7 +390,7 @@ bool looksLikeInteger(const std::string& text)
 
 void suggestElement(Source& source, Finding* finding, const Element& value, const std::string& replacement)
 {
-  finding->hint = "write " + replacement;
+  finding->setHint("write " + replacement);
   setFix(source, finding, value.begin, value.end - value.begin, replacement);
 }
 
@@ -401,7 +402,7 @@ void hintElement(Source& source, Finding* finding, bool integerWanted, bool stri
   if (key.empty() || !findValue(source, finding->line, key, &value)) return;
   bool plainText = value.text.find('&') == std::string::npos;
   // A string that must be a word of a list is no way out unless it is one.
-  const XmlSchemaNode* node = finding->path.empty() ? NULL : schemaNodeAt(finding->path);
+  const XmlSchemaNode* node = finding->path().empty() ? NULL : schemaNodeAt(std::string(finding->path()));
   if (node != NULL && node->m_wordCount > 0 && !node->m_wordsAnywhere) {
     std::string text = value.empty ? value.name : value.text;
     bool listed = false;
@@ -433,7 +434,7 @@ bool hasWord(const std::string& types, const char* word)
 
 void hintFinding(Source& source, Finding* finding)
 {
-  const std::string& rule = finding->rule;
+  const std::string_view rule = finding->rule();
   if (rule == "unknown-key") {
     hintUnknownKey(source, finding);
   } else if (rule == "custom-logo-value" || rule == "boolean-or-always" || rule == "integer-detect-or-no" ||
@@ -446,9 +447,9 @@ void hintFinding(Source& source, Finding* finding)
     hintElement(source, finding, false, true, false);
   } else if (rule == "expecting-bool" || rule == "expecting-boolean") {
     hintElement(source, finding, false, false, true);
-  } else if (rule == "expecting-type" && finding->text.size() > 10) {
+  } else if (rule == "expecting-type" && finding->text().size() > 10) {
     // "Expecting int64|string for tag ...": the alternatives' names.
-    std::string types = finding->text.substr(10, finding->text.find(" for tag '") - 10);
+    std::string types(finding->text().substr(10, finding->text().find(" for tag '") - 10));
     bool integer = types.find("int") != std::string::npos;
     bool boolean = hasWord(types, "bool") || hasWord(types, "boolean");
     bool string = hasWord(types, "string");
@@ -462,20 +463,16 @@ void addHints(Report* report, const char* text, size_t size)
 {
   Source source(text, size);
   for (Finding& finding : report->findings) {
-    if (!finding.rule.empty()) {
+    if (finding.classified()) {
       hintFinding(source, &finding);
       continue;
     }
     // The text format's findings carry no places: they are read on a copy.
     Finding placed;
     placed.severity = finding.severity;
-    placed.text = finding.text;
+    placed.setText(finding.text());
     classifyFinding(&placed);
     hintFinding(source, &placed);
-    finding.hint = std::move(placed.hint);
-    finding.fix = std::move(placed.fix);
-    finding.fixLine = placed.fixLine;
-    finding.fixColumn = placed.fixColumn;
-    finding.fixLength = placed.fixLength;
+    finding.takeSuggestion(placed);
   }
 }

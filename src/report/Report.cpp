@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <utility>
+
 #include "ConfigPlist.h"
 #include "OutOfMemory.h"
 #include "ReadFile.h"
@@ -34,9 +36,149 @@ static void refuseAllocation(Report* report, size_t size)
   allocationRefusal(size, report->path.c_str(), &report->refusal);
 }
 
+Finding::Finding(const Finding& other)
+  : severity(other.severity), kind(other.kind), m_rule(other.m_rule), line(other.line), column(other.column)
+{
+  setText(other.text());
+  m_pathBegin = other.m_pathBegin;
+  m_pathLength = other.m_pathLength;
+  if (other.m_suggestion != NULL) suggestion() = *other.m_suggestion;
+}
+
+Finding::Finding(Finding&& other) noexcept
+  : severity(other.severity), kind(other.kind), m_rule(other.m_rule), line(other.line), column(other.column),
+    m_textLength(other.m_textLength), m_pathBegin(other.m_pathBegin), m_pathLength(other.m_pathLength),
+    m_text(other.m_text), m_suggestion(other.m_suggestion)
+{
+  other.m_text = NULL;
+  other.m_textLength = other.m_pathBegin = other.m_pathLength = 0;
+  other.m_suggestion = NULL;
+}
+
+Finding& Finding::operator=(const Finding& other)
+{
+  if (this == &other) return *this;
+  Finding copy(other);
+  return *this = std::move(copy);
+}
+
+Finding& Finding::operator=(Finding&& other) noexcept
+{
+  if (this == &other) return *this;
+  free(m_text);
+  delete m_suggestion;
+  severity = other.severity;
+  kind = other.kind;
+  line = other.line;
+  column = other.column;
+  m_rule = other.m_rule;
+  m_textLength = other.m_textLength;
+  m_pathBegin = other.m_pathBegin;
+  m_pathLength = other.m_pathLength;
+  m_text = other.m_text;
+  m_suggestion = other.m_suggestion;
+  other.m_text = NULL;
+  other.m_textLength = other.m_pathBegin = other.m_pathLength = 0;
+  other.m_suggestion = NULL;
+  return *this;
+}
+
+Finding::~Finding()
+{
+  free(m_text);
+  delete m_suggestion;
+}
+
+void Finding::adoptText(char* text, size_t length)
+{
+  free(m_text);
+  m_text = text;
+  // A text of 4 GiB cannot come from a file of at most 2 GiB.
+  m_textLength = length > UINT32_MAX ? UINT32_MAX : (uint32_t)length;
+  m_pathBegin = m_pathLength = 0;
+}
+
+void Finding::setText(std::string_view text)
+{
+  char* copy = (char*)malloc(text.size() + 1);
+  if (copy == NULL) outOfMemory();
+  if (!text.empty()) memcpy(copy, text.data(), text.size());
+  copy[text.size()] = 0;
+  adoptText(copy, text.size());
+}
+
+std::string_view Finding::rule() const
+{
+  if (m_rule == noRule) return "";
+  size_t count;
+  return messageRules(&count)[m_rule].id;
+}
+
+size_t Finding::ruleIndex() const
+{
+  size_t count;
+  messageRules(&count);
+  return m_rule == noRule ? count - 1 : m_rule;
+}
+
+static const std::string noText;
+
+const std::string& Finding::hint() const { return m_suggestion != NULL ? m_suggestion->hint : noText; }
+const std::string& Finding::fix() const { return m_suggestion != NULL ? m_suggestion->fix : noText; }
+
+Finding::Suggestion& Finding::suggestion()
+{
+  if (m_suggestion == NULL) m_suggestion = new Suggestion;
+  return *m_suggestion;
+}
+
+void Finding::setHint(std::string hint) { suggestion().hint = std::move(hint); }
+
+void Finding::setFix(int32_t line, int32_t column, int32_t length, std::string replacement)
+{
+  Suggestion& s = suggestion();
+  s.fixLine = line;
+  s.fixColumn = column;
+  s.fixLength = length;
+  s.fix = std::move(replacement);
+}
+
+void Finding::takeSuggestion(Finding& other)
+{
+  delete m_suggestion;
+  m_suggestion = other.m_suggestion;
+  other.m_suggestion = NULL;
+}
+
 // The trees left to the exit: plain pointers, which no destructor lets go of,
 // so that leak checkers see them reachable.
 void* keptTree[2];
+
+// Lets a message's text go without a copy: the buffer a string owns, handed
+// over, the string left empty.
+class TextTaker : public XString8
+{
+public:
+  char* take(size_t* length)
+  {
+    char* text;
+    if (m_allocatedSize > 0) {
+      text = m_buffer;
+      m_buffer = NULL;
+      m_data = emptyText;
+      m_allocatedSize = 0;
+    } else {
+      // Constant text the string shares: a copy of its own.
+      size_t n = strlen(m_data);
+      text = (char*)malloc(n + 1);
+      if (text == NULL) outOfMemory();
+      memcpy(text, m_data, n + 1);
+    }
+    // Printed with %s: up to a NUL.
+    *length = strlen(text);
+    return text;
+  }
+};
 
 // The parser takes its own copy of the text, or, given ownedText (from
 // malloc, with its NUL), the text itself, so that a file is held once.
@@ -56,17 +198,29 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
     refuseAllocation(report, size);
   } else {
     bool ok = root->parse(parser, XString8());
-    const XObjArray<XmlParserMessage>& messages = parser->getMessages();
-    report->findings.resize(messages.size());
-    for (size_t i = 0; i < messages.size(); ++i) {
-      const XmlParserMessage& message = messages[i];
+    // Without hints nothing reads the text again: it goes before the
+    // findings are made, which can then take its room instead of more.
+    if (!options.hints) {
+      free(parser->m_buffer);
+      parser->m_buffer = parser->m_bufferEnd = NULL;
+      parser->m_current = NULL;
+    }
+    size_t count = parser->messageCount();
+    report->findings.resize(count);
+    // From the last, so that each message goes as soon as it is taken; a
+    // parser left to the exit keeps its (emptied) messages, which spares
+    // freeing them one by one.
+    for (size_t i = count; i-- > 0;) {
+      XmlParserMessage& message = parser->m_messages[i];
       Finding& finding = report->findings[i];
       finding.severity = message.type == 1 ? Severity::Error : Severity::Warning;
-      finding.kind = FindingKind::Schema;
-      finding.text = message.msg.c_str(); // printed with %s: up to a NUL
+      TextTaker taker;
+      taker.swap(message.msg);
+      size_t length;
+      char* taken = taker.take(&length);
+      finding.adoptText(taken, length);
       if (options.findPlaces) classifyFinding(&finding);
-      // Each text held once: the parser's copy goes as soon as it is taken.
-      XString8().swap(parser->m_messages[i].msg);
+      if (!options.keepTree) parser->dropMessagesFrom(i);
     }
     report->outcome = ok ? Outcome::Checked : Outcome::Stopped;
     // The parser's copy is the text as checked.

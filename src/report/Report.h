@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class Severity : uint8_t { Error, Warning };
@@ -15,25 +16,79 @@ enum class Severity : uint8_t { Error, Warning };
 // schema's.
 enum class FindingKind : uint8_t { Markup, Schema };
 
-struct Finding
+// A report can hold millions of findings, so a finding is small: its text
+// in one block of its own (taken over from the parser, not copied), its rule
+// an index into the table of forms, its path a span of its text, and the
+// parts that only hints fill in a block made when they are.
+class Finding
 {
-  Severity severity;
-  FindingKind kind;
-  std::string text;   // byte for byte as ordalint prints it after "Error: " / "Warning: "
+public:
+  Severity severity = Severity::Error;
+  FindingKind kind = FindingKind::Schema;
+
+private:
+  // Here, in the padding after kind: a finding takes 40 bytes.
+  uint16_t m_rule = noRule;
+
+public:
   int32_t line = 0;   // the line the text names; 0 when it names none
   int32_t column = 0; // 0 when the text names no column
-  std::string path;   // the tag path the text names; empty when none
-  std::string rule;   // stable id of the message form the text follows
+
+  Finding() = default;
+  Finding(const Finding& other);
+  Finding(Finding&& other) noexcept;
+  Finding& operator=(const Finding& other);
+  Finding& operator=(Finding&& other) noexcept;
+  ~Finding();
+
+  // Byte for byte as ordalint prints it after "Error: " / "Warning: ".
+  std::string_view text() const { return std::string_view(m_text != NULL ? m_text : "", m_textLength); }
+  void setText(std::string_view text);
+  // Takes text (from malloc, text[length] NUL) as the finding's own.
+  void adoptText(char* text, size_t length);
+
+  // Stable id of the message form the text follows; "" before classifyFinding.
+  std::string_view rule() const;
+  bool classified() const { return m_rule != noRule; }
+  // The form's index in messageRules(); the last ("other") when unclassified.
+  size_t ruleIndex() const;
+  // The tag path the text names; empty when none.
+  std::string_view path() const { return text().substr(m_pathBegin, m_pathLength); }
+
   // What the finding probably means to write instead ("did you mean
   // 'BiosReleaseDate'?"); empty when nothing is sure enough. Only checks
   // asked for hints fill it (CheckOptions::hints).
-  std::string hint;
+  const std::string& hint() const;
   // The hint as one edit of the file, when it is one: fixLength bytes at
   // fixLine:fixColumn (1-based, in bytes) become fix.
-  std::string fix;
-  int32_t fixLine = 0; // 0: no edit
-  int32_t fixColumn = 0;
-  int32_t fixLength = 0;
+  const std::string& fix() const;
+  int32_t fixLine() const { return m_suggestion != NULL ? m_suggestion->fixLine : 0; } // 0: no edit
+  int32_t fixColumn() const { return m_suggestion != NULL ? m_suggestion->fixColumn : 0; }
+  int32_t fixLength() const { return m_suggestion != NULL ? m_suggestion->fixLength : 0; }
+  void setHint(std::string hint);
+  void setFix(int32_t line, int32_t column, int32_t length, std::string replacement);
+  // The hint and fix of other, which gives them up.
+  void takeSuggestion(Finding& other);
+
+private:
+  friend void classifyFinding(Finding* finding);
+  static constexpr uint16_t noRule = 0xFFFF;
+
+  struct Suggestion
+  {
+    std::string hint;
+    std::string fix;
+    int32_t fixLine = 0;
+    int32_t fixColumn = 0;
+    int32_t fixLength = 0;
+  };
+  Suggestion& suggestion();
+
+  uint32_t m_textLength = 0;
+  uint32_t m_pathBegin = 0;
+  uint32_t m_pathLength = 0;
+  char* m_text = NULL;
+  Suggestion* m_suggestion = NULL;
 };
 
 enum class Outcome : uint8_t
@@ -109,12 +164,16 @@ const char* ordalintVersion();
 // Writers: functions of reports alone.
 // What ordalint prints on standard output for the file.
 void writeText(const Report& report, std::string& out);
+// The same in pieces, for a writer that must not hold it all: appends the
+// lines of the findings from *next on until out holds at least bytes, and
+// moves *next past them. True once the text is complete.
+bool writeTextPiece(const Report& report, size_t* next, size_t bytes, std::string& out);
 // One JSON document: an array of files in the order given.
 void writeJson(const Report* reports, size_t count, std::string& out);
 // One SARIF 2.1.0 log with one run.
 void writeSarif(const Report* reports, size_t count, std::string& out);
 // A JSON string of the bytes, as the JSON writer writes them.
-void writeJsonString(const std::string& text, std::string& out);
+void writeJsonString(std::string_view text, std::string& out);
 // GitHub Actions workflow commands, one per finding or refusal.
 void writeGithub(const Report* reports, size_t count, std::string& out);
 
@@ -128,6 +187,11 @@ public:
   explicit ReportStream(ReportFormat format) : m_format(format) {}
   void begin(std::string& out);
   void add(const Report& report, std::string& out);
+  // The same, handing out to flush (which writes it; out is then cleared)
+  // between two findings whenever it holds bytes or more: a file of a million
+  // findings is then never held whole as text. The text format is made whole.
+  void add(const Report& report, std::string& out, size_t bytes, void (*flush)(std::string& out, void* context),
+           void* context);
   void end(std::string& out);
 
 private:

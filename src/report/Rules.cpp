@@ -263,8 +263,9 @@ int32_t number(const char* text, const Span& span)
 
 void classifyFinding(Finding* finding)
 {
-  const char* text = finding->text.data();
-  size_t size = finding->text.size();
+  const std::string_view whole = finding->text();
+  const char* text = whole.data();
+  size_t size = whole.size();
   Span spans[16];
   for (const Form* candidate : forms().byFirstByte[size > 0 ? (unsigned char)text[0] : 0]) {
     const Form& form = *candidate;
@@ -272,15 +273,16 @@ void classifyFinding(Finding* finding)
     const std::string& opening = form.tokens[0].literal; // empty for a conversion
     if (opening.size() > size || memcmp(text, opening.data(), opening.size()) != 0) continue;
     if (!matchFrom(form, (int)form.tokens.size() - 1, text, size, spans)) continue;
-    finding->rule = form.rule->id;
+    finding->m_rule = (uint16_t)(form.rule - rules);
     finding->kind = form.rule->kind;
     finding->line = form.lineToken >= 0 ? number(text, spans[form.lineToken]) : 0;
     finding->column = form.columnToken >= 0 ? number(text, spans[form.columnToken]) : 0;
     if (form.pathFirst >= 0) {
       size_t begin = spans[form.pathFirst].begin;
-      finding->path.assign(text + begin, spans[form.pathLast].end - begin);
+      finding->m_pathBegin = (uint32_t)begin;
+      finding->m_pathLength = (uint32_t)(spans[form.pathLast].end - begin);
     } else {
-      finding->path.clear();
+      finding->m_pathBegin = finding->m_pathLength = 0;
     }
     return;
   }

@@ -6,21 +6,36 @@
 
 #include "Report.h"
 
+// "%s: %s\n" for one finding, appended.
+static void textLine(const Finding& finding, std::string& out)
+{
+  out += finding.severity == Severity::Error ? "Error: " : "Warning: ";
+  out += finding.text();
+  out += '\n';
+}
+
+static const char wonderful[] = "Your plist looks so wonderful. Well done!\n";
+
 void writeText(const Report& report, std::string& out)
 {
   if (report.refused()) return;
   // Sized once: a report of a million findings is tens of megabytes, and
   // growing it by doubling would hold it up to three times over.
   size_t size = out.size() + 64;
-  for (const Finding& finding : report.findings) size += finding.text.size() + 10;
+  for (const Finding& finding : report.findings) size += finding.text().size() + 10;
   out.reserve(size);
-  for (const Finding& finding : report.findings) {
-    // "%s: %s\n", appended.
-    out += finding.severity == Severity::Error ? "Error: " : "Warning: ";
-    out.append(finding.text.c_str());
-    out += '\n';
-  }
-  if (report.readToEnd() && report.findings.empty()) out += "Your plist looks so wonderful. Well done!\n";
+  for (const Finding& finding : report.findings) textLine(finding, out);
+  if (report.readToEnd() && report.findings.empty()) out += wonderful;
+}
+
+bool writeTextPiece(const Report& report, size_t* next, size_t bytes, std::string& out)
+{
+  if (report.refused()) return true;
+  size_t count = report.findings.size();
+  while (*next < count && out.size() < bytes) textLine(report.findings[(*next)++], out);
+  if (*next < count) return false;
+  if (report.readToEnd() && count == 0) out += wonderful;
+  return true;
 }
 
 // Length of the valid UTF-8 sequence at s[0..n), 0 when there is none.
@@ -46,7 +61,7 @@ static size_t utf8SequenceLength(const unsigned char* s, size_t n)
 
 // A JSON string. A byte that is not part of valid UTF-8 becomes the lone
 // surrogate \udcXX, which no valid text produces, so the bytes can be recovered.
-static void jsonString(const std::string& text, std::string& out)
+static void jsonString(std::string_view text, std::string& out)
 {
   static const char hex[] = "0123456789abcdef";
   const unsigned char* s = (const unsigned char*)text.data();
@@ -89,7 +104,7 @@ static void jsonString(const std::string& text, std::string& out)
   out += '"';
 }
 
-void writeJsonString(const std::string& text, std::string& out) { jsonString(text, out); }
+void writeJsonString(std::string_view text, std::string& out) { jsonString(text, out); }
 
 static void jsonNumber(long long value, std::string& out)
 {
@@ -99,7 +114,7 @@ static void jsonNumber(long long value, std::string& out)
 }
 
 // One member: its key (with the comma before it) and its value.
-static void jsonField(const char* key, const std::string& value, std::string& out)
+static void jsonField(const char* key, std::string_view value, std::string& out)
 {
   out += key;
   jsonString(value, out);
@@ -111,7 +126,22 @@ static void jsonField(const char* key, long long value, std::string& out)
   jsonNumber(value, out);
 }
 
-static void jsonReport(const Report& report, std::string& out)
+// Where a writer may hand its text on between findings (see ReportStream).
+struct Sink
+{
+  size_t bytes = 0;
+  void (*flush)(std::string& out, void* context) = NULL;
+  void* context = NULL;
+  void between(std::string& out) const
+  {
+    if (flush != NULL && out.size() >= bytes) {
+      flush(out, context);
+      out.clear();
+    }
+  }
+};
+
+static void jsonReport(const Report& report, const Sink& sink, std::string& out)
 {
   jsonField("{\"path\":", report.path, out);
   out += ",\"outcome\":\"";
@@ -124,22 +154,23 @@ static void jsonReport(const Report& report, std::string& out)
   for (size_t i = 0; i < report.findings.size(); ++i) {
     const Finding& finding = report.findings[i];
     if (i > 0) out += ',';
+    sink.between(out);
     out += "\n  {\"severity\":\"";
     out += finding.severity == Severity::Error ? "error" : "warning";
     out += "\",\"kind\":\"";
     out += finding.kind == FindingKind::Markup ? "markup" : "schema";
     out += '"';
-    jsonField(",\"rule\":", finding.rule, out);
-    jsonField(",\"text\":", finding.text, out);
+    jsonField(",\"rule\":", finding.rule(), out);
+    jsonField(",\"text\":", finding.text(), out);
     jsonField(",\"line\":", finding.line, out);
     if (finding.column > 0) jsonField(",\"column\":", finding.column, out);
-    if (!finding.path.empty()) jsonField(",\"path\":", finding.path, out);
-    if (!finding.hint.empty()) jsonField(",\"hint\":", finding.hint, out);
-    if (finding.fixLine > 0) {
-      jsonField(",\"fix\":{\"line\":", finding.fixLine, out);
-      jsonField(",\"column\":", finding.fixColumn, out);
-      jsonField(",\"length\":", finding.fixLength, out);
-      jsonField(",\"text\":", finding.fix, out);
+    if (!finding.path().empty()) jsonField(",\"path\":", finding.path(), out);
+    if (!finding.hint().empty()) jsonField(",\"hint\":", finding.hint(), out);
+    if (finding.fixLine() > 0) {
+      jsonField(",\"fix\":{\"line\":", finding.fixLine(), out);
+      jsonField(",\"column\":", finding.fixColumn(), out);
+      jsonField(",\"length\":", finding.fixLength(), out);
+      jsonField(",\"text\":", finding.fix(), out);
       out += '}';
     }
     out += '}';
@@ -148,7 +179,7 @@ static void jsonReport(const Report& report, std::string& out)
 }
 
 // A finding's text without the line feed some of the reader's messages end in.
-static std::string messageOf(const std::string& text)
+static std::string_view messageOf(std::string_view text)
 {
   size_t n = text.size();
   while (n > 0 && text[n - 1] == '\n') --n;
@@ -193,15 +224,6 @@ static std::string artifactUri(const std::string& path)
   return uri;
 }
 
-static size_t ruleIndex(const std::string& id)
-{
-  size_t count;
-  const MessageRule* rules = messageRules(&count);
-  for (size_t i = 0; i < count; ++i)
-    if (id == rules[i].id) return i;
-  return count - 1;
-}
-
 // uri: the file's artifactUri, worked out once per file (it asks for the
 // working directory).
 static void sarifLocation(const std::string& uri, const Finding* finding, std::string& out)
@@ -235,17 +257,17 @@ static std::string hintSentence(const std::string& hint)
 static void sarifFix(const std::string& uri, const Finding& finding, std::string& out)
 {
   out += ",\"fixes\":[{\"description\":{\"text\":";
-  jsonString(hintSentence(finding.hint), out);
+  jsonString(hintSentence(finding.hint()), out);
   out += "},\"artifactChanges\":[{\"artifactLocation\":{\"uri\":";
   jsonString(uri, out);
   out += "},\"replacements\":[{\"deletedRegion\":{\"startLine\":";
-  jsonNumber(finding.fixLine, out);
+  jsonNumber(finding.fixLine(), out);
   out += ",\"startColumn\":";
-  jsonNumber(finding.fixColumn, out);
+  jsonNumber(finding.fixColumn(), out);
   out += ",\"endColumn\":";
-  jsonNumber(finding.fixColumn + finding.fixLength, out);
+  jsonNumber(finding.fixColumn() + finding.fixLength(), out);
   out += "},\"insertedContent\":{\"text\":";
-  jsonString(finding.fix, out);
+  jsonString(finding.fix(), out);
   out += "}}]}]}]";
 }
 
@@ -270,23 +292,25 @@ static void sarifBegin(std::string& out)
   out += "]}},\"results\":[";
 }
 
-static void sarifResults(const Report& report, size_t* results, std::string& out)
+static void sarifResults(const Report& report, size_t* results, const Sink& sink, std::string& out)
 {
   if (report.findings.empty()) return;
   const std::string uri = artifactUri(report.path);
   for (const Finding& finding : report.findings) {
     if ((*results)++ > 0) out += ',';
+    sink.between(out);
     out += "\n{\"ruleId\":";
-    jsonString(finding.rule, out);
+    jsonString(finding.rule(), out);
     out += ",\"ruleIndex\":";
-    jsonNumber((long long)ruleIndex(finding.rule), out);
+    jsonNumber((long long)finding.ruleIndex(), out);
     out += ",\"level\":\"";
     out += finding.severity == Severity::Error ? "error" : "warning";
     out += "\",\"message\":{\"text\":";
-    jsonString(finding.hint.empty() ? messageOf(finding.text) : messageOf(finding.text) + " " + hintSentence(finding.hint), out);
+    if (finding.hint().empty()) jsonString(messageOf(finding.text()), out);
+    else jsonString(std::string(messageOf(finding.text())) + " " + hintSentence(finding.hint()), out);
     out += "},";
     sarifLocation(uri, &finding, out);
-    if (finding.fixLine > 0) sarifFix(uri, finding, out);
+    if (finding.fixLine() > 0) sarifFix(uri, finding, out);
     out += '}';
   }
 }
@@ -310,7 +334,7 @@ static void sarifEnd(const std::vector<std::pair<std::string, std::string>>& ref
 }
 
 // GitHub's escapes: '%', CR and LF everywhere, and ':' and ',' in properties.
-static void githubEscape(const std::string& text, bool property, std::string& out)
+static void githubEscape(std::string_view text, bool property, std::string& out)
 {
   for (char c : text) {
     switch (c) {
@@ -325,7 +349,7 @@ static void githubEscape(const std::string& text, bool property, std::string& ou
 }
 
 static void githubCommand(bool error, const std::string& path, int32_t line, int32_t column,
-                          const std::string& message, std::string& out)
+                          std::string_view message, std::string& out)
 {
   out += error ? "::error file=" : "::warning file=";
   githubEscape(path, true, out);
@@ -342,15 +366,17 @@ static void githubCommand(bool error, const std::string& path, int32_t line, int
   out += '\n';
 }
 
-static void githubReport(const Report& report, std::string& out)
+static void githubReport(const Report& report, const Sink& sink, std::string& out)
 {
   if (report.refused()) {
     githubCommand(true, report.path, 0, 0, report.refusal, out);
     return;
   }
-  for (const Finding& finding : report.findings)
+  for (const Finding& finding : report.findings) {
+    sink.between(out);
     githubCommand(finding.severity == Severity::Error, report.path, finding.line, finding.column,
-                  messageOf(finding.text), out);
+                  messageOf(finding.text()), out);
+  }
 }
 
 void ReportStream::begin(std::string& out)
@@ -361,19 +387,26 @@ void ReportStream::begin(std::string& out)
   if (m_format == ReportFormat::Sarif) sarifBegin(out);
 }
 
-void ReportStream::add(const Report& report, std::string& out)
+void ReportStream::add(const Report& report, std::string& out) { add(report, out, 0, NULL, NULL); }
+
+void ReportStream::add(const Report& report, std::string& out, size_t bytes,
+                       void (*flush)(std::string& out, void* context), void* context)
 {
+  Sink sink;
+  sink.bytes = bytes;
+  sink.flush = flush;
+  sink.context = context;
   switch (m_format) {
     case ReportFormat::Text: writeText(report, out); break;
     case ReportFormat::Json:
       out += m_count > 0 ? ",\n" : "\n";
-      jsonReport(report, out);
+      jsonReport(report, sink, out);
       break;
     case ReportFormat::Sarif:
-      sarifResults(report, &m_results, out);
+      sarifResults(report, &m_results, sink, out);
       if (report.refused()) m_refusals.emplace_back(report.path, report.refusal);
       break;
-    case ReportFormat::Github: githubReport(report, out); break;
+    case ReportFormat::Github: githubReport(report, sink, out); break;
   }
   ++m_count;
 }

@@ -109,8 +109,8 @@ TEST(Hints, TypingSlips)
     std::string text = plist(c.body);
     Report report = checkConfig(text.c_str(), text.size(), "config.plist", options);
     ASSERT_FALSE(report.findings.empty()) << c.name;
-    EXPECT_EQ(report.findings[0].text, c.finding) << c.name;
-    EXPECT_EQ(report.findings[0].hint, c.hint) << c.name;
+    EXPECT_EQ(report.findings[0].text(), c.finding) << c.name;
+    EXPECT_EQ(report.findings[0].hint(), c.hint) << c.name;
   }
 }
 
@@ -134,10 +134,10 @@ TEST(Hints, FixesReplaceTheirText)
     Report report = checkConfig(text.c_str(), text.size(), "config.plist", options);
     ASSERT_EQ(report.findings.size(), 1u) << c.body;
     const Finding& finding = report.findings[0];
-    ASSERT_EQ(finding.fixLine, 2) << c.body;
+    ASSERT_EQ(finding.fixLine(), 2) << c.body;
     size_t lineStart = text.find('\n') + 1;
-    EXPECT_EQ(text.substr(lineStart + (size_t)finding.fixColumn - 1, (size_t)finding.fixLength), c.replaced) << c.body;
-    EXPECT_EQ(finding.fix, c.fix) << c.body;
+    EXPECT_EQ(text.substr(lineStart + (size_t)finding.fixColumn() - 1, (size_t)finding.fixLength()), c.replaced) << c.body;
+    EXPECT_EQ(finding.fix(), c.fix) << c.body;
   }
 }
 
@@ -153,9 +153,9 @@ TEST(Hints, FixesOfKeysOnOneLine)
   size_t expected[] = { line.find("Tmeout"), line.find("Fsat"), line.rfind("Tmeout") };
   for (size_t i = 0; i < 3; ++i) {
     const Finding& finding = report.findings[i];
-    EXPECT_EQ(finding.fixLine, 2) << i;
-    EXPECT_EQ((size_t)finding.fixColumn, expected[i] + 1) << i;
-    EXPECT_EQ(finding.fix, i == 1 ? "Fast" : "Timeout") << i;
+    EXPECT_EQ(finding.fixLine(), 2) << i;
+    EXPECT_EQ((size_t)finding.fixColumn(), expected[i] + 1) << i;
+    EXPECT_EQ(finding.fix(), i == 1 ? "Fast" : "Timeout") << i;
   }
 }
 
@@ -165,8 +165,8 @@ TEST(Hints, OnlyWhenAsked)
   std::string text = plist("<key>SMBIOS</key><dict><key>BiosRelaseDate</key><string>x</string></dict>");
   Report report = checkConfig(text.c_str(), text.size(), "config.plist");
   ASSERT_EQ(report.findings.size(), 1u);
-  EXPECT_EQ(report.findings[0].hint, "");
-  EXPECT_EQ(report.findings[0].fixLine, 0);
+  EXPECT_EQ(report.findings[0].hint(), "");
+  EXPECT_EQ(report.findings[0].fixLine(), 0);
 }
 
 TEST(Hints, Distance)

@@ -198,13 +198,13 @@ TEST(ReportTable, EveryMessageFormYieldsItsPlace)
     Finding finding;
     finding.severity = Severity::Error;
     finding.kind = FindingKind::Schema;
-    finding.text = sample.text;
+    finding.setText(sample.text);
     classifyFinding(&finding);
-    EXPECT_EQ(finding.rule, rule->id) << call.where << ": " << sample.text;
+    EXPECT_EQ(finding.rule(), rule->id) << call.where << ": " << sample.text;
     EXPECT_EQ(finding.kind, rule->kind) << call.where;
     EXPECT_EQ(finding.line, sample.line) << call.where << ": " << sample.text;
     EXPECT_EQ(finding.column, sample.column) << call.where << ": " << sample.text;
-    EXPECT_EQ(finding.path, sample.path) << call.where << ": " << sample.text;
+    EXPECT_EQ(finding.path(), sample.path) << call.where << ": " << sample.text;
   }
 }
 
@@ -254,12 +254,12 @@ TEST(ReportTable, TextsOfNoFormAndOddPlaces)
     Finding finding;
     finding.severity = Severity::Warning;
     finding.kind = FindingKind::Schema;
-    finding.text = c.text;
+    finding.setText(c.text);
     classifyFinding(&finding);
-    EXPECT_EQ(finding.rule, c.rule) << c.text;
+    EXPECT_EQ(finding.rule(), c.rule) << c.text;
     EXPECT_EQ(finding.line, c.line) << c.text;
     EXPECT_EQ(finding.column, c.column) << c.text;
-    EXPECT_EQ(finding.path, c.path) << c.text;
+    EXPECT_EQ(finding.path(), c.path) << c.text;
   }
 }
 

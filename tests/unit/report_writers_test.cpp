@@ -21,7 +21,7 @@ Report oneFinding(const std::string& path, const std::string& text)
   Finding finding;
   finding.severity = Severity::Warning;
   finding.kind = FindingKind::Schema;
-  finding.text = text;
+  finding.setText(text);
   classifyFinding(&finding);
   report.findings.push_back(finding);
   return report;
@@ -102,6 +102,127 @@ TEST(ReportWriters, DocumentsForEachOutcome)
   EXPECT_NE(sarif.find("\"uri\":\"a%20b.plist\"},\"region\":{\"startLine\":1,\"startColumn\":1}"), std::string::npos);
   EXPECT_NE(sarif.find("\"executionSuccessful\":false"), std::string::npos);
   EXPECT_NE(sarif.find("\"message\":{\"text\":\"Cannot stat file 'gone'\"}"), std::string::npos);
+}
+
+// ordalint writes its text in pieces: put together, they are writeText's
+// text, whatever the size of a piece, and no piece runs on past its size by
+// more than one line.
+TEST(ReportWriters, TextInPiecesIsTheWholeText)
+{
+  Report many;
+  for (int i = 0; i < 50; ++i) {
+    Report one = oneFinding("p", "Unknown key '/K" + std::to_string(i) + ":" + std::to_string(i + 3) + "'. Skipped.");
+    if (i % 7 == 0) one.findings[0].severity = Severity::Error;
+    many.findings.push_back(std::move(one.findings[0]));
+  }
+  Report stopped = oneFinding("p", "Unexpected end of file at line 1 col 1\n");
+  stopped.outcome = Outcome::Stopped;
+  Report clean;
+  Report refused;
+  refused.outcome = Outcome::CannotOpen;
+  const Report* reports[] = { &many, &stopped, &clean, &refused };
+  for (const Report* report : reports) {
+    std::string whole;
+    writeText(*report, whole);
+    for (size_t bytes : { (size_t)1, (size_t)40, (size_t)1 << 16 }) {
+      std::string joined, piece;
+      size_t next = 0, pieces = 0;
+      for (bool done = false; !done && pieces <= report->findings.size() + 1; ++pieces) {
+        piece.clear();
+        done = writeTextPiece(*report, &next, bytes, piece);
+        EXPECT_LT(piece.size(), bytes + 80) << bytes;
+        joined += piece;
+      }
+      EXPECT_EQ(joined, whole) << bytes;
+    }
+  }
+}
+
+// ordalint-each hands a structured document on between findings: the
+// pieces put together are the document made whole, in every format.
+TEST(ReportWriters, StreamsInPiecesMakeTheWholeDocument)
+{
+  Report reports[3];
+  for (int i = 0; i < 30; ++i) {
+    Report one = oneFinding("a.plist", "Unknown key '/K" + std::to_string(i) + ":" + std::to_string(i + 3) + "'. Skipped.");
+    reports[0].findings.push_back(std::move(one.findings[0]));
+  }
+  reports[0].path = "a.plist";
+  reports[1].path = "gone";
+  reports[1].outcome = Outcome::CannotStat;
+  reports[1].refusal = "Cannot stat file 'gone'";
+  reports[2] = oneFinding("b.plist", "Unexpected end of file at line 1 col 1\n");
+  reports[2].outcome = Outcome::Stopped;
+  struct Pieces
+  {
+    std::string joined;
+    size_t count = 0;
+  };
+  for (ReportFormat format : { ReportFormat::Json, ReportFormat::Sarif, ReportFormat::Github }) {
+    std::string whole;
+    ReportStream plain(format);
+    plain.begin(whole);
+    for (const Report& report : reports) plain.add(report, whole);
+    plain.end(whole);
+    for (size_t bytes : { (size_t)1, (size_t)300 }) {
+      Pieces pieces;
+      std::string out;
+      ReportStream stream(format);
+      stream.begin(out);
+      for (const Report& report : reports) {
+        stream.add(report, out, bytes, [](std::string& text, void* context) {
+          Pieces* p = (Pieces*)context;
+          p->joined += text;
+          ++p->count;
+        }, &pieces);
+      }
+      stream.end(out);
+      pieces.joined += out;
+      EXPECT_EQ(pieces.joined, whole) << (int)format << " " << bytes;
+      EXPECT_GE(pieces.count, bytes == 1 ? 30u : 2u) << (int)format << " " << bytes;
+    }
+  }
+}
+
+// A finding holds its text, rule, path, hint and fix itself: a copy has them
+// all, a moved-from finding none.
+TEST(ReportWriters, FindingsCopyAndMoveWhole)
+{
+  Report report = oneFinding("p", "Unknown key '/SMBIOS/BiosRelaseDate:4'. Skipped.");
+  Finding& original = report.findings[0];
+  original.setHint("did you mean 'BiosReleaseDate'?");
+  original.setFix(4, 6, 14, "BiosReleaseDate");
+  auto same = [](const Finding& a, const Finding& b) {
+    return a.text() == b.text() && a.rule() == b.rule() && a.path() == b.path() && a.line == b.line &&
+           a.hint() == b.hint() && a.fix() == b.fix() && a.fixLine() == b.fixLine() &&
+           a.fixColumn() == b.fixColumn() && a.fixLength() == b.fixLength();
+  };
+  Finding copy(original);
+  EXPECT_TRUE(same(copy, original));
+  EXPECT_NE(copy.text().data(), original.text().data());
+  EXPECT_EQ(copy.path(), "/SMBIOS/BiosRelaseDate");
+  Finding assigned;
+  assigned = copy;
+  const Finding& alias = assigned;
+  assigned = alias;
+  EXPECT_TRUE(same(assigned, original));
+  Finding moved(std::move(copy));
+  EXPECT_TRUE(same(moved, original));
+  EXPECT_EQ(copy.text(), "");
+  EXPECT_EQ(copy.path(), "");
+  EXPECT_EQ(copy.hint(), "");
+  EXPECT_EQ(copy.fixLine(), 0);
+  assigned = std::move(moved);
+  EXPECT_TRUE(same(assigned, original));
+  size_t count;
+  const MessageRule* rules = messageRules(&count);
+  EXPECT_STREQ(rules[assigned.ruleIndex()].id, "unknown-key");
+  // Unclassified: no rule, and the index of the last form, "other".
+  Finding plain;
+  plain.setText("Unknown key '/A:1'. Skipped.");
+  EXPECT_EQ(plain.rule(), "");
+  EXPECT_EQ(plain.path(), "");
+  EXPECT_EQ(plain.ruleIndex(), count - 1);
 }
 
 TEST(ReportWriters, GithubEscapesPropertiesAndMessages)
