@@ -3,6 +3,8 @@
 // table and one set of walks serve all three.
 #pragma once
 
+#include <vector>
+
 #include "XmlAbstractType.h"
 
 // One entry: a dictionary's key with the member that reads its value, or an
@@ -21,6 +23,32 @@ using XmlDictField = XmlField<true>;
 using XmlUnionField = XmlField<false>;
 using XmlCompositeField = XmlField<false>;
 
+// Where a key is in a dictionary's table, without a walk over the whole table
+// for every key: the names are bucketed by a hash of their bytes with A-Z
+// folded, each bucket in table order, so the first name of the table that
+// equals the key but for ASCII case is still the one found. Names are fixed
+// per class, so one index serves every object of it.
+template<class Field> class XmlFieldIndex
+{
+public:
+  XmlFieldIndex(const Field*, size_t) {}
+};
+template<> class XmlFieldIndex<XmlDictField>
+{
+public:
+  XmlFieldIndex(const XmlDictField* fields, size_t count);
+  // The position in fields (the table the index was built from, or one with
+  // the same names) of the first name equal to the key's keyLength bytes but
+  // for ASCII case; count when there is none.
+  size_t find(const XmlDictField* fields, size_t count, const char* key, size_t keyLength) const;
+
+private:
+  size_t m_mask;                 // buckets - 1, buckets a power of two
+  std::vector<uint32_t> m_starts; // bucket b: m_order[m_starts[b] .. m_starts[b + 1])
+  std::vector<uint32_t> m_order;  // field positions, by bucket, in table order
+  std::vector<size_t> m_lengths;  // of each name, by position
+};
+
 // A value made of the entries of a table that each class supplies through
 // getFields, declared with XML_FIELDS.
 template<class Field>
@@ -30,6 +58,8 @@ public:
   typedef Field TableField;
 
   virtual void getFields(Field** fields, size_t* count) = 0;
+  // The index of the class's table; NULL for a table made otherwise.
+  virtual const XmlFieldIndex<Field>* fieldIndex() { return NULL; }
 
 protected:
   struct Table
@@ -88,5 +118,10 @@ protected:
   { \
     *fields = m_fields; \
     *count = N; \
+  } \
+  const XmlFieldIndex<TableField>* fieldIndex() override \
+  { \
+    static const XmlFieldIndex<TableField> index(m_fields, N); \
+    return &index; \
   } \
   TableField m_fields[N]

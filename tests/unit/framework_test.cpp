@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "XmlArray.h"
 #include "XmlComposite.h"
@@ -247,6 +248,30 @@ struct DictRun
     messages = messagesOf(parser);
   }
 };
+
+// The index finds what a walk over the table with strnIsEqualIC finds: the
+// first name equal but for ASCII case, also among names that share a bucket
+// (same length, same first and last letters) or differ only by case.
+TEST(XmlDictTest, FieldIndexFindsTheFirstNameAsTheWalkDoes)
+{
+  XmlBool b[8];
+  XmlDictField table[] = {
+    { "Abc", b[0] }, { "aBC", b[1] }, { "AXC", b[2] }, { "A", b[3] },
+    { "Long_Name", b[4] }, { "long_name", b[5] }, { "L_n", b[6] }, { "Z9", b[7] },
+  };
+  const size_t count = sizeof table / sizeof table[0];
+  XmlFieldIndex<XmlDictField> index(table, count);
+  std::vector<std::string> keys = { "", "a", "A", "ab", "abc", "ABC", "aBc", "axc", "AxC", "abd", "Abcd",
+                                    "long_name", "LONG_NAME", "Long_Nam", "l_N", "z9", "Z", "9", "[bc",
+                                    std::string("A\0c", 3), std::string("Z9\0", 3), "\xc1" "bc" };
+  for (const std::string& key : keys) {
+    size_t expected = count;
+    for (size_t i = 0; i < count && expected == count; ++i) {
+      if (strnIsEqualIC(key.data(), key.size(), table[i].m_name)) expected = i;
+    }
+    EXPECT_EQ(index.find(table, count, key.data(), key.size()), expected) << "key '" << key << "'";
+  }
+}
 
 TEST(XmlDictTest, WalkReportsAndGoesOn)
 {
