@@ -17,3 +17,18 @@ void XmlAbstractType::resetIfAlreadyDefined(XmlLiteParser* parser, const XString
   parser->addWarning(true, S8Printf("Tag '%s:%d' is already defined. Previous value ignored.", tagPath.c_str(), parser->m_line));
   reset();
 }
+
+bool XmlAbstractType::wouldTakeElement(XmlLiteParser*, const XmlElementRead&)
+{
+  return false;
+}
+
+bool XmlAbstractType::takeElement(XmlLiteParser*, const XString8&, const XmlElementRead&, bool)
+{
+  return false;
+}
+
+bool XmlAbstractType::probeReadsElement(const char*, size_t, bool)
+{
+  return false;
+}

@@ -6,6 +6,17 @@
 
 struct XmlSchemaNode;
 
+// One element as getSimpleTag read it: its tag, its text, and the line the
+// reading started on (the line of every message about it).
+struct XmlElementRead
+{
+  const char* tag;
+  size_t tagLength;
+  const char* text;
+  size_t textLength;
+  int32_t line;
+};
+
 class XmlAbstractType
 {
 public:
@@ -25,6 +36,18 @@ public:
   virtual bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors);
   // Fills *node with what this value accepts (XmlSchema.h).
   virtual void describeSchema(XmlSchemaNode* node);
+
+  // Values read from one element (<tag>text</tag>) let a union read the
+  // element once rather than have each alternative probe it and the chosen
+  // one read it again. Given the element, read without a message and with
+  // this value not defined: whether isTheNextTag would have said yes, and
+  // what parseFromXmlLite would then have done after its getSimpleTag.
+  virtual bool readsOneElement() const { return false; }
+  virtual bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element);
+  virtual bool takeElement(XmlLiteParser* parser, const XString8& tagPath, const XmlElementRead& element,
+                           bool generateErrors);
+  // Whether isTheNextTag, before the element with this tag, reads it.
+  virtual bool probeReadsElement(const char* tag, size_t tagLength, bool isClosing);
 
 protected:
   // A value read a second time without a reset: warn (always) and forget the first.

@@ -17,6 +17,14 @@ public:
   // Reads one element; on success the absolute value and the sign.
   bool parseXmlInteger(XmlLiteParser* parser, const XString8& tagPath, uint64_t* magnitude, bool* negative,
                        int64_t minimum, uint64_t maximum, bool generateErrors);
+  // The same for an element already read.
+  bool integerOfElement(XmlLiteParser* parser, const XString8& tagPath, const XmlElementRead& element,
+                        uint64_t* magnitude, bool* negative, int64_t minimum, uint64_t maximum, bool generateErrors);
+
+  bool readsOneElement() const override { return true; }
+  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) override;
+  // Reading <integer> takes it; anything else is read to see whether it holds an integer.
+  bool probeReadsElement(const char* tag, size_t tagLength, bool isClosing) override;
 };
 
 template<typename IntType>
@@ -34,6 +42,19 @@ public:
     bool negative;
     if (!parseXmlInteger(parser, tagPath, &magnitude, &negative, (int64_t)std::numeric_limits<IntType>::min(),
                          (uint64_t)std::numeric_limits<IntType>::max(), generateErrors)) {
+      return false;
+    }
+    setDefined();
+    m_value = negative ? (IntType)(0 - magnitude) : (IntType)magnitude;
+    return true;
+  }
+  bool takeElement(XmlLiteParser* parser, const XString8& tagPath, const XmlElementRead& element,
+                   bool generateErrors) override
+  {
+    uint64_t magnitude;
+    bool negative;
+    if (!integerOfElement(parser, tagPath, element, &magnitude, &negative, (int64_t)std::numeric_limits<IntType>::min(),
+                          (uint64_t)std::numeric_limits<IntType>::max(), generateErrors)) {
       return false;
     }
     setDefined();

@@ -37,6 +37,11 @@ public:
   void reset() override { XmlAbstractType::reset(); m_value = false; }
   bool isTheNextTag(XmlLiteParser* parser) override;
   bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
+  bool readsOneElement() const override { return true; }
+  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) override;
+  bool takeElement(XmlLiteParser* parser, const XString8& tagPath, const XmlElementRead& element,
+                   bool generateErrors) override;
+  bool probeReadsElement(const char* tag, size_t tagLength, bool isClosing) override;
 };
 
 class XmlString8 : public XmlAbstractType
@@ -53,6 +58,10 @@ public:
   void reset() override { XmlAbstractType::reset(); m_value.setEmpty(); }
   bool isTheNextTag(XmlLiteParser* parser) override;
   bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
+  bool readsOneElement() const override { return true; }
+  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) override;
+  bool takeElement(XmlLiteParser* parser, const XString8& tagPath, const XmlElementRead& element,
+                   bool generateErrors) override;
   bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
 };
 
@@ -88,4 +97,8 @@ public:
   bool setDataValue(const unsigned char* bytes, size_t length);
   bool isTheNextTag(XmlLiteParser* parser) override;
   bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
+  bool readsOneElement() const override { return true; }
+  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) override;
+  bool takeElement(XmlLiteParser* parser, const XString8& tagPath, const XmlElementRead& element,
+                   bool generateErrors) override;
 };

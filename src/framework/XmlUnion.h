@@ -22,6 +22,9 @@ public:
     return validateFields(parser, tagPath, keyPos, generateErrors, true);
   }
   void describeSchema(XmlSchemaNode* node) override;
+
+private:
+  bool parseElementOnce(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors, Table table, bool* result);
 };
 
 class XmlInt64OrBool : public XmlUnion

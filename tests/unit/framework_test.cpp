@@ -413,6 +413,45 @@ TEST(XmlUnionTest, ChoosesByProbing)
   EXPECT_EQ(data.value.m_data.value().size(), 3u);
 }
 
+// A union reads its element once when it can; where the element is broken the
+// alternatives still probe it one by one, and a reading error is reported by
+// every probe that meets it (twice for the end of the file in the closing tag
+// of an int32|data, once by the probe and once by the data).
+TEST(XmlUnionTest, BrokenElementsReportAsTheProbesDo)
+{
+  struct Case
+  {
+    const char* text;
+    bool intOrData;
+    bool boolStringOrData;
+    const char* messages; // of XmlInt32OrData, '#', of XmlBoolOrStringOrData
+  };
+  const char* eof17 = "E:Unexpected end of file at line 1 col 17 while looking for closing char '>'\n|";
+  const char* eof18 = "E:Unexpected end of file at line 1 col 18 while looking for closing char '>'\n|";
+  const char* close11 = "E:Expected closing tag 'data' at line 1 col 11\n|";
+  const std::string cases[][2] = {
+    { "<data>AA==</data", std::string(eof17) + eof17 + "#" + eof17 },
+    { "<data>AA==</dat>", std::string(close11) + "#" + close11 },
+    { "<data>AA==<data>", std::string(close11) + "#" + close11 },
+    { "<string>1</string", std::string(eof18) + eof18 + "#" + eof18 + eof18 },
+    { "</dict>", "E:Expecting int32|data for tag '/K:1'|#E:Expecting bool|string|data for tag '/K:1'|" },
+    { "<integer>x</integer>", "E:Expecting an integer starting with a decimal digit, a minus sign or '0x' for tag '/K:1'.|"
+                              "#E:Expecting bool|string|data for tag '/K:1'|" },
+  };
+  for (const auto& c : cases) {
+    Read<XmlInt32OrData> r(c[0]);
+    Read<XmlBoolOrStringOrData> b(c[0]);
+    EXPECT_FALSE(r.result) << c[0];
+    EXPECT_FALSE(b.result) << c[0];
+    EXPECT_EQ(r.messages + "#" + b.messages, c[1]) << c[0];
+  }
+  // The probe's -0 is silent; the real reading warns once.
+  Read<XmlInt32OrData> zero("<string>-0</string>");
+  EXPECT_TRUE(zero.result);
+  EXPECT_EQ(zero.messages, "W:Integer is -0. It's mathematically correct but looks like a mistake for tag '/K:1'. Corrected to 0.|");
+  EXPECT_EQ(zero.value.m_int32.value(), 0);
+}
+
 class BoolOrDict : public XmlUnion
 {
 public:
