@@ -6,12 +6,12 @@ void XmlAbstractType::setDefined()
   m_isDefined = true;
 }
 
-bool XmlAbstractType::validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool)
+bool XmlAbstractType::validate(XmlLiteParser*, const XmlPath&, const XmlParserPosition&, bool)
 {
   return true;
 }
 
-void XmlAbstractType::resetIfAlreadyDefined(XmlLiteParser* parser, const XString8& tagPath)
+void XmlAbstractType::resetIfAlreadyDefined(XmlLiteParser* parser, const XmlPath& tagPath)
 {
   if (!isDefined()) return;
   parser->addWarning(true, S8Printf("Tag '%s:%d' is already defined. Previous value ignored.", tagPath.c_str(), parser->m_line));
@@ -23,7 +23,7 @@ bool XmlAbstractType::wouldTakeElement(XmlLiteParser*, const XmlElementRead&)
   return false;
 }
 
-bool XmlAbstractType::takeElement(XmlLiteParser*, const XString8&, const XmlElementRead&, bool)
+bool XmlAbstractType::takeElement(XmlLiteParser*, const XmlPath&, const XmlElementRead&, bool)
 {
   return false;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "XmlLiteParser.h"
+#include "XmlPath.h"
 
 struct XmlSchemaNode;
 
@@ -32,8 +33,8 @@ public:
   virtual bool isDefined() const { return m_isDefined; }
   virtual void reset() { m_isDefined = false; }
   virtual bool isTheNextTag(XmlLiteParser* parser) = 0;
-  virtual bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) = 0;
-  virtual bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors);
+  virtual bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) = 0;
+  virtual bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors);
   // Fills *node with what this value accepts (XmlSchema.h).
   virtual void describeSchema(XmlSchemaNode* node);
 
@@ -44,12 +45,12 @@ public:
   // what parseFromXmlLite would then have done after its getSimpleTag.
   virtual bool readsOneElement() const { return false; }
   virtual bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element);
-  virtual bool takeElement(XmlLiteParser* parser, const XString8& tagPath, const XmlElementRead& element,
+  virtual bool takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
                            bool generateErrors);
   // Whether isTheNextTag, before the element with this tag, reads it.
   virtual bool probeReadsElement(const char* tag, size_t tagLength, bool isClosing);
 
 protected:
   // A value read a second time without a reset: warn (always) and forget the first.
-  void resetIfAlreadyDefined(XmlLiteParser* parser, const XString8& tagPath);
+  void resetIfAlreadyDefined(XmlLiteParser* parser, const XmlPath& tagPath);
 };

@@ -89,7 +89,7 @@ protected:
 
   // Every entry in table order (or only the defined ones); the first that
   // fails makes the result false.
-  bool validateFields(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos,
+  bool validateFields(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos,
                       bool generateErrors, bool definedOnly)
   {
     for (Field& field : fields()) {

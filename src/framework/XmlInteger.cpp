@@ -1,6 +1,6 @@
 #include "XmlInteger.h"
 
-static bool rangeError(XmlLiteParser* parser, const XString8& tagPath, int32_t line, int64_t minimum, uint64_t maximum,
+static bool rangeError(XmlLiteParser* parser, const XmlPath& tagPath, int32_t line, int64_t minimum, uint64_t maximum,
                        bool generateErrors)
 {
   return generateErrors && parser->addError(generateErrors, S8Printf("Expecting an integer between %lld and %llu for tag '%s:%d'.",
@@ -17,7 +17,7 @@ static inline int hexDigit(char c)
 
 // Union probes read values silently, most of them not integers: a message
 // that would not be recorded is not formatted either.
-bool XmlInteger::parseXmlInteger(XmlLiteParser* parser, const XString8& tagPath, uint64_t* magnitude, bool* negative,
+bool XmlInteger::parseXmlInteger(XmlLiteParser* parser, const XmlPath& tagPath, uint64_t* magnitude, bool* negative,
                                  int64_t minimum, uint64_t maximum, bool generateErrors)
 {
   int32_t line = parser->m_line;
@@ -28,7 +28,7 @@ bool XmlInteger::parseXmlInteger(XmlLiteParser* parser, const XString8& tagPath,
   return integerOfElement(parser, tagPath, element, magnitude, negative, minimum, maximum, generateErrors);
 }
 
-bool XmlInteger::integerOfElement(XmlLiteParser* parser, const XString8& tagPath, const XmlElementRead& element,
+bool XmlInteger::integerOfElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
                                   uint64_t* magnitude, bool* negative, int64_t minimum, uint64_t maximum,
                                   bool generateErrors)
 {

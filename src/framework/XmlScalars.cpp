@@ -53,7 +53,7 @@ static bool booleanOf(const XmlElementRead& element, bool* value)
   return false;
 }
 
-bool XmlBool::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
+bool XmlBool::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
   int32_t line = parser->m_line;
@@ -72,7 +72,7 @@ bool XmlBool::wouldTakeElement(XmlLiteParser*, const XmlElementRead& element)
   return isBooleanTag(element.tag, element.tagLength) && booleanOf(element, &value);
 }
 
-bool XmlBool::takeElement(XmlLiteParser* parser, const XString8& tagPath, const XmlElementRead& element,
+bool XmlBool::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
                           bool generateErrors)
 {
   bool value;
@@ -106,7 +106,7 @@ bool XmlBool::isTheNextTag(XmlLiteParser* parser)
   return result;
 }
 
-bool XmlString8::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
+bool XmlString8::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
   int32_t line = parser->m_line;
@@ -124,7 +124,7 @@ bool XmlString8::wouldTakeElement(XmlLiteParser*, const XmlElementRead& element)
   return strnIsEqual(element.tag, element.tagLength, "string");
 }
 
-bool XmlString8::takeElement(XmlLiteParser* parser, const XString8& tagPath, const XmlElementRead& element,
+bool XmlString8::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
                              bool generateErrors)
 {
   if (strnIsEqual(element.tag, element.tagLength, "string")) {
@@ -141,12 +141,12 @@ bool XmlString8::isTheNextTag(XmlLiteParser* parser)
   return parser->nextTagIsOpeningTag("string");
 }
 
-bool XmlString8::validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool)
+bool XmlString8::validate(XmlLiteParser*, const XmlPath&, const XmlParserPosition&, bool)
 {
   return m_canBeEmpty || m_value.notEmpty();
 }
 
-bool XmlKey::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
+bool XmlKey::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
   int32_t line = parser->m_line;
@@ -168,7 +168,7 @@ bool XmlKey::isTheNextTag(XmlLiteParser* parser)
   return parser->nextTagIsOpeningTag("key");
 }
 
-bool XmlKey::validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool)
+bool XmlKey::validate(XmlLiteParser*, const XmlPath&, const XmlParserPosition&, bool)
 {
   return m_value.notEmpty();
 }
@@ -186,7 +186,7 @@ bool XmlData::setDataValue(const unsigned char* bytes, size_t length)
   return true;
 }
 
-bool XmlData::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
+bool XmlData::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
   int32_t line = parser->m_line;
@@ -204,7 +204,7 @@ bool XmlData::wouldTakeElement(XmlLiteParser*, const XmlElementRead& element)
   return strnIsEqual(element.tag, element.tagLength, "string") || strnIsEqual(element.tag, element.tagLength, "data");
 }
 
-bool XmlData::takeElement(XmlLiteParser* parser, const XString8& tagPath, const XmlElementRead& element,
+bool XmlData::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
                           bool generateErrors)
 {
   if (strnIsEqual(element.tag, element.tagLength, "string")) {

@@ -13,7 +13,7 @@ bool XmlUnion::isTheNextTag(XmlLiteParser* parser)
 // would (the caller then probes). The first alternative's probe reads the
 // element too, so reading it here, with the cursor and the messages put
 // back where it fails, leaves nothing the probes would not leave.
-bool XmlUnion::parseElementOnce(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors, Table table,
+bool XmlUnion::parseElementOnce(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors, Table table,
                                 bool* result)
 {
   for (XmlUnionField& field : table) {
@@ -57,7 +57,7 @@ bool XmlUnion::parseElementOnce(XmlLiteParser* parser, const XString8& tagPath, 
   return true;
 }
 
-bool XmlUnion::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
+bool XmlUnion::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   int32_t line = parser->m_line;
   Table table = fields("XmlUnion::parseFromXmlLite() : no field defined");

@@ -362,7 +362,7 @@ TEST(XmlArrayTest, ElementPathsAndValidation)
 class WarningElement : public Element
 {
 public:
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
   {
     if (!Element::validate(parser, tagPath, keyPos, generateErrors)) return false;
     if (strcmp(m_Name.value().c_str(), "warn") == 0) parser->addWarning(generateErrors, S8Printf("w %s:%d", tagPath.c_str(), keyPos.line));
