@@ -7,6 +7,14 @@
 
 struct XmlSchemaNode;
 
+// strnIsEqual against a word given literally, inline: the tag is exactly
+// its bytes (a tag holding a NUL differs there).
+template<size_t N>
+inline bool tagIs(const char* tag, size_t tagLength, const char (&word)[N])
+{
+  return tagLength == N - 1 && memcmp(tag, word, N - 1) == 0;
+}
+
 // One element as getSimpleTag read it: its tag, its text, and the line the
 // reading started on (the line of every message about it).
 struct XmlElementRead
@@ -29,8 +37,13 @@ public:
   virtual ~XmlAbstractType() {}
 
   virtual const char* getDescription() = 0;
-  virtual void setDefined();
-  virtual bool isDefined() const { return m_isDefined; }
+  // Asked of every value read, so not virtual: no class has its own notion.
+  void setDefined()
+  {
+    if (m_isDefined) panic("m_isDefined");
+    m_isDefined = true;
+  }
+  bool isDefined() const { return m_isDefined; }
   virtual void reset() { m_isDefined = false; }
   virtual bool isTheNextTag(XmlLiteParser* parser) = 0;
   virtual bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) = 0;
@@ -52,5 +65,11 @@ public:
 
 protected:
   // A value read a second time without a reset: warn (always) and forget the first.
-  void resetIfAlreadyDefined(XmlLiteParser* parser, const XmlPath& tagPath);
+  void resetIfAlreadyDefined(XmlLiteParser* parser, const XmlPath& tagPath)
+  {
+    if (isDefined()) warnAndReset(parser, tagPath);
+  }
+
+private:
+  void warnAndReset(XmlLiteParser* parser, const XmlPath& tagPath);
 };

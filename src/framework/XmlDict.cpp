@@ -74,7 +74,8 @@ static size_t printedKeyLength(const char* key, size_t keyLength)
 const XString8& XmlPath::text() const
 {
   if (m_kind == Text) return *m_given;
-  if (m_formatted) return m_text;
+  if (m_text != NULL) return *m_text;
+  XString8& text = *(m_text = new XString8);
   const XString8& parent = m_parent->text();
   const char* base = parent.c_str();
   size_t baseLength = parent.sizeInNativeChars();
@@ -82,25 +83,25 @@ const XString8& XmlPath::text() const
   case DictValue: {
     size_t n = printedKeyLength(m_key, m_keyLength);
     if (parent.allocatedSize() == 0 || isAllAscii(base, baseLength)) {
-      m_text.setRawPieces(base, baseLength, "/", 1, m_key, n);
+      text.setRawPieces(base, baseLength, "/", 1, m_key, n);
     } else {
       // XString8::strcpy re-encodes a non-ASCII text, dropping what is not UTF-8.
-      m_text.CheckSize(baseLength + 1 + n, 0);
-      m_text.strcpy(base);
-      m_text.CheckSize(m_text.sizeInNativeChars() + 1 + n, 0);
-      m_text.appendRaw("/", 1);
-      m_text.appendRaw(m_key, n);
+      text.CheckSize(baseLength + 1 + n, 0);
+      text.strcpy(base);
+      text.CheckSize(text.sizeInNativeChars() + 1 + n, 0);
+      text.appendRaw("/", 1);
+      text.appendRaw(m_key, n);
     }
     break;
   }
   case DictEntry: {
     // Free keys come measured here: keyToMeasure.
     size_t keyLength = m_keyLength == keyToMeasure ? utf8_size_of_utf8_string(m_key) : m_keyLength;
-    m_text.setRawPieces(base, baseLength, "/", 1, m_key, printedKeyLength(m_key, keyLength));
+    text.setRawPieces(base, baseLength, "/", 1, m_key, printedKeyLength(m_key, keyLength));
     break;
   }
   case PairValue:
-    m_text.setRawPieces(base, baseLength, "/", 1, m_key, strlen(m_key));
+    text.setRawPieces(base, baseLength, "/", 1, m_key, strlen(m_key));
     break;
   case Element: {
     // An XString8 copy re-encodes an owned text as strcpy does, and shares any other.
@@ -114,14 +115,13 @@ const XString8& XmlPath::text() const
       index /= 10;
     } while (index != 0);
     *--p = '[';
-    m_text.setRawPieces(copy.c_str(), copy.sizeInNativeChars(), p, (size_t)(digits + sizeof digits - p), NULL, 0);
+    text.setRawPieces(copy.c_str(), copy.sizeInNativeChars(), p, (size_t)(digits + sizeof digits - p), NULL, 0);
     break;
   }
   case Text:
     break;
   }
-  m_formatted = true;
-  return m_text;
+  return text;
 }
 
 void XmlDict::getFields(XmlDictField** fields, size_t* count)

@@ -37,7 +37,7 @@ bool XmlInteger::integerOfElement(XmlLiteParser* parser, const XmlPath& tagPath,
   size_t tagLength = element.tagLength;
   const char* text = element.text;
   size_t textLength = element.textLength;
-  if (!strnIsEqual(tag, tagLength, "integer") && !strnIsEqual(tag, tagLength, "string")) {
+  if (!tagIs(tag, tagLength, "integer") && !tagIs(tag, tagLength, "string")) {
     return generateErrors && parser->addError(generateErrors, S8Printf("Expecting a <integer> tag following key '%s' for tag '%s:%d'.", tagPath.c_str(), tagPath.c_str(), line));
   }
   *magnitude = 0;
@@ -113,7 +113,7 @@ bool XmlInteger::isTheNextTag(XmlLiteParser* parser)
 
 bool XmlInteger::wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element)
 {
-  if (strnIsEqual(element.tag, element.tagLength, "integer")) return true;
+  if (tagIs(element.tag, element.tagLength, "integer")) return true;
   uint64_t magnitude;
   bool negative;
   return integerOfElement(parser, NullXString8, element, &magnitude, &negative, INT64_MIN, UINT64_MAX, false);

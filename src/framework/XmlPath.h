@@ -24,20 +24,25 @@ public:
   enum Kind { Text, DictValue, DictEntry, PairValue, Element };
 
   // A path given as text (the root); the text outlives the path.
-  XmlPath(const XString8& text) : m_parent(NULL), m_kind(Text), m_key(NULL), m_keyLength(0), m_index(0), m_given(&text), m_formatted(false) {}
+  XmlPath(const XString8& text) : m_parent(NULL), m_kind(Text), m_key(NULL), m_keyLength(0), m_index(0), m_given(&text), m_text(NULL) {}
   // A DictEntry's key length that is the key's utf8_size_of_utf8_string,
   // worked out only when the text is.
   static constexpr size_t keyToMeasure = (size_t)-1;
 
   // A key's component; the key's bytes outlive the path.
   XmlPath(const XmlPath& parent, Kind kind, const char* key, size_t keyLength)
-    : m_parent(&parent), m_kind(kind), m_key(key), m_keyLength(keyLength), m_index(0), m_given(NULL), m_formatted(false)
+    : m_parent(&parent), m_kind(kind), m_key(key), m_keyLength(keyLength), m_index(0), m_given(NULL), m_text(NULL)
   {
   }
   // An element's component.
   XmlPath(const XmlPath& parent, size_t index)
-    : m_parent(&parent), m_kind(Element), m_key(NULL), m_keyLength(0), m_index(index), m_given(NULL), m_formatted(false)
+    : m_parent(&parent), m_kind(Element), m_key(NULL), m_keyLength(0), m_index(index), m_given(NULL), m_text(NULL)
   {
+  }
+  // Most paths are never formatted: their text, when there is one, is on the heap.
+  ~XmlPath()
+  {
+    if (m_text != NULL) delete m_text;
   }
   XmlPath(const XmlPath&) = delete;
   XmlPath& operator=(const XmlPath&) = delete;
@@ -53,6 +58,5 @@ private:
   size_t m_keyLength;
   size_t m_index;
   const XString8* m_given;
-  mutable XString8 m_text;
-  mutable bool m_formatted;
+  mutable XString8* m_text;
 };

@@ -12,8 +12,8 @@ static const char* const falseWords[] = { "false", "no" };
 // The tags nextTagIsBooleanTag accepts.
 static bool isBooleanTag(const char* tag, size_t tagLength)
 {
-  return strnIsEqual(tag, tagLength, "string") || strnIsEqual(tag, tagLength, "true") ||
-         strnIsEqual(tag, tagLength, "false");
+  return tagIs(tag, tagLength, "string") || tagIs(tag, tagLength, "true") ||
+         tagIs(tag, tagLength, "false");
 }
 
 // nextTagIsOpeningTag("string") || ("true") || ("false"), with the tag read
@@ -41,7 +41,7 @@ static bool booleanOf(const XmlElementRead& element, bool* value)
     *value = false;
     return element.textLength == 0;
   }
-  if (!strnIsEqual(element.tag, element.tagLength, "string")) return false;
+  if (!tagIs(element.tag, element.tagLength, "string")) return false;
   if (isOneOf(element.text, element.textLength, trueWords)) {
     *value = true;
     return true;
@@ -121,13 +121,13 @@ bool XmlString8::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath,
 
 bool XmlString8::wouldTakeElement(XmlLiteParser*, const XmlElementRead& element)
 {
-  return strnIsEqual(element.tag, element.tagLength, "string");
+  return tagIs(element.tag, element.tagLength, "string");
 }
 
 bool XmlString8::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
                              bool generateErrors)
 {
-  if (strnIsEqual(element.tag, element.tagLength, "string")) {
+  if (tagIs(element.tag, element.tagLength, "string")) {
     setDefined();
     m_value.strsicpy(element.text, element.textLength);
     return true;
@@ -155,7 +155,7 @@ bool XmlKey::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, boo
   const char* text;
   size_t textLength;
   if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
-  if (strnIsEqual(tag, tagLength, "key")) {
+  if (tagIs(tag, tagLength, "key")) {
     setDefined();
     m_value.strsicpy(text, textLength);
     return true;
@@ -201,16 +201,16 @@ bool XmlData::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bo
 
 bool XmlData::wouldTakeElement(XmlLiteParser*, const XmlElementRead& element)
 {
-  return strnIsEqual(element.tag, element.tagLength, "string") || strnIsEqual(element.tag, element.tagLength, "data");
+  return tagIs(element.tag, element.tagLength, "string") || tagIs(element.tag, element.tagLength, "data");
 }
 
 bool XmlData::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
                           bool generateErrors)
 {
-  if (strnIsEqual(element.tag, element.tagLength, "string")) {
+  if (tagIs(element.tag, element.tagLength, "string")) {
     return setDataValue((const unsigned char*)element.text, element.textLength);
   }
-  if (strnIsEqual(element.tag, element.tagLength, "data")) {
+  if (tagIs(element.tag, element.tagLength, "data")) {
     size_t decodedSize = 0;
     unsigned char* decoded = Base64DecodeTolvex(element.text, element.textLength, &decodedSize);
     setDefined();
