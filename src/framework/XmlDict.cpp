@@ -2,37 +2,6 @@
 
 #include <string.h>
 
-// Paths are built on every key, so they are appended directly rather than
-// formatted; the bytes are those of the formats in the comments.
-
-static inline unsigned char asciiLower(unsigned char c)
-{
-  return c >= 'A' && c <= 'Z' ? (unsigned char)(c + 32) : c;
-}
-
-// The bucket of a name: its length and its first and last letters, A-Z
-// folded, which tell the names of a table apart nearly always, at the cost
-// of three bytes rather than the whole name.
-static inline size_t nameHash(const char* s, size_t n)
-{
-  if (n == 0) return 0;
-  return (n * 31 + asciiLower((unsigned char)s[0])) * 31 + asciiLower((unsigned char)s[n - 1]);
-}
-
-// strnIsEqualIC for a name of nameLength bytes known to hold no NUL: the
-// same length and the same bytes but for A-Z case; most keys are written as
-// the table writes them, which one memcmp tells.
-static inline bool keyIsName(const char* key, size_t keyLength, const char* name, size_t nameLength)
-{
-  if (keyLength != nameLength) return false;
-  if (memcmp(key, name, keyLength) == 0) return true;
-  for (size_t i = 0; i < keyLength; ++i) {
-    unsigned char k = (unsigned char)key[i], c = (unsigned char)name[i];
-    if (k != c && asciiLower(k) != asciiLower(c)) return false;
-  }
-  return true;
-}
-
 XmlFieldIndex<XmlDictField>::XmlFieldIndex(const XmlDictField* fields, size_t count)
 {
   size_t buckets = 1;
@@ -43,24 +12,13 @@ XmlFieldIndex<XmlDictField>::XmlFieldIndex(const XmlDictField* fields, size_t co
   m_lengths.resize(count);
   for (size_t i = 0; i < count; ++i) {
     m_lengths[i] = strlen(fields[i].m_name);
-    bucketOf[i] = nameHash(fields[i].m_name, m_lengths[i]) & m_mask;
+    bucketOf[i] = bucketHash(fields[i].m_name, m_lengths[i]) & m_mask;
     ++m_starts[bucketOf[i] + 1];
   }
   for (size_t b = 0; b < buckets; ++b) m_starts[b + 1] += m_starts[b];
   m_order.resize(count);
   std::vector<uint32_t> next(m_starts.begin(), m_starts.end() - 1);
   for (size_t i = 0; i < count; ++i) m_order[next[bucketOf[i]]++] = (uint32_t)i;
-}
-
-size_t XmlFieldIndex<XmlDictField>::find(const XmlDictField* fields, size_t count, const char* key,
-                                         size_t keyLength) const
-{
-  size_t b = nameHash(key, keyLength) & m_mask;
-  for (uint32_t k = m_starts[b]; k < m_starts[b + 1]; ++k) {
-    size_t i = m_order[k];
-    if (i < count && keyIsName(key, keyLength, fields[i].m_name, m_lengths[i])) return i;
-  }
-  return count;
 }
 
 // What "%.*s" prints of a key: its bytes up to the length or a NUL.
@@ -159,7 +117,7 @@ XmlAbstractType* XmlDict::parseValueFromXmlLite(XmlLiteParser* parser, const Xml
     if (at < table.m_count) match = &table.m_first[at];
   } else {
     for (XmlDictField& field : table) {
-      if (keyIsName(key, keyLength, field.m_name, strlen(field.m_name))) {
+      if (XmlFieldIndex<XmlDictField>::keyIsName(key, keyLength, field.m_name, strlen(field.m_name))) {
         match = &field;
         break;
       }

@@ -40,7 +40,41 @@ public:
   // The position in fields (the table the index was built from, or one with
   // the same names) of the first name equal to the key's keyLength bytes but
   // for ASCII case; count when there is none.
-  size_t find(const XmlDictField* fields, size_t count, const char* key, size_t keyLength) const;
+  size_t find(const XmlDictField* fields, size_t count, const char* key, size_t keyLength) const
+  {
+    size_t b = bucketHash(key, keyLength) & m_mask;
+    for (uint32_t k = m_starts[b]; k < m_starts[b + 1]; ++k) {
+      size_t i = m_order[k];
+      if (i < count && keyIsName(key, keyLength, fields[i].m_name, m_lengths[i])) return i;
+    }
+    return count;
+  }
+
+  // The bucket of a name: its length and its first and last bytes, A-Z
+  // folded (with | 0x20, which other bytes that are equal survive too): they
+  // tell the names of a table apart nearly always, at the cost of three
+  // bytes rather than the whole name.
+  static size_t bucketHash(const char* s, size_t n)
+  {
+    if (n == 0) return 0;
+    return (n * 31 + ((unsigned char)s[0] | 0x20)) * 31 + ((unsigned char)s[n - 1] | 0x20);
+  }
+
+  // strnIsEqualIC for a name of nameLength bytes without a NUL: the same
+  // length and the same bytes but for A-Z case; most keys are written as the
+  // table writes them, which one memcmp tells.
+  static bool keyIsName(const char* key, size_t keyLength, const char* name, size_t nameLength)
+  {
+    if (keyLength != nameLength) return false;
+    if (memcmp(key, name, keyLength) == 0) return true;
+    for (size_t i = 0; i < keyLength; ++i) {
+      unsigned char k = (unsigned char)key[i], c = (unsigned char)name[i];
+      if (k >= 'A' && k <= 'Z') k = (unsigned char)(k + 32);
+      if (c >= 'A' && c <= 'Z') c = (unsigned char)(c + 32);
+      if (k != c) return false;
+    }
+    return true;
+  }
 
 private:
   size_t m_mask;                 // buckets - 1, buckets a power of two
