@@ -16,11 +16,12 @@ public:
   //             XString8::strcpy copies an owned non-ASCII text), '/', the key
   //             as "%.*s" prints it;
   //  DictEntry  the same entry when it is validated: the parent's bytes as
-  //             they are, '/', the key as "%.*s" prints it;
+  //             they are, '/', the key as "%.*s" prints it,
+  //             S8Printf("%s/%.*s", parent, keyLength, key);
   //  PairValue  the value of a free key: the parent's bytes, '/', the key to
-  //             its NUL;
+  //             its NUL, S8Printf("%s/%s", parent, key);
   //  Element    an array's element: the parent (copied as an XString8 copy
-  //             copies it), then "[index]".
+  //             copies it), then S8Printf("[%zu]", index).
   enum Kind { Text, DictValue, DictEntry, PairValue, Element };
 
   // A path given as text (the root); the text outlives the path.
