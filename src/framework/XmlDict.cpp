@@ -111,18 +111,9 @@ XmlAbstractType* XmlDict::parseValueFromXmlLite(XmlLiteParser* parser, const Xml
   Table table = fields();
   if (table.m_count == 0) panic("Dict '%s' has no field defined", tagPath.c_str());
   const XmlFieldIndex<XmlDictField>* index = fieldIndex();
-  XmlDictField* match = NULL;
-  if (index != NULL) {
-    size_t at = index->find(table.m_first, table.m_count, key, keyLength);
-    if (at < table.m_count) match = &table.m_first[at];
-  } else {
-    for (XmlDictField& field : table) {
-      if (XmlFieldIndex<XmlDictField>::keyIsName(key, keyLength, field.m_name, strlen(field.m_name))) {
-        match = &field;
-        break;
-      }
-    }
-  }
+  size_t at = index != NULL ? index->find(table.m_first, table.m_count, key, keyLength)
+                            : XmlFieldIndex<XmlDictField>::findByWalk(table.m_first, table.m_count, key, keyLength);
+  XmlDictField* match = at < table.m_count ? &table.m_first[at] : NULL;
   if (match != NULL) {
     *found = true;
     XmlAbstractType& value = match->m_value;

@@ -24,10 +24,11 @@ using XmlUnionField = XmlField<false>;
 using XmlCompositeField = XmlField<false>;
 
 // Where a key is in a dictionary's table, without a walk over the whole table
-// for every key: the names are bucketed by a hash of their bytes with A-Z
-// folded, each bucket in table order, so the first name of the table that
-// equals the key but for ASCII case is still the one found. Names are fixed
-// per class, so one index serves every object of it.
+// for every key: the names are bucketed by their length and their first and
+// last bytes with A-Z folded, each bucket in table order, so the first name
+// of the table that equals the key but for ASCII case is still the one
+// found. Names are fixed per class (XML_FIELDS), so one index serves every
+// object of it.
 template<class Field> class XmlFieldIndex
 {
 public:
@@ -42,10 +43,20 @@ public:
   // for ASCII case; count when there is none.
   size_t find(const XmlDictField* fields, size_t count, const char* key, size_t keyLength) const
   {
+    if (count != m_lengths.size()) return findByWalk(fields, count, key, keyLength);
     size_t b = bucketHash(key, keyLength) & m_mask;
     for (uint32_t k = m_starts[b]; k < m_starts[b + 1]; ++k) {
       size_t i = m_order[k];
       if (i < count && keyIsName(key, keyLength, fields[i].m_name, m_lengths[i])) return i;
+    }
+    return count;
+  }
+
+  // The same by a walk over the table, for a table the index was not made for.
+  static size_t findByWalk(const XmlDictField* fields, size_t count, const char* key, size_t keyLength)
+  {
+    for (size_t i = 0; i < count; ++i) {
+      if (keyIsName(key, keyLength, fields[i].m_name, strlen(fields[i].m_name))) return i;
     }
     return count;
   }

@@ -264,12 +264,15 @@ TEST(XmlDictTest, FieldIndexFindsTheFirstNameAsTheWalkDoes)
   std::vector<std::string> keys = { "", "a", "A", "ab", "abc", "ABC", "aBc", "axc", "AxC", "abd", "Abcd",
                                     "long_name", "LONG_NAME", "Long_Nam", "l_N", "z9", "Z", "9", "[bc",
                                     std::string("A\0c", 3), std::string("Z9\0", 3), "\xc1" "bc" };
-  for (const std::string& key : keys) {
-    size_t expected = count;
-    for (size_t i = 0; i < count && expected == count; ++i) {
-      if (strnIsEqualIC(key.data(), key.size(), table[i].m_name)) expected = i;
+  // A shorter table than the index was made for is walked instead.
+  for (size_t n : { count, count - 3 }) {
+    for (const std::string& key : keys) {
+      size_t expected = n;
+      for (size_t i = 0; i < n && expected == n; ++i) {
+        if (strnIsEqualIC(key.data(), key.size(), table[i].m_name)) expected = i;
+      }
+      EXPECT_EQ(index.find(table, n, key.data(), key.size()), expected) << "key '" << key << "', " << n << " names";
     }
-    EXPECT_EQ(index.find(table, count, key.data(), key.size()), expected) << "key '" << key << "'";
   }
 }
 
