@@ -95,7 +95,8 @@ static bool formatSimply(const char* format, va_list va, StagedFormat* out)
   char* end = out->stage + sizeof out->stage;
   for (const char* f = format; *f != 0;) {
     const char* run = f;
-    while (*f != 0 && *f != '%') ++f;
+    const char* directive = strchr(f, '%');
+    f = directive != NULL ? directive : f + strlen(f);
     size_t n = (size_t)(f - run);
     if (n > (size_t)(end - o)) return false;
     memcpy(o, run, n);

@@ -1,19 +1,27 @@
 #include "XmlAbstractType.h"
 
-void XmlAbstractType::setDefined()
-{
-  if (m_isDefined) panic("m_isDefined");
-  m_isDefined = true;
-}
-
-bool XmlAbstractType::validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool)
+bool XmlAbstractType::validate(XmlLiteParser*, const XmlPath&, const XmlParserPosition&, bool)
 {
   return true;
 }
 
-void XmlAbstractType::resetIfAlreadyDefined(XmlLiteParser* parser, const XString8& tagPath)
+void XmlAbstractType::warnAndReset(XmlLiteParser* parser, const XmlPath& tagPath)
 {
-  if (!isDefined()) return;
   parser->addWarning(true, S8Printf("Tag '%s:%d' is already defined. Previous value ignored.", tagPath.c_str(), parser->m_line));
   reset();
+}
+
+bool XmlAbstractType::wouldTakeElement(XmlLiteParser*, const XmlElementRead&)
+{
+  return false;
+}
+
+bool XmlAbstractType::takeElement(XmlLiteParser*, const XmlPath&, const XmlElementRead&, bool)
+{
+  return false;
+}
+
+bool XmlAbstractType::probeReadsElement(const char*, size_t, bool)
+{
+  return false;
 }

@@ -3,8 +3,28 @@
 #pragma once
 
 #include "XmlLiteParser.h"
+#include "XmlPath.h"
 
 struct XmlSchemaNode;
+
+// strnIsEqual against a word given literally, inline: the tag is exactly
+// its bytes (a tag holding a NUL differs there).
+template<size_t N>
+inline bool tagIs(const char* tag, size_t tagLength, const char (&word)[N])
+{
+  return tagLength == N - 1 && memcmp(tag, word, N - 1) == 0;
+}
+
+// One element as getSimpleTag read it: its tag, its text, and the line the
+// reading started on (the line of every message about it).
+struct XmlElementRead
+{
+  const char* tag;
+  size_t tagLength;
+  const char* text;
+  size_t textLength;
+  int32_t line;
+};
 
 class XmlAbstractType
 {
@@ -17,16 +37,39 @@ public:
   virtual ~XmlAbstractType() {}
 
   virtual const char* getDescription() = 0;
-  virtual void setDefined();
-  virtual bool isDefined() const { return m_isDefined; }
+  // Asked of every value read, so not virtual: no class has its own notion.
+  void setDefined()
+  {
+    if (m_isDefined) panic("m_isDefined");
+    m_isDefined = true;
+  }
+  bool isDefined() const { return m_isDefined; }
   virtual void reset() { m_isDefined = false; }
   virtual bool isTheNextTag(XmlLiteParser* parser) = 0;
-  virtual bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) = 0;
-  virtual bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors);
+  virtual bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) = 0;
+  virtual bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors);
   // Fills *node with what this value accepts (XmlSchema.h).
   virtual void describeSchema(XmlSchemaNode* node);
 
+  // Values read from one element (<tag>text</tag>) let a union read the
+  // element once rather than have each alternative probe it and the chosen
+  // one read it again. Given the element, read without a message and with
+  // this value not defined: whether isTheNextTag would have said yes, and
+  // what parseFromXmlLite would then have done after its getSimpleTag.
+  virtual bool readsOneElement() const { return false; }
+  virtual bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element);
+  virtual bool takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
+                           bool generateErrors);
+  // Whether isTheNextTag, before the element with this tag, reads it.
+  virtual bool probeReadsElement(const char* tag, size_t tagLength, bool isClosing);
+
 protected:
   // A value read a second time without a reset: warn (always) and forget the first.
-  void resetIfAlreadyDefined(XmlLiteParser* parser, const XString8& tagPath);
+  void resetIfAlreadyDefined(XmlLiteParser* parser, const XmlPath& tagPath)
+  {
+    if (isDefined()) warnAndReset(parser, tagPath);
+  }
+
+private:
+  void warnAndReset(XmlLiteParser* parser, const XmlPath& tagPath);
 };

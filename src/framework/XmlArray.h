@@ -27,23 +27,18 @@ public:
     m_array.setEmpty();
   }
 
-  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override
+  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override
   {
     resetIfAlreadyDefined(parser, tagPath);
     if (!parser->consumeOpeningTag("array", true)) return false;
     setDefined();
     size_t index = 0;
-    // Every element's path is the same copy of tagPath and its index; the
-    // elements only read it, so one buffer serves them all.
-    const XString8 base = tagPath;
-    size_t baseLength = base.sizeInNativeChars();
-    XString8 elementPath;
     bool settled = false;
     // An element not kept is reset and read into again: resetting costs less
     // than deleting and building one.
     T* spare = NULL;
     while (!parser->nextTagIsClosingTag("array")) {
-      setIndexedPath(&elementPath, base.c_str(), baseLength, index);
+      XmlPath elementPath(tagPath, index);
       T* element = spare != NULL ? spare : newElement();
       spare = NULL;
       if (!element->parseFromXmlLite(parser, elementPath, generateErrors)) {
@@ -72,7 +67,7 @@ public:
     element->describeSchema(node->addItem());
   }
 
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
   {
     for (size_t i = 0; i < m_array.size(); ++i) {
       if (!m_array[i].validate(parser, tagPath, keyPos, generateErrors)) return false;
@@ -91,7 +86,7 @@ protected:
   // fails (*settled): memory stays near the file's size, however many
   // elements. The check made here has its messages dropped again; the kept
   // elements are checked for real by validate.
-  static bool keepsElement(XmlLiteParser* parser, T* element, const XString8& elementPath, bool generateErrors,
+  static bool keepsElement(XmlLiteParser* parser, T* element, const XmlPath& elementPath, bool generateErrors,
                            bool* settled)
   {
     if (*settled) return false;
@@ -102,22 +97,6 @@ protected:
     parser->dropMessagesFrom(before);
     if (!passes) *settled = true;
     return !passes || !silent;
-  }
-
-  // *path = base (baseLength bytes, no NUL among them) followed by
-  // S8Printf("[%zu]", index), written directly: it is built for every
-  // element, and the buffer of *path serves them all.
-  static void setIndexedPath(XString8* path, const char* base, size_t baseLength, size_t index)
-  {
-    char text[24];
-    char* p = text + sizeof text;
-    *--p = ']';
-    do {
-      *--p = (char)('0' + index % 10);
-      index /= 10;
-    } while (index != 0);
-    *--p = '[';
-    path->setRawPieces(base, baseLength, p, (size_t)(text + sizeof text - p), NULL, 0);
   }
 };
 

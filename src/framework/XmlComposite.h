@@ -16,8 +16,8 @@ public:
   const char* getDescription() override { return describeFields(&m_description, '+'); }
   void reset() override { resetFields("XmlComposite::reset() : no field defined"); }
   bool isTheNextTag(XmlLiteParser* parser) override;
-  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
+  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override;
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
   {
     return validateFields(parser, tagPath, keyPos, generateErrors, false);
   }
@@ -35,15 +35,11 @@ public:
   const XString8& keyText() const { return m_key.value(); }
   const T& value() const { return m_value; }
 
-  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override
+  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override
   {
     if (!m_key.parseFromXmlLite(parser, tagPath, generateErrors)) return false;
-    // S8Printf("%s/%s", tagPath, key), appended directly: it is built for every entry.
-    const char* key = m_key.value().c_str();
-    size_t pathLength = tagPath.sizeInNativeChars(), keyLength = strlen(key);
-    ValuePath level;
-    level.path.setRawPieces(tagPath.c_str(), pathLength, "/", 1, key, keyLength);
-    return m_value.parseFromXmlLite(parser, level.path, generateErrors);
+    XmlPath valuePath(tagPath, XmlPath::PairValue, m_key.value().c_str(), 0);
+    return m_value.parseFromXmlLite(parser, valuePath, generateErrors);
   }
 };
 
@@ -60,7 +56,7 @@ protected:
 public:
   const XObjArray<Pair>& entries() const { return m_entries; }
 
-  XmlAbstractType* parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors,
+  XmlAbstractType* parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
                                                const char** key, size_t* keyLength) override
   {
     Pair* pair;
@@ -76,7 +72,7 @@ public:
       return NULL;
     }
     *key = pair->keyText().c_str();
-    *keyLength = utf8_size_of_utf8_string(*key);
+    *keyLength = XmlPath::keyToMeasure;
     return pair;
   }
 

@@ -2,12 +2,23 @@
 
 #include <string.h>
 
-// Paths are built on every key, so they are appended directly rather than
-// formatted; the bytes are those of the formats in the comments.
-
-static inline unsigned char asciiLower(unsigned char c)
+XmlFieldIndex<XmlDictField>::XmlFieldIndex(const XmlDictField* fields, size_t count)
 {
-  return c >= 'A' && c <= 'Z' ? (unsigned char)(c + 32) : c;
+  size_t buckets = 1;
+  while (buckets < 2 * count) buckets *= 2;
+  m_mask = buckets - 1;
+  std::vector<size_t> bucketOf(count);
+  m_starts.assign(buckets + 1, 0);
+  m_lengths.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    m_lengths[i] = strlen(fields[i].m_name);
+    bucketOf[i] = bucketHash(fields[i].m_name, m_lengths[i]) & m_mask;
+    ++m_starts[bucketOf[i] + 1];
+  }
+  for (size_t b = 0; b < buckets; ++b) m_starts[b + 1] += m_starts[b];
+  m_order.resize(count);
+  std::vector<uint32_t> next(m_starts.begin(), m_starts.end() - 1);
+  for (size_t i = 0; i < count; ++i) m_order[next[bucketOf[i]]++] = (uint32_t)i;
 }
 
 // What "%.*s" prints of a key: its bytes up to the length or a NUL.
@@ -18,43 +29,58 @@ static size_t printedKeyLength(const char* key, size_t keyLength)
   return precision < 0 ? strlen(key) : strnlen(key, (size_t)precision);
 }
 
-// path.S8Catf("/%.*s", keyLength, key)
-static void appendKey(XString8* path, const char* key, size_t keyLength)
+const XString8& XmlPath::text() const
 {
-  size_t n = printedKeyLength(key, keyLength);
-  path->CheckSize(path->sizeInNativeChars() + 1 + n, 0);
-  path->appendRaw("/", 1);
-  path->appendRaw(key, n);
-}
-
-// *path = S8Printf("%s/%.*s", base, keyLength, key), reusing the buffer of *path.
-static void setJoinedKey(XString8* path, const char* base, size_t baseLength, const char* key, size_t keyLength)
-{
-  path->setRawPieces(base, baseLength, "/", 1, key, printedKeyLength(key, keyLength));
-}
-
-namespace {
-// Buffers by pointer, so that growing the list leaves the paths of the outer
-// levels where they are.
-struct ValuePaths
-{
-  XObjArray<XString8> m_paths;
-  size_t m_depth = 0;
-
-  XString8& enter()
-  {
-    if (m_depth == m_paths.size()) m_paths.AddReference(new XString8, true);
-    XString8& path = m_paths[m_depth++];
-    path.setEmpty();
-    return path;
+  if (m_kind == Text) return *m_given;
+  if (m_text != NULL) return *m_text;
+  XString8& text = *(m_text = new XString8);
+  const XString8& parent = m_parent->text();
+  const char* base = parent.c_str();
+  size_t baseLength = parent.sizeInNativeChars();
+  switch (m_kind) {
+  case DictValue: {
+    size_t n = printedKeyLength(m_key, m_keyLength);
+    if (parent.allocatedSize() == 0 || isAllAscii(base, baseLength)) {
+      text.setRawPieces(base, baseLength, "/", 1, m_key, n);
+    } else {
+      // XString8::strcpy re-encodes a non-ASCII text, dropping what is not UTF-8.
+      text.CheckSize(baseLength + 1 + n, 0);
+      text.strcpy(base);
+      text.CheckSize(text.sizeInNativeChars() + 1 + n, 0);
+      text.appendRaw("/", 1);
+      text.appendRaw(m_key, n);
+    }
+    break;
   }
-};
-thread_local ValuePaths valuePaths;
+  case DictEntry: {
+    // Free keys come measured here: keyToMeasure.
+    size_t keyLength = m_keyLength == keyToMeasure ? utf8_size_of_utf8_string(m_key) : m_keyLength;
+    text.setRawPieces(base, baseLength, "/", 1, m_key, printedKeyLength(m_key, keyLength));
+    break;
+  }
+  case PairValue:
+    text.setRawPieces(base, baseLength, "/", 1, m_key, strlen(m_key));
+    break;
+  case Element: {
+    // An XString8 copy re-encodes an owned text as strcpy does, and shares any other.
+    const XString8 copy = parent;
+    char digits[24];
+    char* p = digits + sizeof digits;
+    *--p = ']';
+    size_t index = m_index;
+    do {
+      *--p = (char)('0' + index % 10);
+      index /= 10;
+    } while (index != 0);
+    *--p = '[';
+    text.setRawPieces(copy.c_str(), copy.sizeInNativeChars(), p, (size_t)(digits + sizeof digits - p), NULL, 0);
+    break;
+  }
+  case Text:
+    break;
+  }
+  return text;
 }
-
-ValuePath::ValuePath() : path(valuePaths.enter()) {}
-
-ValuePath::~ValuePath() { --valuePaths.m_depth; }
 
 void XmlDict::getFields(XmlDictField** fields, size_t* count)
 {
@@ -72,26 +98,25 @@ bool XmlDict::isTheNextTag(XmlLiteParser* parser)
   return parser->nextTagIsOpeningTag("dict");
 }
 
-bool XmlDict::validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors)
+bool XmlDict::validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors)
 {
   return validateFields(parser, tagPath, keyPos, generateErrors, false);
 }
 
-XmlAbstractType* XmlDict::parseValueFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors,
+XmlAbstractType* XmlDict::parseValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
                                                 const XmlParserPosition& keyPos, const char* key, size_t keyLength,
                                                 bool* found)
 {
   *found = false;
   Table table = fields();
   if (table.m_count == 0) panic("Dict '%s' has no field defined", tagPath.c_str());
-  // Most names of a table differ from the key at the first letter: that is
-  // checked here, the full comparison only where it agrees.
-  unsigned char first = keyLength > 0 ? asciiLower((unsigned char)key[0]) : 0;
-  for (XmlDictField& field : table) {
-    if (keyLength > 0 && asciiLower((unsigned char)field.m_name[0]) != first) continue;
-    if (!strnIsEqualIC(key, keyLength, field.m_name)) continue;
+  const XmlFieldIndex<XmlDictField>* index = fieldIndex();
+  size_t at = index != NULL ? index->find(table.m_first, table.m_count, key, keyLength)
+                            : XmlFieldIndex<XmlDictField>::findByWalk(table.m_first, table.m_count, key, keyLength);
+  XmlDictField* match = at < table.m_count ? &table.m_first[at] : NULL;
+  if (match != NULL) {
     *found = true;
-    XmlAbstractType& value = field.m_value;
+    XmlAbstractType& value = match->m_value;
     if (value.isDefined()) {
       parser->addWarning(generateErrors, S8Printf("Tag '%s:%d' is previously defined. Previous value ignored.", tagPath.c_str(), keyPos.line));
       value.reset();
@@ -102,24 +127,12 @@ XmlAbstractType* XmlDict::parseValueFromXmlLite(XmlLiteParser* parser, const XSt
   return NULL;
 }
 
-XmlAbstractType* XmlDict::parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XString8& tagPath,
+XmlAbstractType* XmlDict::parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath,
                                                       bool generateErrors, const char** key, size_t* keyLength)
 {
   XmlParserPosition keyPos;
   if (!parser->getKeyTagValue(key, keyLength, &keyPos, true)) return NULL;
-  // A copy of tagPath (sanitised when owned, shared when not) with the key
-  // appended, in one allocation: the copy is never longer than the original,
-  // and the same bytes when the path is plain ASCII or shared.
-  ValuePath level;
-  XString8& valuePath = level.path;
-  size_t baseLength = tagPath.sizeInNativeChars();
-  if (tagPath.allocatedSize() == 0 || isAllAscii(tagPath.c_str(), baseLength)) {
-    valuePath.setRawPieces(tagPath.c_str(), baseLength, "/", 1, *key, printedKeyLength(*key, *keyLength));
-  } else {
-    valuePath.CheckSize(baseLength + 1 + printedKeyLength(*key, *keyLength), 0);
-    valuePath.strcpy(tagPath.c_str());
-    appendKey(&valuePath, *key, *keyLength);
-  }
+  XmlPath valuePath(tagPath, XmlPath::DictValue, *key, *keyLength);
   bool found;
   XmlAbstractType* value = parseValueFromXmlLite(parser, valuePath, generateErrors, keyPos, *key, *keyLength, &found);
   if (found) return value;
@@ -130,14 +143,11 @@ XmlAbstractType* XmlDict::parseKeyAndValueFromXmlLite(XmlLiteParser* parser, con
   return value;
 }
 
-bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
+bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
   if (!parser->consumeOpeningTag("dict", generateErrors)) return false;
   setDefined();
-  // Validation only reads the path, so one buffer serves every entry.
-  XString8 entryPath;
-  size_t tagPathLength = tagPath.sizeInNativeChars();
   while (!parser->nextTagIsClosingTag("dict")) {
     XmlParserPosition pos = parser->getPosition();
     const char* key = NULL;
@@ -148,7 +158,7 @@ bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, b
     // only silent probing could get here.
     if (parser->m_current == pos.p) return false;
     if (value == NULL || !value->isDefined()) continue;
-    setJoinedKey(&entryPath, tagPath.c_str(), tagPathLength, key, keyLength);
+    XmlPath entryPath(tagPath, XmlPath::DictEntry, key, keyLength);
     if (!value->validate(parser, entryPath, pos, generateErrors)) value->reset();
   }
   return parser->consumeClosingTag("dict");

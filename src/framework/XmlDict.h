@@ -4,37 +4,23 @@
 
 #include "XmlFields.h"
 
-// The path of a value being read, for as long as it is read: one buffer per
-// nesting level, kept from entry to entry, so that a path built for every
-// entry costs no allocation once the buffers are grown. Levels nest as the
-// reading does: the last one made is the first one gone.
-class ValuePath
-{
-public:
-  ValuePath();
-  ~ValuePath();
-  ValuePath(const ValuePath&) = delete;
-  ValuePath& operator=(const ValuePath&) = delete;
-  XString8& path; // empty at first
-};
-
 class XmlDict : public XmlTableType<XmlDictField>
 {
 public:
   const char* getDescription() override { return "dict"; }
   void reset() override;
   bool isTheNextTag(XmlLiteParser* parser) override;
-  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override;
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
   void describeSchema(XmlSchemaNode* node) override;
 
   // No table of its own: dictionaries with free keys keep it empty.
   void getFields(XmlDictField** fields, size_t* count) override;
   // The two steps of reading one entry return the value object that now holds
   // the entry's value, or NULL when they stored nothing.
-  virtual XmlAbstractType* parseValueFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors,
+  virtual XmlAbstractType* parseValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
                                                  const XmlParserPosition& keyPos, const char* key, size_t keyLength,
                                                  bool* found);
-  virtual XmlAbstractType* parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XString8& tagPath,
+  virtual XmlAbstractType* parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath,
                                                        bool generateErrors, const char** key, size_t* keyLength);
 };

@@ -3,6 +3,8 @@
 // table and one set of walks serve all three.
 #pragma once
 
+#include <vector>
+
 #include "XmlAbstractType.h"
 
 // One entry: a dictionary's key with the member that reads its value, or an
@@ -21,6 +23,77 @@ using XmlDictField = XmlField<true>;
 using XmlUnionField = XmlField<false>;
 using XmlCompositeField = XmlField<false>;
 
+// Where a key is in a dictionary's table, without a walk over the whole table
+// for every key: the names are bucketed by their length and their first and
+// last bytes with A-Z folded, each bucket in table order, so the first name
+// of the table that equals the key but for ASCII case is still the one
+// found. Names are fixed per class (XML_FIELDS), so one index serves every
+// object of it.
+template<class Field> class XmlFieldIndex
+{
+public:
+  XmlFieldIndex(const Field*, size_t) {}
+};
+template<> class XmlFieldIndex<XmlDictField>
+{
+public:
+  XmlFieldIndex(const XmlDictField* fields, size_t count);
+  // The position in fields (the table the index was built from, or one with
+  // the same names) of the first name equal to the key's keyLength bytes but
+  // for ASCII case; count when there is none.
+  size_t find(const XmlDictField* fields, size_t count, const char* key, size_t keyLength) const
+  {
+    if (count != m_lengths.size()) return findByWalk(fields, count, key, keyLength);
+    size_t b = bucketHash(key, keyLength) & m_mask;
+    for (uint32_t k = m_starts[b]; k < m_starts[b + 1]; ++k) {
+      size_t i = m_order[k];
+      if (i < count && keyIsName(key, keyLength, fields[i].m_name, m_lengths[i])) return i;
+    }
+    return count;
+  }
+
+  // The same by a walk over the table, for a table the index was not made for.
+  static size_t findByWalk(const XmlDictField* fields, size_t count, const char* key, size_t keyLength)
+  {
+    for (size_t i = 0; i < count; ++i) {
+      if (keyIsName(key, keyLength, fields[i].m_name, strlen(fields[i].m_name))) return i;
+    }
+    return count;
+  }
+
+  // The bucket of a name: its length and its first and last bytes, A-Z
+  // folded (with | 0x20, which other bytes that are equal survive too): they
+  // tell the names of a table apart nearly always, at the cost of three
+  // bytes rather than the whole name.
+  static size_t bucketHash(const char* s, size_t n)
+  {
+    if (n == 0) return 0;
+    return (n * 31 + ((unsigned char)s[0] | 0x20)) * 31 + ((unsigned char)s[n - 1] | 0x20);
+  }
+
+  // strnIsEqualIC for a name of nameLength bytes without a NUL: the same
+  // length and the same bytes but for A-Z case; most keys are written as the
+  // table writes them, which one memcmp tells.
+  static bool keyIsName(const char* key, size_t keyLength, const char* name, size_t nameLength)
+  {
+    if (keyLength != nameLength) return false;
+    if (memcmp(key, name, keyLength) == 0) return true;
+    for (size_t i = 0; i < keyLength; ++i) {
+      unsigned char k = (unsigned char)key[i], c = (unsigned char)name[i];
+      if (k >= 'A' && k <= 'Z') k = (unsigned char)(k + 32);
+      if (c >= 'A' && c <= 'Z') c = (unsigned char)(c + 32);
+      if (k != c) return false;
+    }
+    return true;
+  }
+
+private:
+  size_t m_mask;                 // buckets - 1, buckets a power of two
+  std::vector<uint32_t> m_starts; // bucket b: m_order[m_starts[b] .. m_starts[b + 1])
+  std::vector<uint32_t> m_order;  // field positions, by bucket, in table order
+  std::vector<size_t> m_lengths;  // of each name, by position
+};
+
 // A value made of the entries of a table that each class supplies through
 // getFields, declared with XML_FIELDS.
 template<class Field>
@@ -30,6 +103,8 @@ public:
   typedef Field TableField;
 
   virtual void getFields(Field** fields, size_t* count) = 0;
+  // The index of the class's table; NULL for a table made otherwise.
+  virtual const XmlFieldIndex<Field>* fieldIndex() { return NULL; }
 
 protected:
   struct Table
@@ -59,7 +134,7 @@ protected:
 
   // Every entry in table order (or only the defined ones); the first that
   // fails makes the result false.
-  bool validateFields(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos,
+  bool validateFields(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos,
                       bool generateErrors, bool definedOnly)
   {
     for (Field& field : fields()) {
@@ -88,5 +163,10 @@ protected:
   { \
     *fields = m_fields; \
     *count = N; \
+  } \
+  const XmlFieldIndex<TableField>* fieldIndex() override \
+  { \
+    static const XmlFieldIndex<TableField> index(m_fields, N); \
+    return &index; \
   } \
   TableField m_fields[N]

@@ -1,6 +1,6 @@
 #include "XmlInteger.h"
 
-static bool rangeError(XmlLiteParser* parser, const XString8& tagPath, int32_t line, int64_t minimum, uint64_t maximum,
+static bool rangeError(XmlLiteParser* parser, const XmlPath& tagPath, int32_t line, int64_t minimum, uint64_t maximum,
                        bool generateErrors)
 {
   return generateErrors && parser->addError(generateErrors, S8Printf("Expecting an integer between %lld and %llu for tag '%s:%d'.",
@@ -17,17 +17,27 @@ static inline int hexDigit(char c)
 
 // Union probes read values silently, most of them not integers: a message
 // that would not be recorded is not formatted either.
-bool XmlInteger::parseXmlInteger(XmlLiteParser* parser, const XString8& tagPath, uint64_t* magnitude, bool* negative,
+bool XmlInteger::parseXmlInteger(XmlLiteParser* parser, const XmlPath& tagPath, uint64_t* magnitude, bool* negative,
                                  int64_t minimum, uint64_t maximum, bool generateErrors)
 {
   int32_t line = parser->m_line;
   resetIfAlreadyDefined(parser, tagPath);
-  const char* tag;
-  size_t tagLength;
-  const char* text;
-  size_t textLength;
-  if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
-  if (!strnIsEqual(tag, tagLength, "integer") && !strnIsEqual(tag, tagLength, "string")) {
+  XmlElementRead element;
+  element.line = line;
+  if (!parser->getSimpleTag(&element.tag, &element.tagLength, &element.text, &element.textLength, NULL, generateErrors)) return false;
+  return integerOfElement(parser, tagPath, element, magnitude, negative, minimum, maximum, generateErrors);
+}
+
+bool XmlInteger::integerOfElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
+                                  uint64_t* magnitude, bool* negative, int64_t minimum, uint64_t maximum,
+                                  bool generateErrors)
+{
+  int32_t line = element.line;
+  const char* tag = element.tag;
+  size_t tagLength = element.tagLength;
+  const char* text = element.text;
+  size_t textLength = element.textLength;
+  if (!tagIs(tag, tagLength, "integer") && !tagIs(tag, tagLength, "string")) {
     return generateErrors && parser->addError(generateErrors, S8Printf("Expecting a <integer> tag following key '%s' for tag '%s:%d'.", tagPath.c_str(), tagPath.c_str(), line));
   }
   *magnitude = 0;
@@ -77,7 +87,7 @@ bool XmlInteger::parseXmlInteger(XmlLiteParser* parser, const XString8& tagPath,
       }
       *magnitude = value;
       if (value == 0) {
-        parser->addWarning(generateErrors, S8Printf("Integer is -0. It's mathematically correct but looks like a mistake for tag '%s:%d'. Corrected to 0.", tagPath.c_str(), line));
+        if (generateErrors) parser->addWarning(generateErrors, S8Printf("Integer is -0. It's mathematically correct but looks like a mistake for tag '%s:%d'. Corrected to 0.", tagPath.c_str(), line));
         *negative = false;
       }
       return true;
@@ -99,4 +109,17 @@ bool XmlInteger::isTheNextTag(XmlLiteParser* parser)
   bool result = parseXmlInteger(parser, NullXString8, &magnitude, &negative, INT64_MIN, UINT64_MAX, false);
   parser->restorePosition(pos);
   return result;
+}
+
+bool XmlInteger::wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element)
+{
+  if (tagIs(element.tag, element.tagLength, "integer")) return true;
+  uint64_t magnitude;
+  bool negative;
+  return integerOfElement(parser, NullXString8, element, &magnitude, &negative, INT64_MIN, UINT64_MAX, false);
+}
+
+bool XmlInteger::probeReadsElement(const char*, size_t, bool)
+{
+  return true;
 }

@@ -15,8 +15,16 @@ public:
   bool isTheNextTag(XmlLiteParser* parser) override;
 
   // Reads one element; on success the absolute value and the sign.
-  bool parseXmlInteger(XmlLiteParser* parser, const XString8& tagPath, uint64_t* magnitude, bool* negative,
+  bool parseXmlInteger(XmlLiteParser* parser, const XmlPath& tagPath, uint64_t* magnitude, bool* negative,
                        int64_t minimum, uint64_t maximum, bool generateErrors);
+  // The same for an element already read.
+  bool integerOfElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
+                        uint64_t* magnitude, bool* negative, int64_t minimum, uint64_t maximum, bool generateErrors);
+
+  bool readsOneElement() const override { return true; }
+  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) override;
+  // Reading <integer> takes it; anything else is read to see whether it holds an integer.
+  bool probeReadsElement(const char* tag, size_t tagLength, bool isClosing) override;
 };
 
 template<typename IntType>
@@ -28,12 +36,25 @@ public:
   XmlIntegerOfWidth() : m_value(0) {}
   IntType value() const { return m_value; }
   void reset() override { XmlInteger::reset(); m_value = 0; }
-  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override
+  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override
   {
     uint64_t magnitude;
     bool negative;
     if (!parseXmlInteger(parser, tagPath, &magnitude, &negative, (int64_t)std::numeric_limits<IntType>::min(),
                          (uint64_t)std::numeric_limits<IntType>::max(), generateErrors)) {
+      return false;
+    }
+    setDefined();
+    m_value = negative ? (IntType)(0 - magnitude) : (IntType)magnitude;
+    return true;
+  }
+  bool takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
+                   bool generateErrors) override
+  {
+    uint64_t magnitude;
+    bool negative;
+    if (!integerOfElement(parser, tagPath, element, &magnitude, &negative, (int64_t)std::numeric_limits<IntType>::min(),
+                          (uint64_t)std::numeric_limits<IntType>::max(), generateErrors)) {
       return false;
     }
     setDefined();

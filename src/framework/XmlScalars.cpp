@@ -9,6 +9,13 @@
 static const char* const trueWords[] = { "true", "yes" };
 static const char* const falseWords[] = { "false", "no" };
 
+// The tags nextTagIsBooleanTag accepts.
+static bool isBooleanTag(const char* tag, size_t tagLength)
+{
+  return tagIs(tag, tagLength, "string") || tagIs(tag, tagLength, "true") ||
+         tagIs(tag, tagLength, "false");
+}
+
 // nextTagIsOpeningTag("string") || ("true") || ("false"), with the tag read
 // once when it reads; when it does not, the other two looks start where the
 // reader stopped, as they always did.
@@ -18,51 +25,76 @@ static bool nextTagIsBooleanTag(XmlLiteParser* parser)
   size_t tagLength;
   bool isOpening, isClosing;
   if (parser->peekNextTag(&tag, &tagLength, &isOpening, &isClosing)) {
-    return !isClosing && (strnIsEqual(tag, tagLength, "string") || strnIsEqual(tag, tagLength, "true") ||
-                          strnIsEqual(tag, tagLength, "false"));
+    return !isClosing && isBooleanTag(tag, tagLength);
   }
   return parser->nextTagIsOpeningTag("true") || parser->nextTagIsOpeningTag("false");
 }
 
-bool XmlBool::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
+// The value of an element a boolean reads; false when it holds none.
+static bool booleanOf(const XmlElementRead& element, bool* value)
+{
+  if (strnIsEqualIC(element.tag, element.tagLength, "true")) {
+    *value = true;
+    return element.textLength == 0;
+  }
+  if (strnIsEqualIC(element.tag, element.tagLength, "false")) {
+    *value = false;
+    return element.textLength == 0;
+  }
+  if (!tagIs(element.tag, element.tagLength, "string")) return false;
+  if (isOneOf(element.text, element.textLength, trueWords)) {
+    *value = true;
+    return true;
+  }
+  if (isOneOf(element.text, element.textLength, falseWords)) {
+    *value = false;
+    return true;
+  }
+  return false;
+}
+
+bool XmlBool::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
   int32_t line = parser->m_line;
   if (!nextTagIsBooleanTag(parser)) {
-    return parser->addXmlError(generateErrors, S8Printf("Expecting boolean value at line %d.", line));
+    return generateErrors && parser->addXmlError(generateErrors, S8Printf("Expecting boolean value at line %d.", line));
   }
-  const char* tag;
-  size_t tagLength;
-  const char* text;
-  size_t textLength;
-  if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
-  if (strnIsEqualIC(tag, tagLength, "true")) {
-    if (textLength == 0) {
-      setDefined();
-      m_value = true;
-      return true;
-    }
+  XmlElementRead element;
+  element.line = line;
+  if (!parser->getSimpleTag(&element.tag, &element.tagLength, &element.text, &element.textLength, NULL, generateErrors)) return false;
+  return takeElement(parser, tagPath, element, generateErrors);
+}
+
+bool XmlBool::wouldTakeElement(XmlLiteParser*, const XmlElementRead& element)
+{
+  bool value;
+  return isBooleanTag(element.tag, element.tagLength) && booleanOf(element, &value);
+}
+
+bool XmlBool::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
+                          bool generateErrors)
+{
+  bool value;
+  if (booleanOf(element, &value)) {
+    setDefined();
+    m_value = value;
+    return true;
+  }
+  // Probes say nothing: their texts are not even formatted.
+  if (!generateErrors) return false;
+  int32_t line = element.line;
+  if (strnIsEqualIC(element.tag, element.tagLength, "true")) {
     parser->addError(generateErrors, S8Printf("Tag 'true' cannot contains text at line %d.", line));
-  } else if (strnIsEqualIC(tag, tagLength, "false")) {
-    if (textLength == 0) {
-      setDefined();
-      m_value = false;
-      return true;
-    }
+  } else if (strnIsEqualIC(element.tag, element.tagLength, "false")) {
     parser->addError(generateErrors, S8Printf("Tag 'false' cannot contains text at line %d.", line));
-  } else if (strnIsEqual(tag, tagLength, "string")) {
-    if (isOneOf(text, textLength, trueWords)) {
-      setDefined();
-      m_value = true;
-      return true;
-    }
-    if (isOneOf(text, textLength, falseWords)) {
-      setDefined();
-      m_value = false;
-      return true;
-    }
   }
   return parser->addError(generateErrors, S8Printf("Expecting <true/> <false/> or <string> tag containing true, false, yes or no tag '%s:%d'", tagPath.c_str(), line));
+}
+
+bool XmlBool::probeReadsElement(const char* tag, size_t tagLength, bool isClosing)
+{
+  return !isClosing && isBooleanTag(tag, tagLength);
 }
 
 bool XmlBool::isTheNextTag(XmlLiteParser* parser)
@@ -74,7 +106,7 @@ bool XmlBool::isTheNextTag(XmlLiteParser* parser)
   return result;
 }
 
-bool XmlString8::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
+bool XmlString8::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
   int32_t line = parser->m_line;
@@ -83,12 +115,25 @@ bool XmlString8::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath
   const char* text;
   size_t textLength;
   if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
-  if (strnIsEqual(tag, tagLength, "string")) {
+  XmlElementRead element = { tag, tagLength, text, textLength, line };
+  return takeElement(parser, tagPath, element, generateErrors);
+}
+
+bool XmlString8::wouldTakeElement(XmlLiteParser*, const XmlElementRead& element)
+{
+  return tagIs(element.tag, element.tagLength, "string");
+}
+
+bool XmlString8::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
+                             bool generateErrors)
+{
+  if (tagIs(element.tag, element.tagLength, "string")) {
     setDefined();
-    m_value.strsicpy(text, textLength);
+    m_value.strsicpy(element.text, element.textLength);
     return true;
   }
-  return parser->addXmlError(generateErrors, S8Printf("Expecting a <string> tag following key '%s' at line %d.", tagPath.c_str(), line));
+  if (!generateErrors) return false;
+  return parser->addXmlError(generateErrors, S8Printf("Expecting a <string> tag following key '%s' at line %d.", tagPath.c_str(), element.line));
 }
 
 bool XmlString8::isTheNextTag(XmlLiteParser* parser)
@@ -96,12 +141,12 @@ bool XmlString8::isTheNextTag(XmlLiteParser* parser)
   return parser->nextTagIsOpeningTag("string");
 }
 
-bool XmlString8::validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool)
+bool XmlString8::validate(XmlLiteParser*, const XmlPath&, const XmlParserPosition&, bool)
 {
   return m_canBeEmpty || m_value.notEmpty();
 }
 
-bool XmlKey::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
+bool XmlKey::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
   int32_t line = parser->m_line;
@@ -110,7 +155,7 @@ bool XmlKey::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bo
   const char* text;
   size_t textLength;
   if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
-  if (strnIsEqual(tag, tagLength, "key")) {
+  if (tagIs(tag, tagLength, "key")) {
     setDefined();
     m_value.strsicpy(text, textLength);
     return true;
@@ -123,7 +168,7 @@ bool XmlKey::isTheNextTag(XmlLiteParser* parser)
   return parser->nextTagIsOpeningTag("key");
 }
 
-bool XmlKey::validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool)
+bool XmlKey::validate(XmlLiteParser*, const XmlPath&, const XmlParserPosition&, bool)
 {
   return m_value.notEmpty();
 }
@@ -141,7 +186,7 @@ bool XmlData::setDataValue(const unsigned char* bytes, size_t length)
   return true;
 }
 
-bool XmlData::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
+bool XmlData::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
   int32_t line = parser->m_line;
@@ -150,17 +195,30 @@ bool XmlData::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, b
   const char* text;
   size_t textLength;
   if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
-  if (strnIsEqual(tag, tagLength, "string")) {
-    return setDataValue((const unsigned char*)text, textLength);
+  XmlElementRead element = { tag, tagLength, text, textLength, line };
+  return takeElement(parser, tagPath, element, generateErrors);
+}
+
+bool XmlData::wouldTakeElement(XmlLiteParser*, const XmlElementRead& element)
+{
+  return tagIs(element.tag, element.tagLength, "string") || tagIs(element.tag, element.tagLength, "data");
+}
+
+bool XmlData::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
+                          bool generateErrors)
+{
+  if (tagIs(element.tag, element.tagLength, "string")) {
+    return setDataValue((const unsigned char*)element.text, element.textLength);
   }
-  if (strnIsEqual(tag, tagLength, "data")) {
+  if (tagIs(element.tag, element.tagLength, "data")) {
     size_t decodedSize = 0;
-    unsigned char* decoded = Base64DecodeTolvex(text, textLength, &decodedSize);
+    unsigned char* decoded = Base64DecodeTolvex(element.text, element.textLength, &decodedSize);
     setDefined();
     m_value.stealValueFrom(decoded, decodedSize);
     return true;
   }
-  return parser->addError(generateErrors, S8Printf("Expecting a <data> tag following key '%s' at line %d.", tagPath.c_str(), line));
+  if (!generateErrors) return false;
+  return parser->addError(generateErrors, S8Printf("Expecting a <data> tag following key '%s' at line %d.", tagPath.c_str(), element.line));
 }
 
 bool XmlData::isTheNextTag(XmlLiteParser* parser)

@@ -36,7 +36,12 @@ public:
   void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value = false; }
   bool isTheNextTag(XmlLiteParser* parser) override;
-  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
+  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override;
+  bool readsOneElement() const override { return true; }
+  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) override;
+  bool takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
+                   bool generateErrors) override;
+  bool probeReadsElement(const char* tag, size_t tagLength, bool isClosing) override;
 };
 
 class XmlString8 : public XmlAbstractType
@@ -52,8 +57,12 @@ public:
   void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value.setEmpty(); }
   bool isTheNextTag(XmlLiteParser* parser) override;
-  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override;
+  bool readsOneElement() const override { return true; }
+  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) override;
+  bool takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
+                   bool generateErrors) override;
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
 };
 
 class XmlString8AllowEmpty : public XmlString8
@@ -72,8 +81,8 @@ public:
   void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value.setEmpty(); }
   bool isTheNextTag(XmlLiteParser* parser) override;
-  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override;
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
 };
 
 class XmlData : public XmlAbstractType
@@ -87,5 +96,9 @@ public:
   void reset() override { XmlAbstractType::reset(); m_value.setSize(0); }
   bool setDataValue(const unsigned char* bytes, size_t length);
   bool isTheNextTag(XmlLiteParser* parser) override;
-  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
+  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override;
+  bool readsOneElement() const override { return true; }
+  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) override;
+  bool takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
+                   bool generateErrors) override;
 };

@@ -8,10 +8,62 @@ bool XmlUnion::isTheNextTag(XmlLiteParser* parser)
   return false;
 }
 
-bool XmlUnion::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
+// The element read once, silently, and judged by each alternative as its
+// probe would have; false when that is not sure to come out as the probes
+// would (the caller then probes). The first alternative's probe reads the
+// element too, so reading it here, with the cursor and the messages put
+// back where it fails, leaves nothing the probes would not leave.
+bool XmlUnion::parseElementOnce(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors, Table table,
+                                bool* result)
+{
+  for (XmlUnionField& field : table) {
+    if (!field.m_value.readsOneElement() || field.m_value.isDefined()) return false;
+  }
+  XmlParserPosition start = parser->getPosition();
+  size_t before = parser->messageCount();
+  const char* tag;
+  size_t tagLength;
+  bool isOpening, isClosing;
+  if (!parser->peekNextTag(&tag, &tagLength, &isOpening, &isClosing) ||
+      !table.begin()->m_value.probeReadsElement(tag, tagLength, isClosing)) {
+    parser->dropMessagesFrom(before);
+    parser->restorePosition(start);
+    return false;
+  }
+  XmlElementRead element;
+  element.line = start.line;
+  if (!parser->getSimpleTag(&element.tag, &element.tagLength, &element.text, &element.textLength, NULL, false) ||
+      parser->messageCount() != before) {
+    parser->dropMessagesFrom(before);
+    parser->restorePosition(start);
+    return false;
+  }
+  XmlParserPosition end = parser->getPosition();
+  for (XmlUnionField& field : table) {
+    XmlAbstractType& alternative = field.m_value;
+    if (!alternative.wouldTakeElement(parser, element)) continue;
+    parser->restorePosition(end);
+    if (!alternative.takeElement(parser, tagPath, element, generateErrors)) {
+      *result = false;
+      return true;
+    }
+    setDefined();
+    *result = true;
+    return true;
+  }
+  // No alternative: every probe left the cursor where it was.
+  parser->restorePosition(start);
+  *result = parser->addError(generateErrors, S8Printf("Expecting %s for tag '%s:%d'", getDescription(), tagPath.c_str(), start.line));
+  return true;
+}
+
+bool XmlUnion::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   int32_t line = parser->m_line;
-  for (XmlUnionField& field : fields("XmlUnion::parseFromXmlLite() : no field defined")) {
+  Table table = fields("XmlUnion::parseFromXmlLite() : no field defined");
+  bool result;
+  if (parseElementOnce(parser, tagPath, generateErrors, table, &result)) return result;
+  for (XmlUnionField& field : table) {
     XmlAbstractType& alternative = field.m_value;
     if (!alternative.isTheNextTag(parser)) continue;
     if (!alternative.parseFromXmlLite(parser, tagPath, generateErrors)) return false;

@@ -15,13 +15,16 @@ public:
   const char* getDescription() override { return describeFields(&m_description, '|'); }
   void reset() override { resetFields("XmlUnion::reset() : no field defined"); }
   bool isTheNextTag(XmlLiteParser* parser) override;
-  bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
+  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override;
   // Only the alternative that was read holds anything to check.
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
   {
     return validateFields(parser, tagPath, keyPos, generateErrors, true);
   }
   void describeSchema(XmlSchemaNode* node) override;
+
+private:
+  bool parseElementOnce(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors, Table table, bool* result);
 };
 
 class XmlInt64OrBool : public XmlUnion

@@ -13,7 +13,7 @@ DSDT_Class::~DSDT_Class() {}
 // A fix written under both of its names, or twice under one, keeps only the
 // value written last. These warnings and the value's own messages are always
 // recorded, whatever the caller asked.
-XmlAbstractType* ACPI_DSDT_Fixes_Class::parseValueFromXmlLite(XmlLiteParser* parser, const XString8& tagPath,
+XmlAbstractType* ACPI_DSDT_Fixes_Class::parseValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath,
                                                               bool /*generateErrors*/, const XmlParserPosition& keyPos,
                                                               const char* key, size_t keyLength, bool* found)
 {

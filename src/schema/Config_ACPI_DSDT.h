@@ -87,7 +87,7 @@ public:
 
   ~ACPI_DSDT_Fixes_Class() override;
 
-  XmlAbstractType* parseValueFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors,
+  XmlAbstractType* parseValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
                                          const XmlParserPosition& keyPos, const char* key, size_t keyLength,
                                          bool* found) override;
   void reset() override;

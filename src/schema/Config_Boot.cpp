@@ -4,7 +4,7 @@
 
 static const char* const customLogoWords[] = { "Apple", "Alternate", "Theme" };
 
-bool Boot_Class::CustomLogo_Class::validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos,
+bool Boot_Class::CustomLogo_Class::validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos,
                                             bool generateErrors)
 {
   if (!XmlUnion::validate(parser, tagPath, keyPos, generateErrors)) return false;

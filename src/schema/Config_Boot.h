@@ -19,7 +19,7 @@ public:
     XmlData m_data;
     XML_FIELDS(3) = { { m_bool }, { m_string }, { m_data } };
 
-    bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
     void describeSchema(XmlSchemaNode* node) override;
   };
 

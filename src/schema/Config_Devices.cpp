@@ -16,7 +16,7 @@ Devices_Audio_Class::Inject_Class::~Inject_Class() {}
 
 // The union has already rejected an empty string; besides a layout number
 // only these two words mean something.
-bool Devices_Audio_Class::Inject_Class::validate(XmlLiteParser* parser, const XString8& tagPath,
+bool Devices_Audio_Class::Inject_Class::validate(XmlLiteParser* parser, const XmlPath& tagPath,
                                                  const XmlParserPosition& keyPos, bool generateErrors)
 {
   if (!XmlUnion::validate(parser, tagPath, keyPos, generateErrors)) return false;

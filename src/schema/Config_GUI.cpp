@@ -5,7 +5,7 @@
 static const char* const embeddedThemeTypes[] = { "Dark", "Light", "Daytime" };
 static const char* const consoleModeWords[] = { "Max", "Min" };
 
-bool GUI_Class::EmbeddedThemeType_Class::validate(XmlLiteParser* parser, const XString8&,
+bool GUI_Class::EmbeddedThemeType_Class::validate(XmlLiteParser* parser, const XmlPath&,
                                                   const XmlParserPosition& keyPos, bool generateErrors)
 {
   if (value().isEmpty()) return false;
@@ -13,14 +13,14 @@ bool GUI_Class::EmbeddedThemeType_Class::validate(XmlLiteParser* parser, const X
   return parser->addError(generateErrors, S8Printf("EmbeddedThemeType must \"Dark\" \"Light\" or \"Daytime\" at line %d.", keyPos.line));
 }
 
-bool GUI_Class::ScreenResolution_Class::validate(XmlLiteParser* parser, const XString8& tagPath,
+bool GUI_Class::ScreenResolution_Class::validate(XmlLiteParser* parser, const XmlPath& tagPath,
                                                  const XmlParserPosition& keyPos, bool generateErrors)
 {
   // Any non-empty text: the resolution's format is the loader's business.
   return XmlString8::validate(parser, tagPath, keyPos, generateErrors);
 }
 
-bool GUI_Class::ConsoleMode_Class::validate(XmlLiteParser* parser, const XString8& tagPath,
+bool GUI_Class::ConsoleMode_Class::validate(XmlLiteParser* parser, const XmlPath& tagPath,
                                             const XmlParserPosition& keyPos, bool generateErrors)
 {
   if (!XmlInt64OrString::validate(parser, tagPath, keyPos, generateErrors)) return false;
@@ -34,7 +34,7 @@ static const char* const knownLanguageCodes[] = {
   "en", "ru", "ua", "fr", "it", "es", "pt", "br", "de", "nl", "pl", "cz", "hr", "id", "zh_CN", "ro", "ko",
 };
 
-bool GUI_Class::Language_Class::validate(XmlLiteParser* parser, const XString8&, const XmlParserPosition& keyPos,
+bool GUI_Class::Language_Class::validate(XmlLiteParser* parser, const XmlPath&, const XmlParserPosition& keyPos,
                                          bool generateErrors)
 {
   if (value().isEmpty()) return false;

@@ -54,27 +54,27 @@ public:
   class EmbeddedThemeType_Class : public XmlString8
   {
   public:
-    bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
     void describeSchema(XmlSchemaNode* node) override;
   };
 
   class ScreenResolution_Class : public XmlString8
   {
   public:
-    bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
   };
 
   class ConsoleMode_Class : public XmlInt64OrString
   {
   public:
-    bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
     void describeSchema(XmlSchemaNode* node) override;
   };
 
   class Language_Class : public XmlString8
   {
   public:
-    bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
     void describeSchema(XmlSchemaNode* node) override;
   };
 

@@ -7,7 +7,7 @@ static const char* const hiddenWords[] = { "Always" };
 // The level is part of the message text.
 static_assert(GUI_Custom_Entry_Class::maxSubEntriesLevel == 32, "update the SubEntries nesting message");
 
-bool GUI_Custom_Entry_Class::Hidden_Class::validate(XmlLiteParser* parser, const XString8& tagPath,
+bool GUI_Custom_Entry_Class::Hidden_Class::validate(XmlLiteParser* parser, const XmlPath& tagPath,
                                                     const XmlParserPosition& keyPos, bool generateErrors)
 {
   if (!XmlUnion::validate(parser, tagPath, keyPos, generateErrors)) return false;
@@ -16,7 +16,7 @@ bool GUI_Custom_Entry_Class::Hidden_Class::validate(XmlLiteParser* parser, const
   return parser->addWarning(generateErrors, S8Printf("Expecting a boolean or \"Always\" for tag '%s:%d'.", tagPath.c_str(), keyPos.line));
 }
 
-bool GUI_Custom_Entry_Class::SubEntries_Class::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath,
+bool GUI_Custom_Entry_Class::SubEntries_Class::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath,
                                                                 bool generateErrors)
 {
   if (m_ownerLevel >= maxSubEntriesLevel) {

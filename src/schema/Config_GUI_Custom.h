@@ -27,7 +27,7 @@ public:
     XmlBool m_bool;
     XmlString8 m_string;
     XML_FIELDS(2) = { { m_bool }, { m_string } };
-    bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
     void describeSchema(XmlSchemaNode* node) override;
   };
 
@@ -38,7 +38,7 @@ public:
 
   public:
     explicit SubEntries_Class(size_t ownerLevel) : m_ownerLevel(ownerLevel) {}
-    bool parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors) override;
+    bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override;
     void describeSchema(XmlSchemaNode* node) override;
 
   protected:

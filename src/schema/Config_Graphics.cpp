@@ -1,6 +1,6 @@
 #include "Config_Graphics.h"
 
-bool Graphics_EDID_Class::validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors)
+bool Graphics_EDID_Class::validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors)
 {
   if (!XmlDict::validate(parser, tagPath, keyPos, generateErrors)) return false;
   if (!m_Inject.isDefined()) {

@@ -56,7 +56,7 @@ public:
   };
 
   // Custom goes with Inject true, and only as whole 128-byte blocks.
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
 };
 
 // One entry of ATI and of NVIDIA; Model is required.

@@ -3,7 +3,7 @@
 namespace {
 
 // A patch entry that has no bytes to find nor to replace with patches nothing.
-bool patchHasFindOrReplace(const XmlData& find, const XmlData& replace, XmlLiteParser* parser, const XString8& tagPath,
+bool patchHasFindOrReplace(const XmlData& find, const XmlData& replace, XmlLiteParser* parser, const XmlPath& tagPath,
                            const XmlParserPosition& keyPos, bool generateErrors)
 {
   if (find.isDefined() && find.value().size() > 0) return true;
@@ -13,25 +13,25 @@ bool patchHasFindOrReplace(const XmlData& find, const XmlData& replace, XmlLiteP
 
 } // namespace
 
-bool KernelAndKextPatches_KextsToPatch_Class::validate(XmlLiteParser* parser, const XString8& tagPath,
+bool KernelAndKextPatches_KextsToPatch_Class::validate(XmlLiteParser* parser, const XmlPath& tagPath,
                                                        const XmlParserPosition& keyPos, bool generateErrors)
 {
   return patchHasFindOrReplace(m_Find, m_Replace, parser, tagPath, keyPos, generateErrors);
 }
 
-bool KernelAndKextPatches_KernelToPatch_Class::validate(XmlLiteParser* parser, const XString8& tagPath,
+bool KernelAndKextPatches_KernelToPatch_Class::validate(XmlLiteParser* parser, const XmlPath& tagPath,
                                                         const XmlParserPosition& keyPos, bool generateErrors)
 {
   return patchHasFindOrReplace(m_Find, m_Replace, parser, tagPath, keyPos, generateErrors);
 }
 
-bool KernelAndKextPatches_BootPatch_Class::validate(XmlLiteParser* parser, const XString8& tagPath,
+bool KernelAndKextPatches_BootPatch_Class::validate(XmlLiteParser* parser, const XmlPath& tagPath,
                                                     const XmlParserPosition& keyPos, bool generateErrors)
 {
   return patchHasFindOrReplace(m_Find, m_Replace, parser, tagPath, keyPos, generateErrors);
 }
 
-bool KernelAndKextPatches_Class::validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos,
+bool KernelAndKextPatches_Class::validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos,
                                           bool generateErrors)
 {
   if (m_ATIConnectorsController.isDefined()) return true;

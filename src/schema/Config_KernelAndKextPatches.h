@@ -47,7 +47,7 @@ public:
     { "InfoPlistPatch", m_InfoPlistPatch },
   };
 
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
 };
 
 // One entry of KernelToPatch: a kext entry without InfoPlistPatch.
@@ -88,7 +88,7 @@ public:
     { "MatchBuild", m_MatchBuild },
   };
 
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
 };
 
 // One entry of BootPatches: no Name, Procedure or InfoPlistPatch.
@@ -125,7 +125,7 @@ public:
     { "MatchBuild", m_MatchBuild },
   };
 
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
 };
 
 class KernelAndKextPatches_Class : public XmlDict
@@ -170,5 +170,5 @@ public:
   };
 
   // The ATI connector keys only mean something with a controller; never fails.
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
 };

@@ -25,7 +25,7 @@ public:
   ~Quirks_MmioWhitelist_Class() override {}
 
   // An enabled range needs an address.
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
 };
 
 class Quirks_Class : public XmlDict
@@ -100,5 +100,5 @@ public:
   Quirks_Class() {}
   ~Quirks_Class() override {}
 
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
 };

@@ -1,6 +1,6 @@
 #include "Config_RtVariables.h"
 
-bool Devices_RtVariables::ROM_Class::validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool)
+bool Devices_RtVariables::ROM_Class::validate(XmlLiteParser*, const XmlPath&, const XmlParserPosition&, bool)
 {
   return true;
 }

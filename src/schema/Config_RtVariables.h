@@ -34,7 +34,7 @@ public:
   class ROM_Class : public XmlData
   {
   public:
-    bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
   };
 
   ROM_Class m_ROM;

@@ -15,7 +15,7 @@ public:
   class Type_Class : public XmlString8
   {
   public:
-    bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
     void describeSchema(XmlSchemaNode* node) override;
   };
 
@@ -37,7 +37,7 @@ public:
     { "Type", m_Type },
   };
 
-  bool validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool) override { return true; }
+  bool validate(XmlLiteParser*, const XmlPath&, const XmlParserPosition&, bool) override { return true; }
 };
 
 class SMBIOS_Memory_Class : public XmlDict
@@ -53,7 +53,7 @@ public:
     { "Modules", m_Modules },
   };
 
-  bool validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool) override { return true; }
+  bool validate(XmlLiteParser*, const XmlPath&, const XmlParserPosition&, bool) override { return true; }
 };
 
 class SMBIOS_Slots_Class : public XmlDict
@@ -63,7 +63,7 @@ public:
   class Device_Class : public XmlString8
   {
   public:
-    bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
     void describeSchema(XmlSchemaNode* node) override;
   };
 
@@ -79,7 +79,7 @@ public:
     { "Name", m_Name },
   };
 
-  bool validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool) override { return true; }
+  bool validate(XmlLiteParser*, const XmlPath&, const XmlParserPosition&, bool) override { return true; }
 };
 
 class SMBIOS_Class : public XmlDict
@@ -147,5 +147,5 @@ public:
     { "NoRomInfo", m_NoRomInfo },
   };
 
-  bool validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool) override { return true; }
+  bool validate(XmlLiteParser*, const XmlPath&, const XmlParserPosition&, bool) override { return true; }
 };

@@ -6,14 +6,14 @@ static const char* const injectKextsWords[] = { "Detect" };
 
 // Each value was checked as it was read; a missing CustomUUID must not drop
 // the whole section.
-bool SystemParameters_Class::validate(XmlLiteParser*, const XString8&, const XmlParserPosition&, bool)
+bool SystemParameters_Class::validate(XmlLiteParser*, const XmlPath&, const XmlParserPosition&, bool)
 {
   return true;
 }
 
 // The union's own check is deliberately skipped, so that an empty string is
 // reported here instead of being dropped silently.
-bool SystemParameters_Class::InjectKexts_Class::validate(XmlLiteParser* parser, const XString8& tagPath,
+bool SystemParameters_Class::InjectKexts_Class::validate(XmlLiteParser* parser, const XmlPath& tagPath,
                                                          const XmlParserPosition& keyPos, bool generateErrors)
 {
   if (!isDefined()) return true;

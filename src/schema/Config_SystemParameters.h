@@ -14,7 +14,7 @@ public:
   class InjectKexts_Class : public XmlBoolOrString
   {
   public:
-    bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+    bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
     void describeSchema(XmlSchemaNode* node) override;
   };
 
@@ -37,5 +37,5 @@ public:
   SystemParameters_Class() {}
   ~SystemParameters_Class() override {}
 
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
 };

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "XmlArray.h"
 #include "XmlComposite.h"
@@ -248,6 +249,33 @@ struct DictRun
   }
 };
 
+// The index finds what a walk over the table with strnIsEqualIC finds: the
+// first name equal but for ASCII case, also among names that share a bucket
+// (same length, same first and last letters) or differ only by case.
+TEST(XmlDictTest, FieldIndexFindsTheFirstNameAsTheWalkDoes)
+{
+  XmlBool b[8];
+  XmlDictField table[] = {
+    { "Abc", b[0] }, { "aBC", b[1] }, { "AXC", b[2] }, { "A", b[3] },
+    { "Long_Name", b[4] }, { "long_name", b[5] }, { "L_n", b[6] }, { "Z9", b[7] },
+  };
+  const size_t count = sizeof table / sizeof table[0];
+  XmlFieldIndex<XmlDictField> index(table, count);
+  std::vector<std::string> keys = { "", "a", "A", "ab", "abc", "ABC", "aBc", "axc", "AxC", "abd", "Abcd",
+                                    "long_name", "LONG_NAME", "Long_Nam", "l_N", "z9", "Z", "9", "[bc",
+                                    std::string("A\0c", 3), std::string("Z9\0", 3), "\xc1" "bc" };
+  // A shorter table than the index was made for is walked instead.
+  for (size_t n : { count, count - 3 }) {
+    for (const std::string& key : keys) {
+      size_t expected = n;
+      for (size_t i = 0; i < n && expected == n; ++i) {
+        if (strnIsEqualIC(key.data(), key.size(), table[i].m_name)) expected = i;
+      }
+      EXPECT_EQ(index.find(table, n, key.data(), key.size()), expected) << "key '" << key << "', " << n << " names";
+    }
+  }
+}
+
 TEST(XmlDictTest, WalkReportsAndGoesOn)
 {
   DictRun r("<dict><key>Section</key><dict>\n"
@@ -337,7 +365,7 @@ TEST(XmlArrayTest, ElementPathsAndValidation)
 class WarningElement : public Element
 {
 public:
-  bool validate(XmlLiteParser* parser, const XString8& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
   {
     if (!Element::validate(parser, tagPath, keyPos, generateErrors)) return false;
     if (strcmp(m_Name.value().c_str(), "warn") == 0) parser->addWarning(generateErrors, S8Printf("w %s:%d", tagPath.c_str(), keyPos.line));
@@ -386,6 +414,45 @@ TEST(XmlUnionTest, ChoosesByProbing)
   EXPECT_EQ(range.messages, "E:Expecting an integer between -2147483648 and 2147483647 for tag '/K:1'.|");
   Read<XmlInt32OrBoolOrData> data("<string>abc</string>");
   EXPECT_EQ(data.value.m_data.value().size(), 3u);
+}
+
+// A union reads its element once when it can; where the element is broken the
+// alternatives still probe it one by one, and a reading error is reported by
+// every probe that meets it (twice for the end of the file in the closing tag
+// of an int32|data, once by the probe and once by the data).
+TEST(XmlUnionTest, BrokenElementsReportAsTheProbesDo)
+{
+  struct Case
+  {
+    const char* text;
+    bool intOrData;
+    bool boolStringOrData;
+    const char* messages; // of XmlInt32OrData, '#', of XmlBoolOrStringOrData
+  };
+  const char* eof17 = "E:Unexpected end of file at line 1 col 17 while looking for closing char '>'\n|";
+  const char* eof18 = "E:Unexpected end of file at line 1 col 18 while looking for closing char '>'\n|";
+  const char* close11 = "E:Expected closing tag 'data' at line 1 col 11\n|";
+  const std::string cases[][2] = {
+    { "<data>AA==</data", std::string(eof17) + eof17 + "#" + eof17 },
+    { "<data>AA==</dat>", std::string(close11) + "#" + close11 },
+    { "<data>AA==<data>", std::string(close11) + "#" + close11 },
+    { "<string>1</string", std::string(eof18) + eof18 + "#" + eof18 + eof18 },
+    { "</dict>", "E:Expecting int32|data for tag '/K:1'|#E:Expecting bool|string|data for tag '/K:1'|" },
+    { "<integer>x</integer>", "E:Expecting an integer starting with a decimal digit, a minus sign or '0x' for tag '/K:1'.|"
+                              "#E:Expecting bool|string|data for tag '/K:1'|" },
+  };
+  for (const auto& c : cases) {
+    Read<XmlInt32OrData> r(c[0]);
+    Read<XmlBoolOrStringOrData> b(c[0]);
+    EXPECT_FALSE(r.result) << c[0];
+    EXPECT_FALSE(b.result) << c[0];
+    EXPECT_EQ(r.messages + "#" + b.messages, c[1]) << c[0];
+  }
+  // The probe's -0 is silent; the real reading warns once.
+  Read<XmlInt32OrData> zero("<string>-0</string>");
+  EXPECT_TRUE(zero.result);
+  EXPECT_EQ(zero.messages, "W:Integer is -0. It's mathematically correct but looks like a mistake for tag '/K:1'. Corrected to 0.|");
+  EXPECT_EQ(zero.value.m_int32.value(), 0);
 }
 
 class BoolOrDict : public XmlUnion
