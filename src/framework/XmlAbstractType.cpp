@@ -14,6 +14,6 @@ bool XmlAbstractType::validate(XmlLiteParser*, const XString8&, const XmlParserP
 void XmlAbstractType::resetIfAlreadyDefined(XmlLiteParser* parser, const XString8& tagPath)
 {
   if (!isDefined()) return;
-  parser->addWarning(true, S8Printf("Tag '%s:%d' is already defined. Previous value ignored.", tagPath.c_str(), parser->m_line));
+  parser->addWarning(true, S8Printf("Tag '%s:%d' is already defined. Previous value ignored.", tagPath.c_str(), parser->line()));
   reset();
 }

@@ -27,7 +27,7 @@ static bool nextTagIsBooleanTag(XmlLiteParser* parser)
 bool XmlBool::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
-  int32_t line = parser->m_line;
+  int32_t line = parser->line();
   if (!nextTagIsBooleanTag(parser)) {
     return parser->addXmlError(generateErrors, S8Printf("Expecting boolean value at line %d.", line));
   }
@@ -77,7 +77,7 @@ bool XmlBool::isTheNextTag(XmlLiteParser* parser)
 bool XmlString8::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
-  int32_t line = parser->m_line;
+  int32_t line = parser->line();
   const char* tag;
   size_t tagLength;
   const char* text;
@@ -104,7 +104,7 @@ bool XmlString8::validate(XmlLiteParser*, const XString8&, const XmlParserPositi
 bool XmlKey::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
-  int32_t line = parser->m_line;
+  int32_t line = parser->line();
   const char* tag;
   size_t tagLength;
   const char* text;
@@ -144,7 +144,7 @@ bool XmlData::setDataValue(const unsigned char* bytes, size_t length)
 bool XmlData::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
-  int32_t line = parser->m_line;
+  int32_t line = parser->line();
   const char* tag;
   size_t tagLength;
   const char* text;

@@ -10,7 +10,7 @@ bool XmlUnion::isTheNextTag(XmlLiteParser* parser)
 
 bool XmlUnion::parseFromXmlLite(XmlLiteParser* parser, const XString8& tagPath, bool generateErrors)
 {
-  int32_t line = parser->m_line;
+  int32_t line = parser->line();
   for (XmlUnionField& field : fields("XmlUnion::parseFromXmlLite() : no field defined")) {
     XmlAbstractType& alternative = field.m_value;
     if (!alternative.isTheNextTag(parser)) continue;

@@ -71,7 +71,7 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
     report->outcome = ok ? Outcome::Checked : Outcome::Stopped;
     // The parser's copy is the text as checked.
     if (options.hints && !report->findings.empty())
-      addHints(report, parser->m_buffer, (size_t)(parser->m_bufferEnd - parser->m_buffer));
+      addHints(report, parser->buffer(), (size_t)(parser->bufferEnd() - parser->buffer()));
   }
   setCheckedFile(outer);
   if (options.keepTree) {

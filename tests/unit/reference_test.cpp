@@ -39,7 +39,7 @@ struct Cursor
 
 Cursor cursorOf(const XmlLiteParser& parser)
 {
-  return { parser.m_current, parser.m_line, parser.m_column };
+  return { parser.current(), parser.line(), parser.column() };
 }
 
 std::ostream& operator<<(std::ostream& out, const Cursor& c)
@@ -61,7 +61,7 @@ struct Twins
     }
   }
   // The plain parser's cursor, as an offset into the fast parser's buffer.
-  Cursor plainCursor() const { return { fast.m_buffer + (plain.m_current - plain.m_buffer), plain.m_line, plain.m_column }; }
+  Cursor plainCursor() const { return { fast.buffer() + (plain.current() - plain.buffer()), plain.line(), plain.column() }; }
 };
 
 bool isSpace(char c)
@@ -110,17 +110,17 @@ TEST(ReaderReference, BulkScansAgreeWithSingleSteps)
       char got = t.fast.getString(&string, &length);
       const char* plainString = NULL;
       size_t plainLength = 0;
-      const char* at = t.plain.m_current;
+      const char* at = t.plain.current();
       if (!(at[0] == '/' && at[1] == '>')) {
         stepWhileSpace(t.plain);
         if (t.plain.getchar() != '<' && t.plain.getchar() != 0) {
-          const char* start = t.plain.m_current;
+          const char* start = t.plain.current();
           stepUntil(t.plain, '<');
-          const char* end = t.plain.m_current;
+          const char* end = t.plain.current();
           if (t.plain.getchar() == '<') {
             while (isSpace(end[-1])) --end;
           }
-          plainString = t.fast.m_buffer + (start - t.plain.m_buffer);
+          plainString = t.fast.buffer() + (start - t.plain.buffer());
           plainLength = (size_t)(end - start);
         }
       }
@@ -154,9 +154,9 @@ TagRead readTag(XmlLiteParser& p, bool peekFirst)
   r.tag = r.ok ? std::string(tag, tagLength) : "";
   r.opening = opening;
   r.closing = closing;
-  r.endOffset = p.m_current - p.m_buffer;
-  r.endLine = p.m_line;
-  r.endCol = p.m_column;
+  r.endOffset = p.current() - p.buffer();
+  r.endLine = p.line();
+  r.endCol = p.column();
   r.messages = messagesOf(p);
   return r;
 }
