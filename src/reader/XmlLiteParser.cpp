@@ -2,6 +2,9 @@
 
 #include <stdlib.h>
 #include <string.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 bool strnnIsEqual(const char* s1, size_t s1len, const char* s2, size_t s2len)
 {
@@ -68,6 +71,26 @@ static constexpr struct TextStopTable
     is[(unsigned char)'<'] = true;
   }
 } textStopTable{};
+
+// The first byte from p on that ends or interrupts a text; end is the text's
+// NUL. Sixteen bytes at a time while they lie in the text, where the vector
+// compare is at hand.
+static inline const char* findTextStop(const char* p, const char* end)
+{
+#ifdef __SSE2__
+  const __m128i lt = _mm_set1_epi8('<'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+  for (; end - p >= 16; p += 16) {
+    __m128i w = _mm_loadu_si128((const __m128i*)p);
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, lt), _mm_cmpeq_epi8(w, lf)), _mm_cmpeq_epi8(w, nul));
+    int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return p + __builtin_ctz((unsigned)mask);
+  }
+#else
+  (void)end;
+#endif
+  while (!textStopTable.is[(unsigned char)*p]) ++p;
+  return p;
+}
 
 static inline bool isAlnum(char c)
 {
@@ -383,7 +406,7 @@ inline __attribute__((always_inline)) char XmlLiteParser::readString(const char*
   const char* lineStart = NULL;
   int32_t lines = 0;
   for (;;) {
-    while (!textStopTable.is[(unsigned char)*p]) ++p;
+    p = findTextStop(p, m_bufferEnd);
     if (*p != '\n') break;
     ++lines;
     lineStart = ++p;
@@ -418,6 +441,28 @@ static inline bool sameName(const char* a, const char* b, size_t length, size_t 
   return true;
 }
 
+// Whether q holds '</', the length bytes of name, and '>'; name lies before q
+// in the text.
+inline bool XmlLiteParser::isClosingTagOf(const char* q, const char* name, size_t length) const
+{
+  if (q[0] != '<' || q[1] != '/') return false;
+  const char* c = q + 2;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // Both names compared as one word when they lie in the text.
+  if (length < 8 && m_bufferEnd - c >= 8) {
+    uint64_t a, b;
+    memcpy(&a, c, 8);
+    memcpy(&b, name, 8);
+    if (((a ^ b) & ((1ull << (8 * length)) - 1)) != 0) return false;
+    return c[length] == '>';
+  }
+#endif
+  for (size_t i = 0; i < length; ++i) {
+    if (c[i] != name[i]) return false;
+  }
+  return c[length] == '>';
+}
+
 bool XmlLiteParser::getSimpleTag(const char** tag, size_t* tagLength, const char** value, size_t* valueLength,
                                  const char* expectedTag, bool generateErrors)
 {
@@ -434,6 +479,15 @@ bool XmlLiteParser::getSimpleTag(const char** tag, size_t* tagLength, const char
   readString(value, valueLength);
   line = m_line;
   col = m_column;
+  // The closing tag that repeats a name read by the pointer scan (whose
+  // first byte is no line feed) is the same scan of the same bytes.
+  const char* q = m_current;
+  if ((*tag)[0] != '\n' && isClosingTagOf(q, *tag, *tagLength)) {
+    m_column += (int32_t)(*tagLength + 3);
+    m_current = q + *tagLength + 3;
+    moveForwardUntilSignificant();
+    return true;
+  }
   const char* closingTag;
   size_t closingTagLength;
   if (!readTag(&closingTag, &closingTagLength, &isOpening, &isClosing)) return false;
@@ -556,8 +610,7 @@ bool XmlLiteParser::getKeyTagValue(const char** value, size_t* valueLength, XmlP
   const char* p = m_current;
   if (p[0] == '<' && p[1] == 'k' && p[2] == 'e' && p[3] == 'y' && p[4] == '>') {
     const char* text = p + 5;
-    const char* q = text;
-    while (!textStopTable.is[(unsigned char)*q]) ++q;
+    const char* q = findTextStop(text, m_bufferEnd);
     if (q > text && q[0] == '<' && q[1] == '/' && q[2] == 'k' && q[3] == 'e' && q[4] == 'y' && q[5] == '>' &&
         !isWhiteSpace(text[0]) && text[0] != '/' && !isWhiteSpace(q[-1])) {
       *value = text;

@@ -105,8 +105,7 @@ public:
     const char* p = m_current;
     // Most runs are one line feed and tabs up to the next tag.
     if (*p == '\n') {
-      const char* q = p + 1;
-      while (*q == '\t') ++q;
+      const char* q = skipTabs(p + 1, m_bufferEnd);
       if ((unsigned char)*q > ' ') {
         ++m_line;
         m_column = (int32_t)(q - p);
@@ -207,6 +206,23 @@ private:
   int32_t m_line;
   int32_t m_column;
 
+  // The first byte from q on that is not a tab; end is the text's NUL.
+  // Indentation is read eight bytes at a time while they lie in the text.
+  static const char* skipTabs(const char* q, const char* end)
+  {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; end - q >= 8; q += 8) {
+      uint64_t w;
+      memcpy(&w, q, 8);
+      uint64_t other = w ^ 0x0909090909090909ull;
+      if (other != 0) return q + (__builtin_ctzll(other) >> 3);
+    }
+#else
+    (void)end;
+#endif
+    while (*q == '\t') ++q;
+    return q;
+  }
   // Moves the cursor forward to p over bytes that held `lines` line feeds,
   // the last of them ending just before lineStart.
   void advanceTo(const char* p, int32_t lines, const char* lineStart)
@@ -240,6 +256,7 @@ private:
 
   bool readTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
   char readString(const char** string, size_t* length);
+  bool isClosingTagOf(const char* q, const char* name, size_t length) const;
   // getNextTag for everything scanTag leaves: the rare tags, and the messages.
   bool getNextTagByteByByte(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
   bool peekedTagIs(const char* tag, size_t tagLength, bool opening);

@@ -407,7 +407,7 @@ TEST(ReaderReference, TagReadingAgreesWithSingleSteps)
   std::mt19937 rng(1222);
   static const char* const pieces[] = { "<key>", "</key>", "<dict>", "</dict>", "<dict/>", "<true/>", "<string>", "</string>",
                                         "<key>Name</key>", "<key> a </key>", "<key>a \t</key>", "<key>/></key>", "<key>a\nb</key>", "<k\n>",
-                                        "<", ">", "/", "/>", "</", "</true/>", "<a b>", "\n\t\t", "\t", " ", "\r", "\n", "text",
+                                        "<", ">", "/", "/>", "</", "</true/>", "</keys>", "<dictionary>", "</dictionary>", "<integers>1</integert>", "<a b>", "\n\t\t", "\t", " ", "\r", "\n", "text",
                                         "dict", "key", "\xC3\xA9", "<\xC3\xA9>", "<<b/>", "<1>", "<>" };
   for (int round = 0; round < 4000; ++round) {
     std::string text;
