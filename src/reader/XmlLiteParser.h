@@ -190,6 +190,9 @@ public:
   }
   template <size_t N> bool nextTagIsClosingTag(const char (&tag)[N])
   {
+    // A dictionary asks before every key.
+    const char* p = m_current;
+    if (p[0] == '<' && p[1] == 'k' && p[2] == 'e' && p[3] == 'y' && p[4] == '>') return false;
     const char* name;
     const char* end;
     switch (scanTag(m_current, &name, &end)) {
