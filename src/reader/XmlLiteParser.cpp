@@ -637,7 +637,7 @@ bool XmlLiteParser::wrongTagKind(const char* tag, bool opening, bool generateErr
   return addXmlError(generateErrors, S8Printf("Expecting closing tag '%s' at line %d.", tag, m_line));
 }
 
-bool XmlLiteParser::peekNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)
+bool XmlLiteParser::readAndRewind(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)
 {
   XmlParserPosition pos = getPosition();
   if (!getNextTag(tag, tagLength, isOpeningTag, isClosingTag)) return false;

@@ -153,7 +153,18 @@ public:
   bool getKeyTagValue(const char** value, size_t* valueLength, XmlParserPosition* keyPos, bool generateErrors);
   // getNextTag, then back where it started when the tag read (a failure
   // leaves the cursor where the reader stopped, as getNextTag does).
-  bool peekNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
+  bool peekNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)
+  {
+    const char* name;
+    const char* end;
+    TagScan scan = scanTag(m_current, &name, &end);
+    if (scan == ScannedOther) return readAndRewind(tag, tagLength, isOpeningTag, isClosingTag);
+    *tag = name;
+    *tagLength = (size_t)(end - name);
+    *isOpeningTag = scan == ScannedOpening;
+    *isClosingTag = scan == ScannedClosing;
+    return true;
+  }
 
   // The tag names below are literals: their length is known here.
   template <size_t N> bool consumeOpeningTag(const char (&tag)[N], bool generateErrors)
@@ -263,6 +274,7 @@ private:
   // getNextTag for everything scanTag leaves: the rare tags, and the messages.
   bool getNextTagByteByByte(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
   bool peekedTagIs(const char* tag, size_t tagLength, bool opening);
+  bool readAndRewind(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
   bool unexpectedTag(const char* tag, bool generateErrors);
   // The tag read is named tag, but is not an opening one (or a closing one).
   bool wrongTagKind(const char* tag, bool opening, bool generateErrors);
