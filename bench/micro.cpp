@@ -15,12 +15,7 @@ struct ParserOver
 {
   XmlLiteParser parser;
   explicit ParserOver(const std::string& text) { parser.init(text.data(), text.size()); }
-  void rewind()
-  {
-    parser.m_current = parser.m_buffer;
-    parser.m_line = 1;
-    parser.m_column = 1;
-  }
+  void rewind() { parser.restorePosition({ parser.buffer(), 1, 1 }); }
 };
 
 void BM_SkipIndentation(benchmark::State& state)

@@ -156,7 +156,7 @@ bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bo
     if (parser->m_xmlParsingError) return false;
     // An entry that consumed nothing without an error would loop forever;
     // only silent probing could get here.
-    if (parser->m_current == pos.p) return false;
+    if (parser->current() == pos.p) return false;
     if (value == NULL || !value->isDefined()) continue;
     XmlPath entryPath(tagPath, XmlPath::DictEntry, key, keyLength);
     if (!value->validate(parser, entryPath, pos, generateErrors)) value->reset();

@@ -20,7 +20,7 @@ static inline int hexDigit(char c)
 bool XmlInteger::parseXmlInteger(XmlLiteParser* parser, const XmlPath& tagPath, uint64_t* magnitude, bool* negative,
                                  int64_t minimum, uint64_t maximum, bool generateErrors)
 {
-  int32_t line = parser->m_line;
+  int32_t line = parser->line();
   resetIfAlreadyDefined(parser, tagPath);
   XmlElementRead element;
   element.line = line;

@@ -56,7 +56,7 @@ static bool booleanOf(const XmlElementRead& element, bool* value)
 bool XmlBool::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
-  int32_t line = parser->m_line;
+  int32_t line = parser->line();
   if (!nextTagIsBooleanTag(parser)) {
     return generateErrors && parser->addXmlError(generateErrors, S8Printf("Expecting boolean value at line %d.", line));
   }
@@ -109,7 +109,7 @@ bool XmlBool::isTheNextTag(XmlLiteParser* parser)
 bool XmlString8::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
-  int32_t line = parser->m_line;
+  int32_t line = parser->line();
   const char* tag;
   size_t tagLength;
   const char* text;
@@ -149,7 +149,7 @@ bool XmlString8::validate(XmlLiteParser*, const XmlPath&, const XmlParserPositio
 bool XmlKey::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
-  int32_t line = parser->m_line;
+  int32_t line = parser->line();
   const char* tag;
   size_t tagLength;
   const char* text;
@@ -189,7 +189,7 @@ bool XmlData::setDataValue(const unsigned char* bytes, size_t length)
 bool XmlData::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
-  int32_t line = parser->m_line;
+  int32_t line = parser->line();
   const char* tag;
   size_t tagLength;
   const char* text;

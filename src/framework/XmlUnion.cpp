@@ -59,7 +59,7 @@ bool XmlUnion::parseElementOnce(XmlLiteParser* parser, const XmlPath& tagPath, b
 
 bool XmlUnion::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
-  int32_t line = parser->m_line;
+  int32_t line = parser->line();
   Table table = fields("XmlUnion::parseFromXmlLite() : no field defined");
   bool result;
   if (parseElementOnce(parser, tagPath, generateErrors, table, &result)) return result;

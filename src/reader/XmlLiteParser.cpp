@@ -2,6 +2,9 @@
 
 #include <stdlib.h>
 #include <string.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 bool strnnIsEqual(const char* s1, size_t s1len, const char* s2, size_t s2len)
 {
@@ -12,7 +15,7 @@ bool strnnIsEqual(const char* s1, size_t s1len, const char* s2, size_t s2len)
 // The name's length is learnt while comparing: a shorter name meets its NUL
 // first, a longer one has none at slen. Field tables are scanned key by key,
 // so most names differ at the first byte.
-bool strnIsEqual(const char* s, size_t slen, const char* name)
+bool strnIsEqualLoop(const char* s, size_t slen, const char* name)
 {
   for (size_t i = 0; i < slen; ++i) {
     if (name[i] == 0 || s[i] != name[i]) return false;
@@ -57,16 +60,6 @@ static inline bool isWhiteSpace(char c)
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Letters and digits, by table: tag names are scanned on every tag.
-static constexpr struct AlnumTable
-{
-  bool is[256];
-  constexpr AlnumTable() : is()
-  {
-    for (int c = 0; c < 256; ++c) is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  }
-} alnumTable{};
-
 // The bytes that end or interrupt the scan of a text: NUL, line feed, '<'.
 static constexpr struct TextStopTable
 {
@@ -79,9 +72,29 @@ static constexpr struct TextStopTable
   }
 } textStopTable{};
 
+// The first byte from p on that ends or interrupts a text; end is the text's
+// NUL. Sixteen bytes at a time while they lie in the text, where the vector
+// compare is at hand.
+static inline const char* findTextStop(const char* p, const char* end)
+{
+#ifdef __SSE2__
+  const __m128i lt = _mm_set1_epi8('<'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+  for (; end - p >= 16; p += 16) {
+    __m128i w = _mm_loadu_si128((const __m128i*)p);
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, lt), _mm_cmpeq_epi8(w, lf)), _mm_cmpeq_epi8(w, nul));
+    int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return p + __builtin_ctz((unsigned)mask);
+  }
+#else
+  (void)end;
+#endif
+  while (!textStopTable.is[(unsigned char)*p]) ++p;
+  return p;
+}
+
 static inline bool isAlnum(char c)
 {
-  return alnumTable.is[(unsigned char)c];
+  return xmlNameBytes.is[(unsigned char)c];
 }
 
 XmlLiteParser::~XmlLiteParser()
@@ -104,6 +117,13 @@ bool XmlLiteParser::tryInit(const char* buf, size_t size)
   return true;
 }
 
+void XmlLiteParser::releaseText()
+{
+  free(m_buffer);
+  m_buffer = m_bufferEnd = NULL;
+  m_current = NULL;
+}
+
 void XmlLiteParser::adopt(char* buffer, size_t size)
 {
   free(m_buffer);
@@ -113,7 +133,6 @@ void XmlLiteParser::adopt(char* buffer, size_t size)
   m_line = 1;
   m_column = 1;
   m_messages.setEmpty();
-  m_peeked.start = NULL;
   m_selfClosingSlash = NULL;
 }
 
@@ -250,56 +269,40 @@ bool XmlLiteParser::addXmlError(bool generateErrors, const XString8& warning)
   return false;
 }
 
-bool XmlLiteParser::getNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)
+// Inlined where tags are read in a row; getNextTag is the same, out of line.
+inline __attribute__((always_inline)) bool XmlLiteParser::readTag(const char** tag, size_t* tagLength,
+                                                                  bool* isOpeningTag, bool* isClosingTag)
 {
-  if (tag == NULL) panic("tag == NULL");
-  if (m_current == m_peeked.start && m_current != NULL && m_line == m_peeked.line && m_column == m_peeked.col) {
-    *tag = m_peeked.tag;
-    *tagLength = m_peeked.tagLength;
-    *isOpeningTag = m_peeked.isOpeningTag;
-    *isClosingTag = m_peeked.isClosingTag;
-    m_current = m_peeked.end;
-    m_line = m_peeked.endLine;
-    m_column = m_peeked.endCol;
+  const char* p = m_current;
+  const char* name;
+  const char* end;
+  TagScan scan = scanTag(p, &name, &end);
+  if (scan != ScannedOther) {
+    *tag = name;
+    *tagLength = (size_t)(end - name);
+    *isOpeningTag = scan == ScannedOpening;
+    *isClosingTag = scan == ScannedClosing;
+    if (*end == '/') {
+      // Where the name ends is where its closing half will look back from:
+      // the name is kept for it, unless a '<' in it would stop that look
+      // sooner.
+      if (*name != '<') {
+        m_selfClosingSlash = end;
+        m_selfClosingName = name;
+      }
+      m_column += (int32_t)(end - p);
+      m_current = end;
+      return true;
+    }
+    m_column += (int32_t)(end + 1 - p);
+    m_current = end + 1;
+    moveForwardUntilSignificant();
     return true;
   }
-  // The tags that read without a message and without a line feed inside are
-  // read here with local pointers; everything else takes the byte-by-byte
-  // road below, from the same state.
-  const char* p = m_current;
-  if (p[0] == '<') {
-    bool closing = p[1] == '/';
-    const char* name = closing ? p + 2 : p + 1;
-    if (*name != 0 && *name != '\n') {
-      const char* end = name + 1;
-      while (isAlnum(*end)) ++end;
-      if (*end == '>' || (*end == '/' && !closing)) {
-        *isOpeningTag = !closing;
-        *isClosingTag = closing;
-        *tag = name;
-        *tagLength = (size_t)(end - name);
-        if (*end == '/') {
-          // Where the name ends is where its closing half will look back
-          // from: the name is kept for it, unless a '<' in it would stop
-          // that look sooner.
-          if (*name != '<') {
-            m_selfClosingSlash = end;
-            m_selfClosingName = name;
-          }
-          m_column += (int32_t)(end - p);
-          m_current = end;
-          return true;
-        }
-        m_column += (int32_t)(end + 1 - p);
-        m_current = end + 1;
-        moveForwardUntilSignificant();
-        return true;
-      }
-    }
-  } else if (p[0] == '/' && p[1] == '>') {
+  if (p[0] == '/' && p[1] == '>') {
     // The closing half of a self-closing tag: its name is behind, after the
     // nearest '<' on the same line.
-    const char* name = p;
+    name = p;
     if (p == m_selfClosingSlash) name = m_selfClosingName;
     else while (name > m_buffer && name[-1] != '<' && name[-1] != '\n') --name;
     if (name > m_buffer && name[-1] == '<') {
@@ -313,6 +316,19 @@ bool XmlLiteParser::getNextTag(const char** tag, size_t* tagLength, bool* isOpen
       return true;
     }
   }
+  return getNextTagByteByByte(tag, tagLength, isOpeningTag, isClosingTag);
+}
+
+bool XmlLiteParser::getNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)
+{
+  return readTag(tag, tagLength, isOpeningTag, isClosingTag);
+}
+
+// Kept out of line: a tag that reaches it is rare, or one whose message is
+// written.
+__attribute__((noinline, cold)) bool XmlLiteParser::getNextTagByteByByte(const char** tag, size_t* tagLength,
+                                                                         bool* isOpeningTag, bool* isClosingTag)
+{
   char c = *m_current;
   if (c == '<') {
     c = moveForward();
@@ -348,12 +364,7 @@ bool XmlLiteParser::getNextTag(const char** tag, size_t* tagLength, bool* isOpen
       *tagLength = (size_t)(m_current - *tag);
       return true;
     }
-    if (c == 0) {
-      return addXmlError(true, S8Printf("Unexpected end of file at line %d col %d while looking for closing char '>'\n", m_line, m_column));
-    }
-    return addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d while looking for closing char '>'\n", c, m_line, m_column));
-  }
-  if (c == '/') {
+  } else if (c == '/') {
     // Second half of a self-closing tag: the name is behind us.
     XmlParserPosition slash = getPosition();
     moveBackwardUntil('<');
@@ -371,18 +382,19 @@ bool XmlLiteParser::getNextTag(const char** tag, size_t* tagLength, bool* isOpen
       *isClosingTag = true;
       return true;
     }
-    if (c == 0) {
-      return addXmlError(true, S8Printf("Unexpected end of file at line %d col %d while looking for closing char '>'\n", m_line, m_column));
-    }
-    return addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d while looking for closing char '>'\n", c, m_line, m_column));
-  }
-  if (c == 0) {
+  } else if (c == 0) {
     return addXmlError(true, S8Printf("Unexpected end of file at line %d col %d\n", m_line, m_column));
+  } else {
+    return addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d while looking for a tag that must start with '<'\n", c, m_line, m_column));
   }
-  return addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d while looking for a tag that must start with '<'\n", c, m_line, m_column));
+  // A tag's name, or the '/' of a self-closing one, not followed by '>'.
+  if (c == 0) {
+    return addXmlError(true, S8Printf("Unexpected end of file at line %d col %d while looking for closing char '>'\n", m_line, m_column));
+  }
+  return addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d while looking for closing char '>'\n", c, m_line, m_column));
 }
 
-char XmlLiteParser::getString(const char** string, size_t* length)
+inline __attribute__((always_inline)) char XmlLiteParser::readString(const char** string, size_t* length)
 {
   if (m_current[0] == '/' && m_current[1] == '>') {
     *string = NULL;
@@ -401,7 +413,7 @@ char XmlLiteParser::getString(const char** string, size_t* length)
   const char* lineStart = NULL;
   int32_t lines = 0;
   for (;;) {
-    while (!textStopTable.is[(unsigned char)*p]) ++p;
+    p = findTextStop(p, m_bufferEnd);
     if (*p != '\n') break;
     ++lines;
     lineStart = ++p;
@@ -420,27 +432,73 @@ char XmlLiteParser::getString(const char** string, size_t* length)
   return *m_current;
 }
 
+char XmlLiteParser::getString(const char** string, size_t* length)
+{
+  return readString(string, length);
+}
+
+// Tag names hold no NUL, so comparing their bytes is what strnnIsEqual does;
+// they are short, and a loop costs less than a call.
+static inline bool sameName(const char* a, const char* b, size_t length, size_t bLength)
+{
+  if (length != bLength) return false;
+  for (size_t i = 0; i < length; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// Whether q holds '</', the length bytes of name, and '>'; name lies before q
+// in the text.
+inline bool XmlLiteParser::isClosingTagOf(const char* q, const char* name, size_t length) const
+{
+  if (q[0] != '<' || q[1] != '/') return false;
+  const char* c = q + 2;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // Both names compared as one word when they lie in the text.
+  if (length < 8 && m_bufferEnd - c >= 8) {
+    uint64_t a, b;
+    memcpy(&a, c, 8);
+    memcpy(&b, name, 8);
+    if (((a ^ b) & ((1ull << (8 * length)) - 1)) != 0) return false;
+    return c[length] == '>';
+  }
+#endif
+  for (size_t i = 0; i < length; ++i) {
+    if (c[i] != name[i]) return false;
+  }
+  return c[length] == '>';
+}
+
 bool XmlLiteParser::getSimpleTag(const char** tag, size_t* tagLength, const char** value, size_t* valueLength,
                                  const char* expectedTag, bool generateErrors)
 {
   int32_t line = m_line;
   int32_t col = m_column;
   bool isOpening, isClosing;
-  if (!getNextTag(tag, tagLength, &isOpening, &isClosing)) return false;
+  if (!readTag(tag, tagLength, &isOpening, &isClosing)) return false;
   if (isClosing) {
     return addXmlError(generateErrors, S8Printf("Unexpected closing tag '%.*s' at line %d col %d. Was expecting <key>.\n", (int)*tagLength, *tag, line, col));
   }
   if (expectedTag != NULL && !strnIsEqual(*tag, *tagLength, expectedTag)) {
     return addXmlError(generateErrors, S8Printf("Unexpected tag '%.*s' at line %d col %d. Was expecting <%s>.\n", (int)*tagLength, *tag, line, col, expectedTag));
   }
-  getString(value, valueLength);
+  readString(value, valueLength);
   line = m_line;
   col = m_column;
+  // The closing tag that repeats a name read by the pointer scan (whose
+  // first byte is no line feed) is the same scan of the same bytes.
+  const char* q = m_current;
+  if ((*tag)[0] != '\n' && isClosingTagOf(q, *tag, *tagLength)) {
+    m_column += (int32_t)(*tagLength + 3);
+    m_current = q + *tagLength + 3;
+    moveForwardUntilSignificant();
+    return true;
+  }
   const char* closingTag;
   size_t closingTagLength;
-  if (!getNextTag(&closingTag, &closingTagLength, &isOpening, &isClosing)) return false;
-  // Tag names hold no NUL, so comparing their bytes is what strnnIsEqual does.
-  if (isOpening || closingTagLength != *tagLength || memcmp(closingTag, *tag, *tagLength) != 0) {
+  if (!readTag(&closingTag, &closingTagLength, &isOpening, &isClosing)) return false;
+  if (isOpening || !sameName(closingTag, *tag, *tagLength, closingTagLength)) {
     return addXmlError(generateErrors, S8Printf("Expected closing tag '%.*s' at line %d col %d\n", (int)*tagLength, *tag, line, col));
   }
   return true;
@@ -482,13 +540,13 @@ bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
     // Enter the element (tag, tagLength).
     const char* text;
     size_t textLength;
-    getString(&text, &textLength);
+    readString(&text, &textLength);
     int32_t line = m_line;
     int32_t col = m_column;
     const char* next;
     size_t nextLength;
     bool isOpening, isClosing;
-    if (!getNextTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
+    if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
     if (isOpening && text != NULL) {
       addXmlError(true, S8Printf("Tag '%.*s' cannot contains text AND tag at line %d col %d\n", (int)tagLength, tag, line, col));
       goto done;
@@ -516,7 +574,7 @@ bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
       if (!checkAfterClosingTag(top.tag, top.tagLength)) goto done;
       --depth;
       if (depth == 0) { result = true; goto done; }
-      if (!getNextTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
+      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
     }
     tag = next;
     tagLength = nextLength;
@@ -542,10 +600,10 @@ bool XmlLiteParser::getSimpleTagValue(const char* tag, size_t tagLength, const c
                                       XmlParserPosition* keyPos, bool generateErrors)
 {
   *keyPos = getPosition();
-  const char* readTag;
-  size_t readTagLength;
-  if (!getSimpleTag(&readTag, &readTagLength, value, valueLength, tag, generateErrors)) return false;
-  if (!strnnIsEqualIC(readTag, readTagLength, tag, tagLength)) {
+  const char* got;
+  size_t gotLength;
+  if (!getSimpleTag(&got, &gotLength, value, valueLength, tag, generateErrors)) return false;
+  if (!strnnIsEqualIC(got, gotLength, tag, tagLength)) {
     return addXmlError(generateErrors, S8Printf("Expecting a <%s> at line %d col %d\n", tag, keyPos->line, keyPos->col));
   }
   return true;
@@ -554,69 +612,52 @@ bool XmlLiteParser::getSimpleTagValue(const char* tag, size_t tagLength, const c
 bool XmlLiteParser::getKeyTagValue(const char** value, size_t* valueLength, XmlParserPosition* keyPos, bool generateErrors)
 {
   *keyPos = getPosition();
+  // Nearly every key is <key>, a text on its line that starts and ends with a
+  // significant byte, and </key>: read in one scan, as getSimpleTag would.
+  const char* p = m_current;
+  if (p[0] == '<' && p[1] == 'k' && p[2] == 'e' && p[3] == 'y' && p[4] == '>') {
+    const char* text = p + 5;
+    const char* q = findTextStop(text, m_bufferEnd);
+    if (q > text && q[0] == '<' && q[1] == '/' && q[2] == 'k' && q[3] == 'e' && q[4] == 'y' && q[5] == '>' &&
+        !isWhiteSpace(text[0]) && text[0] != '/' && !isWhiteSpace(q[-1])) {
+      *value = text;
+      *valueLength = (size_t)(q - text);
+      m_column += (int32_t)(q + 6 - p);
+      m_current = q + 6;
+      moveForwardUntilSignificant();
+      return true;
+    }
+  }
   const char* tag;
   size_t tagLength;
   return getSimpleTag(&tag, &tagLength, value, valueLength, "key", generateErrors);
 }
 
-bool XmlLiteParser::consumeOpeningTag(const char* tag, bool generateErrors)
+bool XmlLiteParser::unexpectedTag(const char* tag, bool generateErrors)
 {
-  const char* readTag;
-  size_t readTagLength;
-  bool isOpening, isClosing;
-  if (!getNextTag(&readTag, &readTagLength, &isOpening, &isClosing)) return false;
-  if (strnIsEqual(readTag, readTagLength, tag)) {
-    if (isClosing) return addXmlError(generateErrors, S8Printf("Expecting opening tag '%s' at line %d.", tag, m_line));
-    return true;
-  }
   return addXmlError(generateErrors, S8Printf("Expecting tag '%s' at line %d.", tag, m_line));
 }
 
-bool XmlLiteParser::consumeClosingTag(const char* tag)
+bool XmlLiteParser::wrongTagKind(const char* tag, bool opening, bool generateErrors)
 {
-  const char* readTag;
-  size_t readTagLength;
-  bool isOpening, isClosing;
-  if (!getNextTag(&readTag, &readTagLength, &isOpening, &isClosing)) return false;
-  if (strnIsEqual(readTag, readTagLength, tag)) {
-    if (isOpening) return addXmlError(true, S8Printf("Expecting closing tag '%s' at line %d.", tag, m_line));
-    return true;
-  }
-  return addXmlError(true, S8Printf("Expecting tag '%s' at line %d.", tag, m_line));
+  if (opening) return addXmlError(generateErrors, S8Printf("Expecting opening tag '%s' at line %d.", tag, m_line));
+  return addXmlError(generateErrors, S8Printf("Expecting closing tag '%s' at line %d.", tag, m_line));
 }
 
-bool XmlLiteParser::peekNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)
+bool XmlLiteParser::readAndRewind(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)
 {
   XmlParserPosition pos = getPosition();
   if (!getNextTag(tag, tagLength, isOpeningTag, isClosingTag)) return false;
-  m_peeked.start = pos.p;
-  m_peeked.line = pos.line;
-  m_peeked.col = pos.col;
-  m_peeked.tag = *tag;
-  m_peeked.tagLength = *tagLength;
-  m_peeked.isOpeningTag = *isOpeningTag;
-  m_peeked.isClosingTag = *isClosingTag;
-  m_peeked.end = m_current;
-  m_peeked.endLine = m_line;
-  m_peeked.endCol = m_column;
   restorePosition(pos);
   return true;
 }
 
-bool XmlLiteParser::nextTagIsOpeningTag(const char* tag)
+bool XmlLiteParser::peekedTagIs(const char* tag, size_t tagLength, bool opening)
 {
-  const char* readTag;
-  size_t readTagLength;
+  const char* got;
+  size_t gotLength;
   bool isOpening, isClosing;
-  if (!peekNextTag(&readTag, &readTagLength, &isOpening, &isClosing)) return false;
-  return strnIsEqual(readTag, readTagLength, tag) && !isClosing;
-}
-
-bool XmlLiteParser::nextTagIsClosingTag(const char* tag)
-{
-  const char* readTag;
-  size_t readTagLength;
-  bool isOpening, isClosing;
-  if (!peekNextTag(&readTag, &readTagLength, &isOpening, &isClosing)) return false;
-  return strnIsEqual(readTag, readTagLength, tag) && !isOpening;
+  if (!peekNextTag(&got, &gotLength, &isOpening, &isClosing)) return false;
+  if (gotLength != tagLength || memcmp(got, tag, tagLength) != 0) return false;
+  return opening ? !isClosing : !isOpening;
 }

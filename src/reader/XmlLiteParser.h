@@ -5,6 +5,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "XString.h"
 #include "XObjArray.h"
@@ -34,22 +35,27 @@ public:
 };
 
 bool strnnIsEqual(const char* s1, size_t s1len, const char* s2, size_t s2len);
-bool strnIsEqual(const char* s, size_t slen, const char* name);
+bool strnIsEqualLoop(const char* s, size_t slen, const char* name);
+// Most names compared are literals: their length is known where the call is
+// inlined, and the comparison is one length test and a fixed-size compare.
+inline bool strnIsEqual(const char* s, size_t slen, const char* name)
+{
+  if (__builtin_constant_p(__builtin_strlen(name))) {
+    size_t n = __builtin_strlen(name);
+    return slen == n && memcmp(s, name, n) == 0;
+  }
+  return strnIsEqualLoop(s, slen, name);
+}
 bool strnnIsEqualIC(const char* s1, size_t s1len, const char* s2, size_t s2len);
 bool strnIsEqualIC(const char* s, size_t slen, const char* name);
 
 class XmlLiteParser
 {
 public:
-  char* m_buffer;
-  char* m_bufferEnd;
-  const char* m_current;
-  int32_t m_line;
-  int32_t m_column;
   XObjArray<XmlParserMessage> m_messages;
   bool m_xmlParsingError;
 
-  XmlLiteParser() : m_buffer(NULL), m_bufferEnd(NULL), m_current(NULL), m_line(1), m_column(1), m_xmlParsingError(false) {}
+  XmlLiteParser() : m_xmlParsingError(false), m_buffer(NULL), m_bufferEnd(NULL), m_current(NULL), m_line(1), m_column(1) {}
   XmlLiteParser(const XmlLiteParser&) = delete;
   XmlLiteParser& operator=(const XmlLiteParser&) = delete;
   ~XmlLiteParser();
@@ -70,7 +76,18 @@ public:
   size_t messageCount() const { return m_messages.size(); }
   void dropMessagesFrom(size_t count) { m_messages.truncate(count); }
 
+  // The text (NUL at bufferEnd()) and the cursor, read-only: the cursor moves
+  // by the reading operations and restorePosition only.
+  // Lets the text go once nothing reads it any more; the cursor goes with it.
+  void releaseText();
+  const char* buffer() const { return m_buffer; }
+  const char* bufferEnd() const { return m_bufferEnd; }
+  const char* current() const { return m_current; }
+  int32_t line() const { return m_line; }
+  int32_t column() const { return m_column; }
+
   XmlParserPosition getPosition() const { XmlParserPosition pos = { m_current, m_line, m_column }; return pos; }
+  // Back (or forward) to a position taken from this parser.
   void restorePosition(const XmlParserPosition& pos) { m_current = pos.p; m_line = pos.line; m_column = pos.col; }
   char getchar() const { return *m_current; }
 
@@ -90,8 +107,7 @@ public:
     const char* p = m_current;
     // Most runs are one line feed and tabs up to the next tag.
     if (*p == '\n') {
-      const char* q = p + 1;
-      while (*q == '\t') ++q;
+      const char* q = skipTabs(p + 1, m_bufferEnd);
       if ((unsigned char)*q > ' ') {
         ++m_line;
         m_column = (int32_t)(q - p);
@@ -137,15 +153,92 @@ public:
   bool getSimpleTagValue(const char* tag, size_t tagLength, const char** value, size_t* valueLength,
                          XmlParserPosition* keyPos, bool generateErrors);
   bool getKeyTagValue(const char** value, size_t* valueLength, XmlParserPosition* keyPos, bool generateErrors);
-  bool consumeOpeningTag(const char* tag, bool generateErrors);
-  bool consumeClosingTag(const char* tag);
-  bool nextTagIsOpeningTag(const char* tag);
-  bool nextTagIsClosingTag(const char* tag);
   // getNextTag, then back where it started when the tag read (a failure
   // leaves the cursor where the reader stopped, as getNextTag does).
-  bool peekNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
+  bool peekNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)
+  {
+    const char* name;
+    const char* end;
+    TagScan scan = scanTag(m_current, &name, &end);
+    if (scan == ScannedOther) return readAndRewind(tag, tagLength, isOpeningTag, isClosingTag);
+    *tag = name;
+    *tagLength = (size_t)(end - name);
+    *isOpeningTag = scan == ScannedOpening;
+    *isClosingTag = scan == ScannedClosing;
+    return true;
+  }
+
+  // The tag names below are literals: their length is known here.
+  template <size_t N> bool consumeOpeningTag(const char (&tag)[N], bool generateErrors)
+  {
+    const char* name;
+    size_t length;
+    bool isOpening, isClosing;
+    if (!getNextTag(&name, &length, &isOpening, &isClosing)) return false;
+    if (!isNamed(name, length, tag)) return unexpectedTag(tag, generateErrors);
+    if (isClosing) return wrongTagKind(tag, true, generateErrors);
+    return true;
+  }
+  template <size_t N> bool consumeClosingTag(const char (&tag)[N])
+  {
+    const char* name;
+    size_t length;
+    bool isOpening, isClosing;
+    if (!getNextTag(&name, &length, &isOpening, &isClosing)) return false;
+    if (!isNamed(name, length, tag)) return unexpectedTag(tag, true);
+    if (isOpening) return wrongTagKind(tag, false, true);
+    return true;
+  }
+  // Looks ahead without moving; a tag that does not read is read in full
+  // (its message recorded, the cursor left where the reader stopped).
+  template <size_t N> bool nextTagIsOpeningTag(const char (&tag)[N])
+  {
+    const char* name;
+    const char* end;
+    switch (scanTag(m_current, &name, &end)) {
+    case ScannedOpening: return isNamed(name, (size_t)(end - name), tag);
+    case ScannedClosing: return false;
+    default: return peekedTagIs(tag, N - 1, true);
+    }
+  }
+  template <size_t N> bool nextTagIsClosingTag(const char (&tag)[N])
+  {
+    // A dictionary asks before every key.
+    const char* p = m_current;
+    if (p[0] == '<' && p[1] == 'k' && p[2] == 'e' && p[3] == 'y' && p[4] == '>') return false;
+    const char* name;
+    const char* end;
+    switch (scanTag(m_current, &name, &end)) {
+    case ScannedOpening: return false;
+    case ScannedClosing: return isNamed(name, (size_t)(end - name), tag);
+    default: return peekedTagIs(tag, N - 1, false);
+    }
+  }
 
 private:
+  char* m_buffer;
+  char* m_bufferEnd;
+  const char* m_current;
+  int32_t m_line;
+  int32_t m_column;
+
+  // The first byte from q on that is not a tab; end is the text's NUL.
+  // Indentation is read eight bytes at a time while they lie in the text.
+  static const char* skipTabs(const char* q, const char* end)
+  {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; end - q >= 8; q += 8) {
+      uint64_t w;
+      memcpy(&w, q, 8);
+      uint64_t other = w ^ 0x0909090909090909ull;
+      if (other != 0) return q + (__builtin_ctzll(other) >> 3);
+    }
+#else
+    (void)end;
+#endif
+    while (*q == '\t') ++q;
+    return q;
+  }
   // Moves the cursor forward to p over bytes that held `lines` line feeds,
   // the last of them ending just before lineStart.
   void advanceTo(const char* p, int32_t lines, const char* lineStart)
@@ -158,29 +251,65 @@ private:
     }
     m_current = p;
   }
-  // Nearly every look-ahead is followed by the read of the same tag (a
-  // dictionary's next key, a union's probes and parse). A reading depends only
-  // on where it starts, the text never changes, so the last look-ahead's is
-  // kept and replayed.
-  struct PeekedTag
+
+  template <size_t N> static bool isNamed(const char* name, size_t length, const char (&tag)[N])
   {
-    const char* start;
-    int32_t line, col;
-    const char* tag;
-    size_t tagLength;
-    bool isOpeningTag, isClosingTag;
-    const char* end;
-    int32_t endLine, endCol;
-  };
-  PeekedTag m_peeked = {};
+    return length == N - 1 && memcmp(name, tag, N - 1) == 0;
+  }
+
+  // What the pointer scan makes of the tag at p without moving: a tag that
+  // reads without a message and without a line feed inside, its name from
+  // *name to *end ('>' or, for an opening tag, the '/' of a self-closing
+  // one), or ScannedOther, left to the reading byte by byte.
+  enum TagScan { ScannedOther, ScannedOpening, ScannedClosing };
+  static TagScan scanTag(const char* p, const char** name, const char** end);
+
   // The '/' of the last self-closing tag read and the start of its name: the
   // '/>' that follows is read without looking back for the name. The text
   // never changes, so the pair holds whatever is read in between.
   const char* m_selfClosingSlash = NULL;
   const char* m_selfClosingName = NULL;
 
+  bool readTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
+  char readString(const char** string, size_t* length);
+  bool isClosingTagOf(const char* q, const char* name, size_t length) const;
+  // getNextTag for everything scanTag leaves: the rare tags, and the messages.
+  bool getNextTagByteByByte(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
+  bool peekedTagIs(const char* tag, size_t tagLength, bool opening);
+  bool readAndRewind(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
+  bool unexpectedTag(const char* tag, bool generateErrors);
+  // The tag read is named tag, but is not an opening one (or a closing one).
+  bool wrongTagKind(const char* tag, bool opening, bool generateErrors);
+
   bool addMessage(uint8_t type, const XString8& text);
   bool addMessage(uint8_t type, XString8&& text);
   // White space after a skipped element's closing tag must lead to a tag.
   bool checkAfterClosingTag(const char* tag, size_t tagLength);
 };
+
+// Letters and digits, by table: tag names are scanned on every tag.
+struct XmlNameByteTable
+{
+  bool is[256];
+  constexpr XmlNameByteTable() : is()
+  {
+    for (int c = 0; c < 256; ++c) is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  }
+};
+inline constexpr XmlNameByteTable xmlNameBytes{};
+
+inline XmlLiteParser::TagScan XmlLiteParser::scanTag(const char* p, const char** name, const char** end)
+{
+  if (p[0] != '<') return ScannedOther;
+  bool closing = p[1] == '/';
+  const char* n = closing ? p + 2 : p + 1;
+  // The first byte of a name is taken whatever it is.
+  if (*n == 0 || *n == '\n') return ScannedOther;
+  const char* e = n + 1;
+  while (xmlNameBytes.is[(unsigned char)*e]) ++e;
+  *name = n;
+  *end = e;
+  if (*e == '>') return closing ? ScannedClosing : ScannedOpening;
+  if (*e == '/' && !closing) return ScannedOpening;
+  return ScannedOther;
+}

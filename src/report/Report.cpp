@@ -201,9 +201,7 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
     // Without hints nothing reads the text again: it goes before the
     // findings are made, which can then take its room instead of more.
     if (!options.hints) {
-      free(parser->m_buffer);
-      parser->m_buffer = parser->m_bufferEnd = NULL;
-      parser->m_current = NULL;
+      parser->releaseText();
     }
     size_t count = parser->messageCount();
     report->findings.resize(count);
@@ -225,7 +223,7 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
     report->outcome = ok ? Outcome::Checked : Outcome::Stopped;
     // The parser's copy is the text as checked.
     if (options.hints && !report->findings.empty())
-      addHints(report, parser->m_buffer, (size_t)(parser->m_bufferEnd - parser->m_buffer));
+      addHints(report, parser->buffer(), (size_t)(parser->bufferEnd() - parser->buffer()));
   }
   setCheckedFile(outer);
   if (options.keepTree) {

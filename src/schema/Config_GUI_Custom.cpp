@@ -21,7 +21,7 @@ bool GUI_Custom_Entry_Class::SubEntries_Class::parseFromXmlLite(XmlLiteParser* p
 {
   if (m_ownerLevel >= maxSubEntriesLevel) {
     // Skipping is iterative, so however deep the refused part goes, the stack does not grow with it.
-    parser->addError(generateErrors, S8Printf("SubEntries nested deeper than 32 levels in '%s:%d'. Skipped.", tagPath.c_str(), parser->m_line));
+    parser->addError(generateErrors, S8Printf("SubEntries nested deeper than 32 levels in '%s:%d'. Skipped.", tagPath.c_str(), parser->line()));
     parser->skipNextTag();
     return false;
   }

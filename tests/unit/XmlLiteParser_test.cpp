@@ -15,8 +15,8 @@ struct Parser
   std::string messages() const { return messagesOf(p); }
   void expectAt(int line, int col, char c)
   {
-    EXPECT_EQ(p.m_line, line);
-    EXPECT_EQ(p.m_column, col);
+    EXPECT_EQ(p.line(), line);
+    EXPECT_EQ(p.column(), col);
     EXPECT_EQ(p.getchar(), c);
   }
 };
@@ -298,7 +298,7 @@ TEST(XmlLiteParserTags, SkipsDeepNestingWithoutRecursion)
   text += "<key>";
   Parser t(text);
   EXPECT_TRUE(t.p.skipNextTag());
-  EXPECT_EQ(t.p.m_column, depth * 15 + 1);
+  EXPECT_EQ(t.p.column(), depth * 15 + 1);
   EXPECT_EQ(t.messages(), "");
 }
 
@@ -333,7 +333,7 @@ Step readTag(XmlLiteParser& p, bool peek)
   size_t length = 0;
   bool opening = false, closing = false;
   bool ok = peek ? p.peekNextTag(&tag, &length, &opening, &closing) : p.getNextTag(&tag, &length, &opening, &closing);
-  return { ok, tag ? tag - p.m_buffer : -1, length, opening, closing, p.m_current - p.m_buffer, p.m_line, p.m_column, messagesOf(p) };
+  return { ok, tag ? tag - p.buffer() : -1, length, opening, closing, p.current() - p.buffer(), p.line(), p.column(), messagesOf(p) };
 }
 
 TEST(XmlLiteParserReference, ShortcutsReadAsAFreshReaderDoes)
@@ -352,12 +352,12 @@ TEST(XmlLiteParserReference, ShortcutsReadAsAFreshReaderDoes)
     Parser cached(text);
     for (int step = 0; step < 30; ++step) {
       XmlParserPosition at = cached.p.getPosition();
-      ptrdiff_t offset = at.p - cached.p.m_buffer;
+      ptrdiff_t offset = at.p - cached.p.buffer();
       size_t before = cached.p.m_messages.size();
       bool peek = next(3) == 0;
       Step got = readTag(cached.p, peek);
       Parser fresh(text);
-      fresh.p.restorePosition({ fresh.p.m_buffer + offset, at.line, at.col });
+      fresh.p.restorePosition({ fresh.p.buffer() + offset, at.line, at.col });
       // The fresh reader's messages: those of the one step.
       Step want = readTag(fresh.p, peek);
       got.messages.clear();
@@ -382,9 +382,9 @@ TEST(XmlLiteParserReference, ShortcutsReadAsAFreshReaderDoes)
       fast.p.moveForwardUntilSignificant();
       char c = slow.p.getchar();
       while (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = slow.p.moveForward();
-      ASSERT_EQ(fast.p.m_current, fast.p.m_buffer + (slow.p.m_current - slow.p.m_buffer)) << text << " " << offset;
-      ASSERT_EQ(fast.p.m_line, slow.p.m_line) << text << " " << offset;
-      ASSERT_EQ(fast.p.m_column, slow.p.m_column) << text << " " << offset;
+      ASSERT_EQ(fast.p.current(), fast.p.buffer() + (slow.p.current() - slow.p.buffer())) << text << " " << offset;
+      ASSERT_EQ(fast.p.line(), slow.p.line()) << text << " " << offset;
+      ASSERT_EQ(fast.p.column(), slow.p.column()) << text << " " << offset;
     }
   }
 }

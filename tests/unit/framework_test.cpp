@@ -73,7 +73,7 @@ TEST(XmlBoolTest, ProbingIsSilentAndRestores)
   p.init(text.data(), text.size());
   XmlBool b;
   EXPECT_FALSE(b.isTheNextTag(&p));
-  EXPECT_EQ(p.m_current, p.m_buffer);
+  EXPECT_EQ(p.current(), p.buffer());
   EXPECT_EQ(messagesOf(p), "");
 }
 
@@ -208,7 +208,7 @@ TEST(XmlIntegerTest, StringHoldingIntegerCountsForProbing)
   p.init(text.data(), text.size());
   XmlUInt8 i;
   EXPECT_TRUE(i.isTheNextTag(&p)); // the range is checked only by the real read
-  EXPECT_EQ(p.m_current, p.m_buffer);
+  EXPECT_EQ(p.current(), p.buffer());
   EXPECT_EQ(messagesOf(p), "");
 }
 
@@ -402,7 +402,7 @@ TEST(XmlUnionTest, ChoosesByProbing)
   Read<XmlInt64OrBool> none("<data>AA==</data>");
   EXPECT_FALSE(none.value.isDefined());
   EXPECT_EQ(none.messages, "E:Expecting int64 or bool for tag '/K:1'|");
-  EXPECT_EQ(none.parser.m_current, none.parser.m_buffer);
+  EXPECT_EQ(none.parser.current(), none.parser.buffer());
 
   Read<XmlInt64OrString> hex("<string>0x10</string>");
   EXPECT_EQ(hex.value.m_int64.value(), 16);
@@ -550,7 +550,7 @@ TEST(FrameworkPanicTest, ProgrammingErrorsStopTheProgram)
       [] {
         XmlLiteParser p;
         p.init("a\nb", 3);
-        XmlParserPosition wrong = { p.m_buffer + 2, 2, 5 };
+        XmlParserPosition wrong = { p.buffer() + 2, 2, 5 };
         p.restorePosition(wrong);
         p.moveBackward();
       },

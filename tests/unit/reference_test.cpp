@@ -1,7 +1,7 @@
 // The fast paths of the reader and of the formatter against a plain version
-// of the same work, on random inputs: the reader's bulk scans against single
-// steps of the cursor, its replayed look-ahead against a fresh read, the
-// formatter's copied runs against its byte-by-byte output.
+// of the same work, on random inputs: the reader's bulk scans and its tag
+// reading against single steps of the cursor, a look-ahead against a fresh
+// read, the formatter's copied runs against its byte-by-byte output.
 #include <gtest/gtest.h>
 #include <stdarg.h>
 
@@ -39,7 +39,7 @@ struct Cursor
 
 Cursor cursorOf(const XmlLiteParser& parser)
 {
-  return { parser.m_current, parser.m_line, parser.m_column };
+  return { parser.current(), parser.line(), parser.column() };
 }
 
 std::ostream& operator<<(std::ostream& out, const Cursor& c)
@@ -61,7 +61,7 @@ struct Twins
     }
   }
   // The plain parser's cursor, as an offset into the fast parser's buffer.
-  Cursor plainCursor() const { return { fast.m_buffer + (plain.m_current - plain.m_buffer), plain.m_line, plain.m_column }; }
+  Cursor plainCursor() const { return { fast.buffer() + (plain.current() - plain.buffer()), plain.line(), plain.column() }; }
 };
 
 bool isSpace(char c)
@@ -110,17 +110,17 @@ TEST(ReaderReference, BulkScansAgreeWithSingleSteps)
       char got = t.fast.getString(&string, &length);
       const char* plainString = NULL;
       size_t plainLength = 0;
-      const char* at = t.plain.m_current;
+      const char* at = t.plain.current();
       if (!(at[0] == '/' && at[1] == '>')) {
         stepWhileSpace(t.plain);
         if (t.plain.getchar() != '<' && t.plain.getchar() != 0) {
-          const char* start = t.plain.m_current;
+          const char* start = t.plain.current();
           stepUntil(t.plain, '<');
-          const char* end = t.plain.m_current;
+          const char* end = t.plain.current();
           if (t.plain.getchar() == '<') {
             while (isSpace(end[-1])) --end;
           }
-          plainString = t.fast.m_buffer + (start - t.plain.m_buffer);
+          plainString = t.fast.buffer() + (start - t.plain.buffer());
           plainLength = (size_t)(end - start);
         }
       }
@@ -154,9 +154,9 @@ TagRead readTag(XmlLiteParser& p, bool peekFirst)
   r.tag = r.ok ? std::string(tag, tagLength) : "";
   r.opening = opening;
   r.closing = closing;
-  r.endOffset = p.m_current - p.m_buffer;
-  r.endLine = p.m_line;
-  r.endCol = p.m_column;
+  r.endOffset = p.current() - p.buffer();
+  r.endLine = p.line();
+  r.endCol = p.column();
   r.messages = messagesOf(p);
   return r;
 }
@@ -185,6 +185,248 @@ TEST(ReaderReference, ReplayedLookAheadAgreesWithAFreshRead)
     EXPECT_EQ(replayed.endLine, fresh.endLine);
     EXPECT_EQ(replayed.endCol, fresh.endCol);
     EXPECT_EQ(replayed.messages, fresh.messages);
+  }
+}
+
+// The tag reading done with single steps of the cursor only: what the
+// reader's pointer scans, literal names and fused reads must agree with.
+bool isNameByte(char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+struct PlainTag
+{
+  const char* name = NULL;
+  size_t length = 0;
+  bool opening = false, closing = false;
+};
+
+bool plainNextTag(XmlLiteParser& p, PlainTag* t)
+{
+  char c = p.getchar();
+  if (c == '<') {
+    c = p.moveForward();
+    t->closing = c == '/';
+    t->opening = !t->closing;
+    if (t->closing) p.moveForward();
+    t->name = p.current();
+    if (p.getchar() != 0) {
+      p.moveForward();
+      while (isNameByte(p.getchar())) p.moveForward();
+    }
+    c = p.getchar();
+    t->length = (size_t)(p.current() - t->name);
+    if (c == '>') {
+      p.moveForward();
+      stepWhileSpace(p);
+      return true;
+    }
+    if (c == '/') {
+      if (!t->closing) return true;
+      return p.addXmlError(true, S8Printf("unexpected '/' at line %d col %d. Tag like </true/> are illegal.\n", p.line(), p.column()));
+    }
+  } else if (c == '/') {
+    XmlParserPosition slash = p.getPosition();
+    p.moveBackwardUntil('<');
+    t->name = p.current() == slash.p ? slash.p : p.current() + 1;
+    t->length = (size_t)(slash.p - t->name);
+    p.restorePosition(slash);
+    t->opening = false;
+    t->closing = true;
+    c = p.moveForward();
+    if (c == '>') {
+      p.moveForward();
+      stepWhileSpace(p);
+      return true;
+    }
+  } else if (c == 0) {
+    return p.addXmlError(true, S8Printf("Unexpected end of file at line %d col %d\n", p.line(), p.column()));
+  } else {
+    return p.addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d while looking for a tag that must start with '<'\n", c, p.line(), p.column()));
+  }
+  if (c == 0) return p.addXmlError(true, S8Printf("Unexpected end of file at line %d col %d while looking for closing char '>'\n", p.line(), p.column()));
+  return p.addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d while looking for closing char '>'\n", c, p.line(), p.column()));
+}
+
+bool plainPeek(XmlLiteParser& p, PlainTag* t)
+{
+  XmlParserPosition at = p.getPosition();
+  if (!plainNextTag(p, t)) return false;
+  p.restorePosition(at);
+  return true;
+}
+
+bool named(const PlainTag& t, const char* name)
+{
+  return std::string(t.name, t.length) == name;
+}
+
+void plainString(XmlLiteParser& p, const char** string, size_t* length)
+{
+  *string = NULL;
+  *length = 0;
+  const char* at = p.current();
+  if (at[0] == '/' && at[1] == '>') return;
+  stepWhileSpace(p);
+  if (p.getchar() == '<' || p.getchar() == 0) return;
+  const char* start = p.current();
+  stepUntil(p, '<');
+  const char* end = p.current();
+  if (p.getchar() == '<') {
+    while (isSpace(end[-1])) --end;
+  }
+  *string = start;
+  *length = (size_t)(end - start);
+}
+
+bool plainSimpleTag(XmlLiteParser& p, PlainTag* t, const char** value, size_t* valueLength, const char* expected, bool generateErrors)
+{
+  int32_t line = p.line(), col = p.column();
+  if (!plainNextTag(p, t)) return false;
+  if (t->closing) return p.addXmlError(generateErrors, S8Printf("Unexpected closing tag '%.*s' at line %d col %d. Was expecting <key>.\n", (int)t->length, t->name, line, col));
+  if (expected != NULL && !named(*t, expected)) {
+    return p.addXmlError(generateErrors, S8Printf("Unexpected tag '%.*s' at line %d col %d. Was expecting <%s>.\n", (int)t->length, t->name, line, col, expected));
+  }
+  plainString(p, value, valueLength);
+  line = p.line();
+  col = p.column();
+  PlainTag closing;
+  if (!plainNextTag(p, &closing)) return false;
+  if (closing.opening || std::string(closing.name, closing.length) != std::string(t->name, t->length)) {
+    return p.addXmlError(generateErrors, S8Printf("Expected closing tag '%.*s' at line %d col %d\n", (int)t->length, t->name, line, col));
+  }
+  return true;
+}
+
+bool plainConsume(XmlLiteParser& p, const char* name, bool opening, bool generateErrors)
+{
+  PlainTag t;
+  if (!plainNextTag(p, &t)) return false;
+  if (!named(t, name)) return p.addXmlError(generateErrors, S8Printf("Expecting tag '%s' at line %d.", name, p.line()));
+  if (opening && t.closing) return p.addXmlError(generateErrors, S8Printf("Expecting opening tag '%s' at line %d.", name, p.line()));
+  if (!opening && t.opening) return p.addXmlError(generateErrors, S8Printf("Expecting closing tag '%s' at line %d.", name, p.line()));
+  return true;
+}
+
+// What one reading operation gave: its result, the tag or text as offsets,
+// and the cursor after it.
+struct Outcome
+{
+  bool ok = false;
+  ptrdiff_t tag = -1, text = -1;
+  size_t tagLength = 0, textLength = 0;
+  bool opening = false, closing = false;
+  ptrdiff_t at = 0;
+  int32_t line = 0, col = 0;
+  bool operator==(const Outcome& o) const
+  {
+    return ok == o.ok && tag == o.tag && text == o.text && tagLength == o.tagLength && textLength == o.textLength &&
+           opening == o.opening && closing == o.closing && at == o.at && line == o.line && col == o.col;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o)
+{
+  return out << "ok " << o.ok << " tag " << o.tag << "+" << o.tagLength << " text " << o.text << "+" << o.textLength
+             << " opening " << o.opening << " closing " << o.closing << " at " << o.at << " line " << o.line << " col " << o.col;
+}
+
+enum Operation { NextTag, Peek, IsClosingDict, IsOpeningKey, IsOpeningString, KeyValue, SimpleTag, SimpleTagSilent,
+                 String, ConsumeOpeningDict, ConsumeClosingDict, OperationCount };
+
+Outcome runFast(XmlLiteParser& p, Operation op)
+{
+  Outcome o;
+  const char* tag = NULL;
+  const char* text = NULL;
+  XmlParserPosition keyPos;
+  switch (op) {
+  case NextTag: o.ok = p.getNextTag(&tag, &o.tagLength, &o.opening, &o.closing); break;
+  case Peek: o.ok = p.peekNextTag(&tag, &o.tagLength, &o.opening, &o.closing); break;
+  case IsClosingDict: o.ok = p.nextTagIsClosingTag("dict"); break;
+  case IsOpeningKey: o.ok = p.nextTagIsOpeningTag("key"); break;
+  case IsOpeningString: o.ok = p.nextTagIsOpeningTag("string"); break;
+  case KeyValue: o.ok = p.getKeyTagValue(&text, &o.textLength, &keyPos, true); break;
+  case SimpleTag: o.ok = p.getSimpleTag(&tag, &o.tagLength, &text, &o.textLength, NULL, true); break;
+  case SimpleTagSilent: o.ok = p.getSimpleTag(&tag, &o.tagLength, &text, &o.textLength, NULL, false); break;
+  case String: o.ok = p.getString(&text, &o.textLength) != 0; break;
+  case ConsumeOpeningDict: o.ok = p.consumeOpeningTag("dict", true); break;
+  case ConsumeClosingDict: o.ok = p.consumeClosingTag("dict"); break;
+  default: break;
+  }
+  // What a caller may use: the tag when the read succeeded, the text when
+  // the whole element read (or always, for getString).
+  if (!o.ok || tag == NULL) o.tagLength = 0, o.opening = o.closing = false;
+  else o.tag = tag - p.buffer();
+  if ((op == String || o.ok) && text != NULL) o.text = text - p.buffer();
+  else o.textLength = 0;
+  o.at = p.current() - p.buffer();
+  o.line = p.line();
+  o.col = p.column();
+  return o;
+}
+
+Outcome runPlain(XmlLiteParser& p, Operation op)
+{
+  Outcome o;
+  PlainTag t;
+  const char* text = NULL;
+  bool hasTag = false;
+  switch (op) {
+  case NextTag: o.ok = hasTag = plainNextTag(p, &t); break;
+  case Peek: o.ok = hasTag = plainPeek(p, &t); break;
+  case IsClosingDict: o.ok = plainPeek(p, &t) && named(t, "dict") && !t.opening; break;
+  case IsOpeningKey: o.ok = plainPeek(p, &t) && named(t, "key") && !t.closing; break;
+  case IsOpeningString: o.ok = plainPeek(p, &t) && named(t, "string") && !t.closing; break;
+  case KeyValue: o.ok = plainSimpleTag(p, &t, &text, &o.textLength, "key", true); break;
+  case SimpleTag: o.ok = hasTag = plainSimpleTag(p, &t, &text, &o.textLength, NULL, true); break;
+  case SimpleTagSilent: o.ok = hasTag = plainSimpleTag(p, &t, &text, &o.textLength, NULL, false); break;
+  case String: plainString(p, &text, &o.textLength); o.ok = p.getchar() != 0; break;
+  case ConsumeOpeningDict: o.ok = plainConsume(p, "dict", true, true); break;
+  case ConsumeClosingDict: o.ok = plainConsume(p, "dict", false, true); break;
+  default: break;
+  }
+  if (hasTag && o.ok) {
+    o.tag = t.name - p.buffer();
+    o.tagLength = t.length;
+    // getSimpleTag tells the name only.
+    o.opening = (op == NextTag || op == Peek) && t.opening;
+    o.closing = (op == NextTag || op == Peek) && t.closing;
+  }
+  if ((op == String || o.ok) && text != NULL) o.text = text - p.buffer();
+  else o.textLength = 0;
+  o.at = p.current() - p.buffer();
+  o.line = p.line();
+  o.col = p.column();
+  return o;
+}
+
+TEST(ReaderReference, TagReadingAgreesWithSingleSteps)
+{
+  std::mt19937 rng(1222);
+  static const char* const pieces[] = { "<key>", "</key>", "<dict>", "</dict>", "<dict/>", "<true/>", "<string>", "</string>",
+                                        "<key>Name</key>", "<key> a </key>", "<key>a \t</key>", "<key>/></key>", "<key>a\nb</key>", "<k\n>",
+                                        "<", ">", "/", "/>", "</", "</true/>", "</keys>", "<dictionary>", "</dictionary>", "<integers>1</integert>", "<a b>", "\n\t\t", "\t", " ", "\r", "\n", "text",
+                                        "dict", "key", "\xC3\xA9", "<\xC3\xA9>", "<<b/>", "<1>", "<>" };
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    for (size_t n = rng() % 12; n > 0; --n) {
+      if (rng() % 40 == 0) text += '\0';
+      else text += pieces[rng() % (sizeof pieces / sizeof *pieces)];
+    }
+    size_t offset = text.empty() ? 0 : rng() % text.size();
+    Twins t(text, rng() % 3 == 0 ? offset : 0);
+    std::string trace;
+    for (int step = 0; step < 12; ++step) {
+      Operation op = (Operation)(rng() % OperationCount);
+      trace += " " + std::to_string((int)op);
+      Outcome fast = runFast(t.fast, op);
+      Outcome plain = runPlain(t.plain, op);
+      ASSERT_EQ(fast, plain) << "text '" << text << "', operations" << trace;
+      ASSERT_EQ(messagesOf(t.fast), messagesOf(t.plain)) << "text '" << text << "', operations" << trace;
+      if (t.plain.getchar() == 0 || t.plain.m_xmlParsingError) break;
+    }
   }
 }
 

@@ -19,8 +19,8 @@ bool referenceSkipUntilClosingTag(XmlLiteParser& p, const char* tag, size_t tagL
   const char* text;
   size_t textLength;
   p.getString(&text, &textLength);
-  int32_t line = p.m_line;
-  int32_t col = p.m_column;
+  int32_t line = p.line();
+  int32_t col = p.column();
   const char* next;
   size_t nextLength;
   bool isOpening, isClosing;
@@ -37,13 +37,13 @@ bool referenceSkipUntilClosingTag(XmlLiteParser& p, const char* tag, size_t tagL
   }
   char c = p.moveForwardUntilSignificant();
   if (c == '<' || c == 0) return true;
-  return p.addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d after the end of tag '%.*s'. The containing tag cannot have text abd tab\n", c, p.m_line, p.m_column, (int)tagLength, tag));
+  return p.addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d after the end of tag '%.*s'. The containing tag cannot have text abd tab\n", c, p.line(), p.column(), (int)tagLength, tag));
 }
 
 bool referenceSkipNextTag(XmlLiteParser& p)
 {
-  int32_t line = p.m_line;
-  int32_t col = p.m_column;
+  int32_t line = p.line();
+  int32_t col = p.column();
   const char* tag;
   size_t tagLength;
   bool isOpening, isClosing;
@@ -63,9 +63,9 @@ void expectSkipLikeRecursion(const std::string& text)
   SCOPED_TRACE(text);
   EXPECT_EQ(iterativeOk, recursiveOk);
   EXPECT_EQ(messagesOf(iterative), messagesOf(recursive));
-  EXPECT_EQ(iterative.m_current - iterative.m_buffer, recursive.m_current - recursive.m_buffer);
-  EXPECT_EQ(iterative.m_line, recursive.m_line);
-  EXPECT_EQ(iterative.m_column, recursive.m_column);
+  EXPECT_EQ(iterative.current() - iterative.buffer(), recursive.current() - recursive.buffer());
+  EXPECT_EQ(iterative.line(), recursive.line());
+  EXPECT_EQ(iterative.column(), recursive.column());
   EXPECT_EQ(iterative.m_xmlParsingError, recursive.m_xmlParsingError);
 }
 
