@@ -38,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   for (const Finding& finding : report.findings) {
     if (finding.severity == Severity::Error) anyError = true;
     // Every message of the program names a line.
-    if (finding.line <= 0 || finding.rule == "other") __builtin_trap();
+    if (finding.line <= 0 || finding.rule() == "other") __builtin_trap();
     if (finding.kind == FindingKind::Markup && finding.severity != Severity::Error) __builtin_trap();
     // An edit names a place of the file that holds the replaced bytes.
-    if (finding.fixLine != 0 && (finding.fixColumn <= 0 || finding.fixLength < 0 || (size_t)finding.fixLength > size))
+    if (finding.fixLine() != 0 && (finding.fixColumn() <= 0 || finding.fixLength() < 0 || (size_t)finding.fixLength() > size))
       __builtin_trap();
   }
   // A file refused without a single error would leave its user guessing.
