@@ -115,6 +115,14 @@ protected:
     Field* end() const { return m_first + m_count; }
   };
 
+  // The table and the class's index in one call: a dictionary's walk needs
+  // both for every key.
+  virtual const XmlFieldIndex<Field>* tableAndIndex(Table* table)
+  {
+    getFields(&table->m_first, &table->m_count);
+    return fieldIndex();
+  }
+
   // The table; an empty one stops the program with panicText, when given.
   Table fields(const char* panicText = NULL)
   {
@@ -168,5 +176,11 @@ protected:
   { \
     static const XmlFieldIndex<TableField> index(m_fields, N); \
     return &index; \
+  } \
+  const XmlFieldIndex<TableField>* tableAndIndex(Table* table) override \
+  { \
+    table->m_first = m_fields; \
+    table->m_count = N; \
+    return fieldIndex(); \
   } \
   TableField m_fields[N]
