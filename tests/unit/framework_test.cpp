@@ -128,6 +128,34 @@ TEST(XmlScalarTest, SecondReadWarnsEvenWhenSilent)
   EXPECT_EQ(std::string(s.value().c_str()), "b");
 }
 
+// One data value read again and again, reset between, as a free-key
+// dictionary's pair is: each read holds exactly its own bytes, whether it
+// decodes into the buffer a longer read left or needs a larger one.
+TEST(XmlScalarTest, DataReadAgainHoldsOnlyItsOwnBytes)
+{
+  const struct { const char* text; const char* bytes; } reads[] = {
+    { "<data>TWFueSBoYW5kcw==</data>", "Many hands" },
+    { "<data>TWFu</data>", "Man" },
+    { "<data>====</data>", "" },
+    { "<string>xy</string>", "xy" },
+    { "<data></data>", "" },
+    { "<data>TWFueSBoYW5kcyBtYWtlIGxpZ2h0IHdvcmsu</data>", "Many hands make light work." },
+    { "<data>aGk=</data>", "hi" },
+  };
+  std::string text;
+  for (const auto& r : reads) text += r.text;
+  XmlLiteParser p;
+  p.init(text.data(), text.size());
+  XmlData d;
+  for (const auto& r : reads) {
+    d.reset();
+    ASSERT_TRUE(d.parseFromXmlLite(&p, S8Printf("/K"), true)) << r.text;
+    EXPECT_TRUE(d.isDefined()) << r.text;
+    EXPECT_EQ(std::string((const char*)d.value().data(), d.value().size()), r.bytes) << r.text;
+  }
+  EXPECT_EQ(messagesOf(p), "");
+}
+
 struct IntegerCase
 {
   const char* text;
