@@ -118,13 +118,6 @@ __attribute__((noinline, cold)) static void warnPreviouslyDefined(XmlLiteParser*
   value.reset();
 }
 
-__attribute__((noinline, cold)) static void warnUnknownKey(XmlLiteParser* parser, const XmlPath& tagPath,
-                                                           bool generateErrors, const XmlParserPosition& keyPos,
-                                                           const char* key, size_t keyLength)
-{
-  parser->addWarning(generateErrors, S8Printf("Unknown key '%s/%.*s:%d'. Skipped.", tagPath.c_str(), (int)keyLength, key, keyPos.line));
-}
-
 XmlAbstractType* XmlDict::parseValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
                                                 const XmlParserPosition& keyPos, const char* key, size_t keyLength,
                                                 bool* found)
@@ -156,7 +149,7 @@ XmlAbstractType* XmlDict::parseKeyAndValueFromXmlLite(XmlLiteParser* parser, con
   XmlAbstractType* value = parseValueFromXmlLite(parser, valuePath, generateErrors, keyPos, *key, *keyLength, &found);
   if (found) return value;
   if (*keyLength > 0 && (*key)[0] != '#') {
-    warnUnknownKey(parser, tagPath, generateErrors, keyPos, *key, *keyLength);
+    parser->addWarning(generateErrors, S8Printf("Unknown key '%s/%.*s:%d'. Skipped.", tagPath.c_str(), (int)*keyLength, *key, keyPos.line));
   }
   parser->skipNextTag();
   return value;
