@@ -304,6 +304,29 @@ TEST(XmlDictTest, FieldIndexFindsTheFirstNameAsTheWalkDoes)
   }
 }
 
+// Names are compared a word at a time: a key differing from the name in any
+// one byte, at any length, is told apart, and one differing only by A-Z case
+// still matches.
+TEST(XmlDictTest, KeyIsNameAtEveryLengthAndPosition)
+{
+  const std::string letters = "AbcDefGhiJklMnoPqrStuVwxYz0123456789";
+  for (size_t n = 0; n <= 33; ++n) {
+    const std::string name = letters.substr(0, n);
+    EXPECT_TRUE(XmlFieldIndex<XmlDictField>::keyIsName(name.data(), n, name.c_str(), n)) << name;
+    for (size_t at = 0; at < n; ++at) {
+      std::string other = name;
+      other[at] = (char)(other[at] ^ 0x01);
+      EXPECT_FALSE(XmlFieldIndex<XmlDictField>::keyIsName(other.data(), n, name.c_str(), n)) << name << " at " << at;
+      std::string cased = name;
+      cased[at] = (char)(cased[at] ^ ((cased[at] >= 'A' && cased[at] <= 'z') ? 0x20 : 0));
+      EXPECT_TRUE(XmlFieldIndex<XmlDictField>::keyIsName(cased.data(), n, name.c_str(), n)) << cased;
+    }
+    if (n > 0) {
+      EXPECT_FALSE(XmlFieldIndex<XmlDictField>::keyIsName(name.data(), n - 1, name.c_str(), n)) << name;
+    }
+  }
+}
+
 TEST(XmlDictTest, WalkReportsAndGoesOn)
 {
   DictRun r("<dict><key>Section</key><dict>\n"
