@@ -221,7 +221,9 @@ bool XmlData::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const X
     }
     size_t decodedSize = 0;
     unsigned char* decoded = Base64DecodeTolvex(element.text, element.textLength, &decodedSize);
-    m_value.stealValueFrom(decoded, decodedSize);
+    // The decoder's buffer holds the whole text's length: all of it serves
+    // the next value read here.
+    m_value.stealValueFrom(decoded, decodedSize, element.textLength);
     return true;
   }
   if (!generateErrors) return false;

@@ -271,8 +271,13 @@ TEST(XBufferTest, SizingAndTakingOver)
   b.stealValueFrom(block, 3);
   EXPECT_EQ(b.size(), 3u);
   EXPECT_EQ(b.data(), block);
+  EXPECT_EQ(b.AllocatedSize(), 3u);
+  b.stealValueFrom((unsigned char*)malloc(8), 2, 8);
+  EXPECT_EQ(b.size(), 2u);
+  EXPECT_EQ(b.AllocatedSize(), 8u);
   b.stealValueFrom((unsigned char*)malloc(4), 0);
   EXPECT_EQ(b.size(), 0u);
+  EXPECT_EQ(b.AllocatedSize(), 0u);
   b.Initialize((const unsigned char*)"abcd", 4, 0);
   EXPECT_EQ(b.size(), 4u);
   EXPECT_EQ(memcmp(b.data(), "abcd", 4), 0);
