@@ -62,7 +62,10 @@ public:
   }
 
   // Takes over a malloc'd block as the whole content.
-  void stealValueFrom(T* buffer, size_t size)
+  void stealValueFrom(T* buffer, size_t size) { stealValueFrom(buffer, size, size); }
+  // The same for a block of capacity units (at least size), all of which
+  // later writes may use.
+  void stealValueFrom(T* buffer, size_t size, size_t capacity)
   {
     free(_WData);
     _Index = 0;
@@ -74,6 +77,6 @@ public:
     _WData = buffer;
     _RData = buffer;
     m_size = size;
-    m_allocatedSize = size;
+    m_allocatedSize = capacity < size ? size : capacity;
   }
 };

@@ -103,24 +103,36 @@ bool XmlDict::validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlP
   return validateFields(parser, tagPath, keyPos, generateErrors, false);
 }
 
+// The rare paths of the walk, out of line so that the common one keeps a
+// small frame.
+__attribute__((noinline, cold)) static void panicNoField(const XmlPath& tagPath)
+{
+  panic("Dict '%s' has no field defined", tagPath.c_str());
+}
+
+__attribute__((noinline, cold)) static void warnPreviouslyDefined(XmlLiteParser* parser, const XmlPath& tagPath,
+                                                                  bool generateErrors, const XmlParserPosition& keyPos,
+                                                                  XmlAbstractType& value)
+{
+  parser->addWarning(generateErrors, S8Printf("Tag '%s:%d' is previously defined. Previous value ignored.", tagPath.c_str(), keyPos.line));
+  value.reset();
+}
+
 XmlAbstractType* XmlDict::parseValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
                                                 const XmlParserPosition& keyPos, const char* key, size_t keyLength,
                                                 bool* found)
 {
   *found = false;
-  Table table = fields();
-  if (table.m_count == 0) panic("Dict '%s' has no field defined", tagPath.c_str());
-  const XmlFieldIndex<XmlDictField>* index = fieldIndex();
+  Table table;
+  const XmlFieldIndex<XmlDictField>* index = tableAndIndex(&table);
+  if (table.m_count == 0) panicNoField(tagPath);
   size_t at = index != NULL ? index->find(table.m_first, table.m_count, key, keyLength)
                             : XmlFieldIndex<XmlDictField>::findByWalk(table.m_first, table.m_count, key, keyLength);
   XmlDictField* match = at < table.m_count ? &table.m_first[at] : NULL;
   if (match != NULL) {
     *found = true;
     XmlAbstractType& value = match->m_value;
-    if (value.isDefined()) {
-      parser->addWarning(generateErrors, S8Printf("Tag '%s:%d' is previously defined. Previous value ignored.", tagPath.c_str(), keyPos.line));
-      value.reset();
-    }
+    if (value.isDefined()) warnPreviouslyDefined(parser, tagPath, generateErrors, keyPos, value);
     value.parseFromXmlLite(parser, tagPath, generateErrors);
     return &value;
   }

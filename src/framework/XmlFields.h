@@ -77,7 +77,7 @@ public:
   static bool keyIsName(const char* key, size_t keyLength, const char* name, size_t nameLength)
   {
     if (keyLength != nameLength) return false;
-    if (memcmp(key, name, keyLength) == 0) return true;
+    if (bytesEqual(key, name, keyLength)) return true;
     for (size_t i = 0; i < keyLength; ++i) {
       unsigned char k = (unsigned char)key[i], c = (unsigned char)name[i];
       if (k >= 'A' && k <= 'Z') k = (unsigned char)(k + 32);
@@ -88,6 +88,35 @@ public:
   }
 
 private:
+  // memcmp(a, b, n) == 0 inline, eight bytes at a time with the last eight
+  // (or four) read overlapping: keys are short and mostly equal to the name.
+  static bool bytesEqual(const char* a, const char* b, size_t n)
+  {
+    if (n >= 8) {
+      uint64_t x, y;
+      for (size_t i = 0; i + 8 < n; i += 8) {
+        memcpy(&x, a + i, 8);
+        memcpy(&y, b + i, 8);
+        if (x != y) return false;
+      }
+      memcpy(&x, a + n - 8, 8);
+      memcpy(&y, b + n - 8, 8);
+      return x == y;
+    }
+    if (n >= 4) {
+      uint32_t x, y, u, v;
+      memcpy(&x, a, 4);
+      memcpy(&y, b, 4);
+      memcpy(&u, a + n - 4, 4);
+      memcpy(&v, b + n - 4, 4);
+      return x == y && u == v;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+
   size_t m_mask;                 // buckets - 1, buckets a power of two
   std::vector<uint32_t> m_starts; // bucket b: m_order[m_starts[b] .. m_starts[b + 1])
   std::vector<uint32_t> m_order;  // field positions, by bucket, in table order
@@ -114,6 +143,14 @@ protected:
     Field* begin() const { return m_first; }
     Field* end() const { return m_first + m_count; }
   };
+
+  // The table and the class's index in one call: a dictionary's walk needs
+  // both for every key.
+  virtual const XmlFieldIndex<Field>* tableAndIndex(Table* table)
+  {
+    getFields(&table->m_first, &table->m_count);
+    return fieldIndex();
+  }
 
   // The table; an empty one stops the program with panicText, when given.
   Table fields(const char* panicText = NULL)
@@ -168,5 +205,11 @@ protected:
   { \
     static const XmlFieldIndex<TableField> index(m_fields, N); \
     return &index; \
+  } \
+  const XmlFieldIndex<TableField>* tableAndIndex(Table* table) override \
+  { \
+    table->m_first = m_fields; \
+    table->m_count = N; \
+    return fieldIndex(); \
   } \
   TableField m_fields[N]

@@ -114,6 +114,8 @@ bool XmlInteger::isTheNextTag(XmlLiteParser* parser)
 bool XmlInteger::wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element)
 {
   if (tagIs(element.tag, element.tagLength, "integer")) return true;
+  // Only a <string> can still hold an integer; others need no call.
+  if (!tagIs(element.tag, element.tagLength, "string")) return false;
   uint64_t magnitude;
   bool negative;
   return integerOfElement(parser, NullXString8, element, &magnitude, &negative, INT64_MIN, UINT64_MAX, false);

@@ -211,10 +211,19 @@ bool XmlData::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const X
     return setDataValue((const unsigned char*)element.text, element.textLength);
   }
   if (tagIs(element.tag, element.tagLength, "data")) {
+    setDefined();
+    // A value read again (a free-key dictionary's one pair, a reused element)
+    // decodes into the buffer it already has when that is large enough.
+    if (m_value.AllocatedSize() >= element.textLength) {
+      size_t n = b64_decode_in_blocks(element.text, element.textLength, m_value.dataSized(element.textLength), 0);
+      m_value.setSize(n);
+      return true;
+    }
     size_t decodedSize = 0;
     unsigned char* decoded = Base64DecodeTolvex(element.text, element.textLength, &decodedSize);
-    setDefined();
-    m_value.stealValueFrom(decoded, decodedSize);
+    // The decoder's buffer holds the whole text's length: all of it serves
+    // the next value read here.
+    m_value.stealValueFrom(decoded, decodedSize, element.textLength);
     return true;
   }
   if (!generateErrors) return false;

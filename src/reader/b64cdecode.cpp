@@ -33,8 +33,9 @@ size_t b64_decode_in_blocks(const char* EncodedData, size_t EncodedSize, unsigne
 unsigned char* Base64DecodeTolvex(const char* EncodedData, size_t EncodedSize, size_t* DecodedSize)
 {
   if (EncodedData == NULL || EncodedSize == 0) return NULL;
-  // Decoding never yields more bytes than it reads.
-  unsigned char* DecodedData = (unsigned char*)AllocateZeroPool(EncodedSize);
+  // Decoding never yields more bytes than it reads; every byte returned is
+  // written by the decoder, so the buffer needs no clearing first.
+  unsigned char* DecodedData = (unsigned char*)AllocatePool(EncodedSize);
   // Empty data would pass for the decoded text: no result without the buffer.
   if (DecodedData == NULL) outOfMemory();
   size_t n = b64_decode_in_blocks(EncodedData, EncodedSize, DecodedData, INT_MAX);

@@ -8,7 +8,8 @@
 // Decoded bytes, owned by the caller and released with FreePool, or null when
 // nothing was decoded. *DecodedSize (when given) receives the byte count; it
 // is left as it is for a null or empty text and set to 0 otherwise when the
-// result is null.
+// result is null. A result has room for EncodedSize bytes, which the caller
+// may use for a later decode.
 unsigned char* Base64DecodeTolvex(const char* EncodedData, size_t EncodedSize, size_t* DecodedSize);
 // The same over a NUL-terminated text; null for a null text.
 unsigned char* Base64DecodeTolvex(const char* EncodedData, size_t* DecodedSize);

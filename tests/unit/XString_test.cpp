@@ -136,6 +136,37 @@ struct CompareCase
   int expected;
 };
 
+// The one-pass test holds against its two-pass definition on every length
+// and offset of texts with a NUL or a byte above 0x7F at each position, and
+// of bytes next to the edges (0x01, 0x7F, 0x80, 0xFF) that a word trick
+// could misread; strsicpy copies what it accepts byte for byte.
+TEST(XString8Test, NulFreeAsciiIsAsciiWithoutNul)
+{
+  const unsigned char specials[] = { 0x00, 0x01, 0x7F, 0x80, 0xFF, 'a' };
+  for (size_t n = 0; n <= 27; ++n) {
+    for (size_t at = 0; at <= n; ++at) {
+      for (unsigned char special : specials) {
+        std::string text(n, 'x');
+        if (at < n) text[at] = (char)special;
+        for (size_t skip : { (size_t)0, (size_t)1 }) {
+          if (skip > n) continue;
+          const char* s = text.data() + skip;
+          size_t len = n - skip;
+          bool expected = strnlen(s, len) == len && isAllAscii(s, len);
+          EXPECT_EQ(isNulFreeAscii(s, len), expected) << n << " " << at << " " << (int)special << " " << skip;
+        }
+      }
+    }
+  }
+  XString8 copy;
+  const char accepted[] = "abc\x7f" "\x01" "def";
+  copy.strsicpy(accepted, sizeof accepted - 1);
+  EXPECT_EQ(std::string(copy.c_str()), accepted);
+  const char withNul[] = "ab\0cdefghij";
+  copy.strsicpy(withNul, sizeof withNul - 1);
+  EXPECT_EQ(std::string(copy.c_str()), "ab");
+}
+
 TEST(XStringCompareTest, Table)
 {
   const CompareCase cases[] = {
@@ -240,8 +271,13 @@ TEST(XBufferTest, SizingAndTakingOver)
   b.stealValueFrom(block, 3);
   EXPECT_EQ(b.size(), 3u);
   EXPECT_EQ(b.data(), block);
+  EXPECT_EQ(b.AllocatedSize(), 3u);
+  b.stealValueFrom((unsigned char*)malloc(8), 2, 8);
+  EXPECT_EQ(b.size(), 2u);
+  EXPECT_EQ(b.AllocatedSize(), 8u);
   b.stealValueFrom((unsigned char*)malloc(4), 0);
   EXPECT_EQ(b.size(), 0u);
+  EXPECT_EQ(b.AllocatedSize(), 0u);
   b.Initialize((const unsigned char*)"abcd", 4, 0);
   EXPECT_EQ(b.size(), 4u);
   EXPECT_EQ(memcmp(b.data(), "abcd", 4), 0);

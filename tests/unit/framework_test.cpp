@@ -128,6 +128,34 @@ TEST(XmlScalarTest, SecondReadWarnsEvenWhenSilent)
   EXPECT_EQ(std::string(s.value().c_str()), "b");
 }
 
+// One data value read again and again, reset between, as a free-key
+// dictionary's pair is: each read holds exactly its own bytes, whether it
+// decodes into the buffer a longer read left or needs a larger one.
+TEST(XmlScalarTest, DataReadAgainHoldsOnlyItsOwnBytes)
+{
+  const struct { const char* text; const char* bytes; } reads[] = {
+    { "<data>TWFueSBoYW5kcw==</data>", "Many hands" },
+    { "<data>TWFu</data>", "Man" },
+    { "<data>====</data>", "" },
+    { "<string>xy</string>", "xy" },
+    { "<data></data>", "" },
+    { "<data>TWFueSBoYW5kcyBtYWtlIGxpZ2h0IHdvcmsu</data>", "Many hands make light work." },
+    { "<data>aGk=</data>", "hi" },
+  };
+  std::string text;
+  for (const auto& r : reads) text += r.text;
+  XmlLiteParser p;
+  p.init(text.data(), text.size());
+  XmlData d;
+  for (const auto& r : reads) {
+    d.reset();
+    ASSERT_TRUE(d.parseFromXmlLite(&p, S8Printf("/K"), true)) << r.text;
+    EXPECT_TRUE(d.isDefined()) << r.text;
+    EXPECT_EQ(std::string((const char*)d.value().data(), d.value().size()), r.bytes) << r.text;
+  }
+  EXPECT_EQ(messagesOf(p), "");
+}
+
 struct IntegerCase
 {
   const char* text;
@@ -272,6 +300,29 @@ TEST(XmlDictTest, FieldIndexFindsTheFirstNameAsTheWalkDoes)
         if (strnIsEqualIC(key.data(), key.size(), table[i].m_name)) expected = i;
       }
       EXPECT_EQ(index.find(table, n, key.data(), key.size()), expected) << "key '" << key << "', " << n << " names";
+    }
+  }
+}
+
+// Names are compared a word at a time: a key differing from the name in any
+// one byte, at any length, is told apart, and one differing only by A-Z case
+// still matches.
+TEST(XmlDictTest, KeyIsNameAtEveryLengthAndPosition)
+{
+  const std::string letters = "AbcDefGhiJklMnoPqrStuVwxYz0123456789";
+  for (size_t n = 0; n <= 33; ++n) {
+    const std::string name = letters.substr(0, n);
+    EXPECT_TRUE(XmlFieldIndex<XmlDictField>::keyIsName(name.data(), n, name.c_str(), n)) << name;
+    for (size_t at = 0; at < n; ++at) {
+      std::string other = name;
+      other[at] = (char)(other[at] ^ 0x01);
+      EXPECT_FALSE(XmlFieldIndex<XmlDictField>::keyIsName(other.data(), n, name.c_str(), n)) << name << " at " << at;
+      std::string cased = name;
+      cased[at] = (char)(cased[at] ^ ((cased[at] >= 'A' && cased[at] <= 'z') ? 0x20 : 0));
+      EXPECT_TRUE(XmlFieldIndex<XmlDictField>::keyIsName(cased.data(), n, name.c_str(), n)) << cased;
+    }
+    if (n > 0) {
+      EXPECT_FALSE(XmlFieldIndex<XmlDictField>::keyIsName(name.data(), n - 1, name.c_str(), n)) << name;
     }
   }
 }
