@@ -57,7 +57,9 @@ bool strnIsEqualIC(const char* s, size_t slen, const char* name)
 
 static inline bool isWhiteSpace(char c)
 {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+  // Bits 9, 10, 13 and 32: tab, line feed, carriage return, space.
+  unsigned char u = (unsigned char)c;
+  return u <= ' ' && ((0x100002600ull >> u) & 1) != 0;
 }
 
 // The bytes that end or interrupt the scan of a text: NUL, line feed, '<'.
@@ -448,6 +450,38 @@ static inline bool sameName(const char* a, const char* b, size_t length, size_t 
   return true;
 }
 
+// The eight bytes at p as one word, the first in the lowest byte.
+static inline uint64_t loadWord(const char* p)
+{
+  uint64_t w;
+  memcpy(&w, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  w = __builtin_bswap64(w);
+#endif
+  return w;
+}
+
+// Where the name of the value tag at p ends ('>' or the '/' of '/>') when it
+// is one of the names values nearly always have, compared as one word; NULL
+// for any other, left to the byte scan. end is the text's NUL.
+static inline const char* knownValueNameEnd(const char* p, const char* end)
+{
+  if (end - p < 8) return NULL;
+  uint64_t w = loadWord(p);
+  // The bytes of each tag, the first in the lowest byte.
+  const uint64_t string = 0x3e676e697274733cull;   // <string>
+  const uint64_t data = 0x3e617461643cull;         // <data>
+  const uint64_t integer = 0x72656765746e693cull;  // <integer
+  const uint64_t falseTag = 0x3e2f65736c61663cull; // <false/>
+  const uint64_t trueTag = 0x3e2f657572743cull;    // <true/>
+  if (w == string) return p + 7;
+  if ((w & 0xffffffffffffull) == data) return p + 5;
+  if (w == integer && p[8] == '>') return p + 8;
+  if (w == falseTag) return p + 6;
+  if ((w & 0xffffffffffffffull) == trueTag) return p + 5;
+  return NULL;
+}
+
 // Whether q holds '</', the length bytes of name, and '>'; name lies before q
 // in the text.
 inline bool XmlLiteParser::isClosingTagOf(const char* q, const char* name, size_t length) const
@@ -473,15 +507,70 @@ inline bool XmlLiteParser::isClosingTagOf(const char* q, const char* name, size_
 bool XmlLiteParser::getSimpleTag(const char** tag, size_t* tagLength, const char** value, size_t* valueLength,
                                  const char* expectedTag, bool generateErrors)
 {
+  // Nearly every value is <name>text</name> on one line, <name></name> or
+  // <name/>, its text starting and ending with a significant byte or trimmed
+  // to one: read in one scan, the cursor written once. Anything else, and
+  // every message, goes the way below.
+  const char* p = m_current;
+  if (expectedTag == NULL && p[0] == '<' && isAlnum(p[1])) {
+    const char* name = p + 1;
+    const char* e = knownValueNameEnd(p, m_bufferEnd);
+    if (e == NULL) {
+      e = name + 1;
+      while (isAlnum(*e)) ++e;
+    }
+    size_t length = (size_t)(e - name);
+    const char* text = NULL;
+    size_t textLength = 0;
+    const char* after = NULL;
+    if (e[0] == '/') {
+      if (e[1] == '>') after = e + 2;
+    } else if (e[0] == '>') {
+      const char* t = e + 1;
+      if (t[0] == '<') {
+        if (isClosingTagOf(t, name, length)) after = t + length + 3;
+      } else if ((unsigned char)t[0] > ' ' && t[0] != '/') {
+        const char* q = findTextStop(t, m_bufferEnd);
+        if (isClosingTagOf(q, name, length)) {
+          const char* last = q - 1;
+          while (isWhiteSpace(*last)) --last;
+          text = t;
+          textLength = (size_t)(last - t) + 1;
+          after = q + length + 3;
+        }
+      }
+    }
+    if (after != NULL) {
+      *tag = name;
+      *tagLength = length;
+      *value = text;
+      *valueLength = textLength;
+      m_column += (int32_t)(after - p);
+      m_current = after;
+      moveForwardUntilSignificant();
+      return true;
+    }
+  }
+  return getSimpleTagInFull(tag, tagLength, value, valueLength, expectedTag, generateErrors);
+}
+
+// Out of line, so that the one scan above saves no registers for it.
+__attribute__((noinline)) bool XmlLiteParser::getSimpleTagInFull(const char** tag, size_t* tagLength, const char** value,
+                                                                 size_t* valueLength, const char* expectedTag,
+                                                                 bool generateErrors)
+{
   int32_t line = m_line;
   int32_t col = m_column;
   bool isOpening, isClosing;
   if (!readTag(tag, tagLength, &isOpening, &isClosing)) return false;
+  // A silent read formats no message; the flag is set only with one.
   if (isClosing) {
-    return addXmlError(generateErrors, S8Printf("Unexpected closing tag '%.*s' at line %d col %d. Was expecting <key>.\n", (int)*tagLength, *tag, line, col));
+    if (!generateErrors) return false;
+    return addXmlError(true, S8Printf("Unexpected closing tag '%.*s' at line %d col %d. Was expecting <key>.\n", (int)*tagLength, *tag, line, col));
   }
   if (expectedTag != NULL && !strnIsEqual(*tag, *tagLength, expectedTag)) {
-    return addXmlError(generateErrors, S8Printf("Unexpected tag '%.*s' at line %d col %d. Was expecting <%s>.\n", (int)*tagLength, *tag, line, col, expectedTag));
+    if (!generateErrors) return false;
+    return addXmlError(true, S8Printf("Unexpected tag '%.*s' at line %d col %d. Was expecting <%s>.\n", (int)*tagLength, *tag, line, col, expectedTag));
   }
   readString(value, valueLength);
   line = m_line;
@@ -499,7 +588,8 @@ bool XmlLiteParser::getSimpleTag(const char** tag, size_t* tagLength, const char
   size_t closingTagLength;
   if (!readTag(&closingTag, &closingTagLength, &isOpening, &isClosing)) return false;
   if (isOpening || !sameName(closingTag, *tag, *tagLength, closingTagLength)) {
-    return addXmlError(generateErrors, S8Printf("Expected closing tag '%.*s' at line %d col %d\n", (int)*tagLength, *tag, line, col));
+    if (!generateErrors) return false;
+    return addXmlError(true, S8Printf("Expected closing tag '%.*s' at line %d col %d\n", (int)*tagLength, *tag, line, col));
   }
   return true;
 }
@@ -604,7 +694,8 @@ bool XmlLiteParser::getSimpleTagValue(const char* tag, size_t tagLength, const c
   size_t gotLength;
   if (!getSimpleTag(&got, &gotLength, value, valueLength, tag, generateErrors)) return false;
   if (!strnnIsEqualIC(got, gotLength, tag, tagLength)) {
-    return addXmlError(generateErrors, S8Printf("Expecting a <%s> at line %d col %d\n", tag, keyPos->line, keyPos->col));
+    if (!generateErrors) return false;
+    return addXmlError(true, S8Printf("Expecting a <%s> at line %d col %d\n", tag, keyPos->line, keyPos->col));
   }
   return true;
 }
@@ -614,12 +705,13 @@ bool XmlLiteParser::getKeyTagValue(const char** value, size_t* valueLength, XmlP
   *keyPos = getPosition();
   // Nearly every key is <key>, a text on its line that starts and ends with a
   // significant byte, and </key>: read in one scan, as getSimpleTag would.
+  // Both tags are compared as words where eight bytes lie in the text.
   const char* p = m_current;
-  if (p[0] == '<' && p[1] == 'k' && p[2] == 'e' && p[3] == 'y' && p[4] == '>') {
+  const char* end = m_bufferEnd;
+  if (end - p >= 8 && (loadWord(p) & 0xffffffffffull) == 0x3e79656b3cull && (unsigned char)p[5] > ' ' && p[5] != '/') {
     const char* text = p + 5;
-    const char* q = findTextStop(text, m_bufferEnd);
-    if (q > text && q[0] == '<' && q[1] == '/' && q[2] == 'k' && q[3] == 'e' && q[4] == 'y' && q[5] == '>' &&
-        !isWhiteSpace(text[0]) && text[0] != '/' && !isWhiteSpace(q[-1])) {
+    const char* q = findTextStop(text, end);
+    if (q > text && end - q >= 8 && (loadWord(q) & 0xffffffffffffull) == 0x3e79656b2f3cull && !isWhiteSpace(q[-1])) {
       *value = text;
       *valueLength = (size_t)(q - text);
       m_column += (int32_t)(q + 6 - p);
@@ -630,18 +722,20 @@ bool XmlLiteParser::getKeyTagValue(const char** value, size_t* valueLength, XmlP
   }
   const char* tag;
   size_t tagLength;
-  return getSimpleTag(&tag, &tagLength, value, valueLength, "key", generateErrors);
+  return getSimpleTagInFull(&tag, &tagLength, value, valueLength, "key", generateErrors);
 }
 
 bool XmlLiteParser::unexpectedTag(const char* tag, bool generateErrors)
 {
-  return addXmlError(generateErrors, S8Printf("Expecting tag '%s' at line %d.", tag, m_line));
+  if (!generateErrors) return false;
+  return addXmlError(true, S8Printf("Expecting tag '%s' at line %d.", tag, m_line));
 }
 
 bool XmlLiteParser::wrongTagKind(const char* tag, bool opening, bool generateErrors)
 {
-  if (opening) return addXmlError(generateErrors, S8Printf("Expecting opening tag '%s' at line %d.", tag, m_line));
-  return addXmlError(generateErrors, S8Printf("Expecting closing tag '%s' at line %d.", tag, m_line));
+  if (!generateErrors) return false;
+  if (opening) return addXmlError(true, S8Printf("Expecting opening tag '%s' at line %d.", tag, m_line));
+  return addXmlError(true, S8Printf("Expecting closing tag '%s' at line %d.", tag, m_line));
 }
 
 bool XmlLiteParser::readAndRewind(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)

@@ -270,6 +270,9 @@ private:
   const char* m_selfClosingSlash = NULL;
   const char* m_selfClosingName = NULL;
 
+  // getSimpleTag for the shapes its one scan leaves, and the messages.
+  bool getSimpleTagInFull(const char** tag, size_t* tagLength, const char** value, size_t* valueLength,
+                          const char* expectedTag, bool generateErrors);
   bool readTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
   char readString(const char** string, size_t* length);
   bool isClosingTagOf(const char* q, const char* name, size_t length) const;
