@@ -217,15 +217,31 @@ void XmlLiteParser::skipHeader()
   }
 }
 
+// Sized as the owning arrays are, and failing as they do: the message names
+// the array's growth, the sizes in entries and the block's bytes.
+void XmlParserMessageList::grow()
+{
+  const size_t growBy = 8;
+  size_t newCapacity = m_size + 1 + growBy + 1;
+  if (newCapacity < m_capacity * 2) newCapacity = m_capacity * 2;
+  void* p = realloc((void*)m_data, newCapacity * sizeof(XmlParserMessage));
+  if (p == NULL) {
+    panic("XObjArrayNC<TYPE>::CheckSize(nNewSize=%zu, nGrowBy=%zu) : Xrealloc(%zu, %zu, %lu) returned NULL. System halted\n",
+          newCapacity, growBy, m_capacity, newCapacity * sizeof(XmlParserMessage), 0ul);
+  }
+  m_data = (XmlParserMessage*)p;
+  m_capacity = newCapacity;
+}
+
 bool XmlLiteParser::addMessage(uint8_t type, const XString8& text)
 {
-  m_messages.AddReference(new XmlParserMessage(type, text), true);
+  m_messages.add(type, text);
   return false;
 }
 
 bool XmlLiteParser::addMessage(uint8_t type, XString8&& text)
 {
-  m_messages.AddReference(new XmlParserMessage(type, static_cast<XString8&&>(text)), true);
+  m_messages.add(type, static_cast<XString8&&>(text));
   return false;
 }
 

@@ -7,6 +7,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <new>
+
 #include "XString.h"
 #include "XObjArray.h"
 
@@ -34,6 +36,59 @@ public:
   }
 };
 
+// The parser's messages, held by value in one block that grows by doubling:
+// a message costs its text and one entry, not an object and a pointer to it
+// as well. Entries move with the block; a message points at nothing inside
+// itself.
+class XmlParserMessageList
+{
+public:
+  XmlParserMessageList() : m_data(NULL), m_size(0), m_capacity(0) {}
+  XmlParserMessageList(const XmlParserMessageList&) = delete;
+  XmlParserMessageList& operator=(const XmlParserMessageList&) = delete;
+  ~XmlParserMessageList()
+  {
+    setEmpty();
+    free(m_data);
+  }
+
+  size_t size() const { return m_size; }
+  XmlParserMessage& operator[](size_t i) { return m_data[i]; }
+  const XmlParserMessage& operator[](size_t i) const { return m_data[i]; }
+
+  void add(uint8_t type, const XString8& text)
+  {
+    makeRoom();
+    new (&m_data[m_size]) XmlParserMessage(type, text);
+    ++m_size;
+  }
+  void add(uint8_t type, XString8&& text)
+  {
+    makeRoom();
+    new (&m_data[m_size]) XmlParserMessage(type, static_cast<XString8&&>(text));
+    ++m_size;
+  }
+  // Drops the messages from index n on.
+  void truncate(size_t n)
+  {
+    for (size_t i = n; i < m_size; ++i) m_data[i].~XmlParserMessage();
+    if (n < m_size) m_size = n;
+  }
+  void setEmpty() { truncate(0); }
+
+private:
+  XmlParserMessage* m_data;
+  size_t m_size;
+  size_t m_capacity;
+
+  void makeRoom()
+  {
+    if (m_size < m_capacity) return;
+    grow();
+  }
+  void grow();
+};
+
 bool strnnIsEqual(const char* s1, size_t s1len, const char* s2, size_t s2len);
 bool strnIsEqualLoop(const char* s, size_t slen, const char* name);
 // Most names compared are literals: their length is known where the call is
@@ -52,7 +107,7 @@ bool strnIsEqualIC(const char* s, size_t slen, const char* name);
 class XmlLiteParser
 {
 public:
-  XObjArray<XmlParserMessage> m_messages;
+  XmlParserMessageList m_messages;
   bool m_xmlParsingError;
 
   XmlLiteParser() : m_xmlParsingError(false), m_buffer(NULL), m_bufferEnd(NULL), m_current(NULL), m_line(1), m_column(1) {}
@@ -70,7 +125,7 @@ public:
   // buffer[size] NUL) and frees it when done, so a file is held once.
   void adopt(char* buffer, size_t size);
 
-  const XObjArray<XmlParserMessage>& getMessages() const { return m_messages; }
+  const XmlParserMessageList& getMessages() const { return m_messages; }
   // For a check made ahead of time whose messages are not wanted yet: the
   // count before it, and back to that count after.
   size_t messageCount() const { return m_messages.size(); }

@@ -50,7 +50,7 @@ std::string checkPrefix(const std::string& text, size_t length, size_t completeF
   parser.init(buffer, length);
   free(buffer);
   bool ok = configPlist.parse(&parser, XString8());
-  const XObjArray<XmlParserMessage>& messages = parser.getMessages();
+  const XmlParserMessageList& messages = parser.getMessages();
   bool anyError = false;
   for (size_t i = 0; i < messages.size(); ++i) {
     if (messages[i].type == 1) anyError = true;
