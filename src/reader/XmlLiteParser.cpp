@@ -617,6 +617,24 @@ bool XmlLiteParser::checkAfterClosingTag(const char* tag, size_t tagLength)
   return addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d after the end of tag '%.*s'. The containing tag cannot have text abd tab\n", c, m_line, m_column, (int)tagLength, tag));
 }
 
+// Where the element whose opening tag was just read (named tag) ends, when
+// its text, or none, and its closing tag follow on the same line, or the '/>'
+// of a self-closing one does; NULL for everything else. The name must start
+// with a letter or digit, so that the closing tag reads as the same name.
+inline const char* XmlLiteParser::closingAtOnce(const char* tag, size_t tagLength) const
+{
+  if (!isAlnum(tag[0])) return NULL;
+  const char* p = m_current;
+  if (p[0] == '<') return isClosingTagOf(p, tag, tagLength) ? p + tagLength + 3 : NULL;
+  if (p[0] == '/') {
+    bool ownHalf = p[1] == '>' && tag + tagLength == p && tag > m_buffer && tag[-1] == '<';
+    return ownHalf ? p + 2 : NULL;
+  }
+  if ((unsigned char)p[0] <= ' ') return NULL;
+  const char* q = findTextStop(p, m_bufferEnd);
+  return isClosingTagOf(q, tag, tagLength) ? q + tagLength + 3 : NULL;
+}
+
 namespace {
 // One element being skipped: its name and where its content ended.
 struct SkipFrame
@@ -644,31 +662,41 @@ bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
 
   for (;;) {
     // Enter the element (tag, tagLength).
-    const char* text;
-    size_t textLength;
-    readString(&text, &textLength);
-    int32_t line = m_line;
-    int32_t col = m_column;
     const char* next;
     size_t nextLength;
     bool isOpening, isClosing;
-    if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
-    if (isOpening && text != NULL) {
-      addXmlError(true, S8Printf("Tag '%.*s' cannot contains text AND tag at line %d col %d\n", (int)tagLength, tag, line, col));
-      goto done;
+    const char* after = closingAtOnce(tag, tagLength);
+    if (after != NULL) {
+      // Closed at once: what the reading below does, without a frame.
+      m_column += (int32_t)(after - m_current);
+      m_current = after;
+      if (!checkAfterClosingTag(tag, tagLength)) goto done;
+      if (depth == 0) { result = true; goto done; }
+      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
+    } else {
+      const char* text;
+      size_t textLength;
+      readString(&text, &textLength);
+      int32_t line = m_line;
+      int32_t col = m_column;
+      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
+      if (isOpening && text != NULL) {
+        addXmlError(true, S8Printf("Tag '%.*s' cannot contains text AND tag at line %d col %d\n", (int)tagLength, tag, line, col));
+        goto done;
+      }
+      if (depth == capacity) {
+        capacity *= 2;
+        SkipFrame* grown = (SkipFrame*)realloc(stack == local ? NULL : stack, capacity * sizeof(SkipFrame));
+        if (grown == NULL) panic("XmlLiteParser::skipUntilClosingTag : realloc(%zu) returned NULL. System halted\n", capacity * sizeof(SkipFrame));
+        if (stack == local) memcpy(grown, local, sizeof local);
+        stack = grown;
+      }
+      stack[depth].tag = tag;
+      stack[depth].tagLength = tagLength;
+      stack[depth].line = line;
+      stack[depth].col = col;
+      ++depth;
     }
-    if (depth == capacity) {
-      capacity *= 2;
-      SkipFrame* grown = (SkipFrame*)realloc(stack == local ? NULL : stack, capacity * sizeof(SkipFrame));
-      if (grown == NULL) panic("XmlLiteParser::skipUntilClosingTag : realloc(%zu) returned NULL. System halted\n", capacity * sizeof(SkipFrame));
-      if (stack == local) memcpy(grown, local, sizeof local);
-      stack = grown;
-    }
-    stack[depth].tag = tag;
-    stack[depth].tagLength = tagLength;
-    stack[depth].line = line;
-    stack[depth].col = col;
-    ++depth;
 
     // Close as many elements as the tags read allow, then descend again.
     while (!isOpening) {

@@ -331,6 +331,7 @@ private:
   bool readTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
   char readString(const char** string, size_t* length);
   bool isClosingTagOf(const char* q, const char* name, size_t length) const;
+  const char* closingAtOnce(const char* tag, size_t tagLength) const;
   // getNextTag for everything scanTag leaves: the rare tags, and the messages.
   bool getNextTagByteByByte(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
   bool peekedTagIs(const char* tag, size_t tagLength, bool opening);
