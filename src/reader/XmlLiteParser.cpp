@@ -1,5 +1,7 @@
 #include "XmlLiteParser.h"
 
+#include "OutOfMemory.h"
+
 #include <stdlib.h>
 #include <string.h>
 #ifdef __SSE2__
@@ -215,6 +217,67 @@ void XmlLiteParser::skipHeader()
     moveForwardPastNext('>');
     moveForwardUntilSignificant();
   }
+}
+
+namespace {
+// A string whose buffer can be let go: how a message keeps a text without
+// the string around it. Its allocations are the string's own, so running out
+// of memory is reported as for any string.
+class MessageText : public XString8
+{
+public:
+  char* release(uint32_t* length)
+  {
+    if (m_allocatedSize == 0) {
+      *length = 0;
+      return NULL;
+    }
+    char* text = m_buffer;
+    m_buffer = NULL;
+    m_data = emptyText;
+    m_allocatedSize = 0;
+    // Printed with %s: up to a NUL. No text reaches 4 GiB from a file of at
+    // most 2 GiB.
+    *length = (uint32_t)strlen(text);
+    return text;
+  }
+};
+}
+
+// Out of line: inlined into a string just made, the copy draws a false
+// overlap warning from g++.
+static __attribute__((noinline)) void copyText(XString8& to, const XString8& from)
+{
+  to.appendRaw(from.c_str(), from.sizeInNativeChars());
+}
+
+XmlParserMessage::XmlParserMessage(uint8_t t, const XString8& m) : type(t)
+{
+  MessageText text;
+  copyText(text, m);
+  m_text = text.release(&m_length);
+}
+
+XmlParserMessage::XmlParserMessage(uint8_t t, XString8&& m) : type(t)
+{
+  MessageText text;
+  if (m.allocatedSize() > 0) text.swap(m);
+  else copyText(text, m);
+  m_text = text.release(&m_length);
+}
+
+char* XmlParserMessage::takeText(size_t* length)
+{
+  char* text = m_text;
+  *length = m_length;
+  m_text = NULL;
+  m_length = 0;
+  if (text == NULL) {
+    text = (char*)malloc(1);
+    if (text == NULL) outOfMemory();
+    text[0] = 0;
+  }
+  return text;
 }
 
 // Sized as the owning arrays are, and failing as they do: the message names

@@ -21,19 +21,25 @@ struct XmlParserPosition
 
 class XmlParserMessage
 {
+  char* m_text;      // from malloc, NUL-terminated; NULL for an empty text
+  uint32_t m_length; // bytes before the NUL
+
 public:
   uint8_t type; // 1 error, 0 warning
-  XString8 msg;
 
   // The text is kept byte for byte: a message quoting a byte of the file that
   // is not valid UTF-8 must not be cut short there.
-  XmlParserMessage(uint8_t t, const XString8& m) : type(t) { msg.appendRaw(m.c_str(), m.sizeInNativeChars()); }
+  XmlParserMessage(uint8_t t, const XString8& m);
   // A formatted text is taken as it is: the same bytes, without a copy.
-  XmlParserMessage(uint8_t t, XString8&& m) : type(t)
-  {
-    if (m.allocatedSize() > 0) msg.swap(m);
-    else msg.appendRaw(m.c_str(), m.sizeInNativeChars());
-  }
+  XmlParserMessage(uint8_t t, XString8&& m);
+  XmlParserMessage(const XmlParserMessage&) = delete;
+  XmlParserMessage& operator=(const XmlParserMessage&) = delete;
+  ~XmlParserMessage() { free(m_text); }
+
+  const char* text() const { return m_text != NULL ? m_text : ""; }
+  // Hands the text over (from malloc, with its NUL, length bytes before it);
+  // the message is left empty.
+  char* takeText(size_t* length);
 };
 
 // The parser's messages, held by value in one block that grows by doubling:

@@ -386,7 +386,7 @@ TEST(XmlLiteParserReference, ShortcutsReadAsAFreshReaderDoes)
       Step want = readTag(fresh.p, peek);
       got.messages.clear();
       for (size_t i = before; i < cached.p.m_messages.size(); ++i)
-        got.messages += std::string(cached.p.m_messages[i].type == 1 ? "E:" : "W:") + cached.p.m_messages[i].msg.c_str() + "|";
+        got.messages += std::string(cached.p.m_messages[i].type == 1 ? "E:" : "W:") + cached.p.m_messages[i].text() + "|";
       ASSERT_TRUE(got == want) << "text '" << text << "' from offset " << offset << (peek ? " (peek)" : "");
       if (!got.ok) break;
       if (peek) {
