@@ -82,6 +82,35 @@ void BM_GetKeyTagValue(benchmark::State& state)
 }
 BENCHMARK(BM_GetKeyTagValue);
 
+// One value element in each of the shapes most values have, then the
+// indentation before the next key.
+void BM_GetSimpleTag(benchmark::State& state)
+{
+  static const char* const shapes[] = { "<string>10.15.x</string>", "<data>AAECAwQFBgc=</data>", "<false/>",
+                                        "<integer>42</integer>", "<string>a b\t</string>" };
+  ParserOver p(std::string(shapes[state.range(0)]) + "\n\t\t\t\t<key>");
+  const char* tag;
+  size_t tagLength;
+  const char* text;
+  size_t length;
+  for (auto _ : state) {
+    p.rewind();
+    benchmark::DoNotOptimize(p.parser.getSimpleTag(&tag, &tagLength, &text, &length, NULL, true));
+  }
+}
+BENCHMARK(BM_GetSimpleTag)->DenseRange(0, 4);
+
+// An unknown key's value skipped: a small array of scalars.
+void BM_SkipValue(benchmark::State& state)
+{
+  ParserOver p("<array>\n\t\t<integer>1</integer>\n\t\t<string>two</string>\n\t\t<false/>\n\t</array>\n\t<key>");
+  for (auto _ : state) {
+    p.rewind();
+    benchmark::DoNotOptimize(p.parser.skipNextTag());
+  }
+}
+BENCHMARK(BM_SkipValue);
+
 void BM_LookAheadThenRead(benchmark::State& state)
 {
   // What a dictionary does before every key.

@@ -1,5 +1,7 @@
 #include "XmlLiteParser.h"
 
+#include "OutOfMemory.h"
+
 #include <stdlib.h>
 #include <string.h>
 #ifdef __SSE2__
@@ -57,7 +59,9 @@ bool strnIsEqualIC(const char* s, size_t slen, const char* name)
 
 static inline bool isWhiteSpace(char c)
 {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+  // Bits 9, 10, 13 and 32: tab, line feed, carriage return, space.
+  unsigned char u = (unsigned char)c;
+  return u <= ' ' && ((0x100002600ull >> u) & 1) != 0;
 }
 
 // The bytes that end or interrupt the scan of a text: NUL, line feed, '<'.
@@ -215,15 +219,92 @@ void XmlLiteParser::skipHeader()
   }
 }
 
+namespace {
+// A string whose buffer can be let go: how a message keeps a text without
+// the string around it. Its allocations are the string's own, so running out
+// of memory is reported as for any string.
+class MessageText : public XString8
+{
+public:
+  char* release(uint32_t* length)
+  {
+    if (m_allocatedSize == 0) {
+      *length = 0;
+      return NULL;
+    }
+    char* text = m_buffer;
+    m_buffer = NULL;
+    m_data = emptyText;
+    m_allocatedSize = 0;
+    // Printed with %s: up to a NUL. No text reaches 4 GiB from a file of at
+    // most 2 GiB.
+    *length = (uint32_t)strlen(text);
+    return text;
+  }
+};
+}
+
+// Out of line: inlined into a string just made, the copy draws a false
+// overlap warning from g++.
+static __attribute__((noinline)) void copyText(XString8& to, const XString8& from)
+{
+  to.appendRaw(from.c_str(), from.sizeInNativeChars());
+}
+
+XmlParserMessage::XmlParserMessage(uint8_t t, const XString8& m) : type(t)
+{
+  MessageText text;
+  copyText(text, m);
+  m_text = text.release(&m_length);
+}
+
+XmlParserMessage::XmlParserMessage(uint8_t t, XString8&& m) : type(t)
+{
+  MessageText text;
+  if (m.allocatedSize() > 0) text.swap(m);
+  else copyText(text, m);
+  m_text = text.release(&m_length);
+}
+
+char* XmlParserMessage::takeText(size_t* length)
+{
+  char* text = m_text;
+  *length = m_length;
+  m_text = NULL;
+  m_length = 0;
+  if (text == NULL) {
+    text = (char*)malloc(1);
+    if (text == NULL) outOfMemory();
+    text[0] = 0;
+  }
+  return text;
+}
+
+// Sized as the owning arrays are, and failing as they do: the message names
+// the array's growth, the sizes in entries and the block's bytes.
+void XmlParserMessageList::grow()
+{
+  const size_t growBy = 8;
+  size_t newCapacity = m_size + 1 + growBy + 1;
+  if (newCapacity < m_capacity * 2) newCapacity = m_capacity * 2;
+  void* p = realloc((void*)m_data, newCapacity * sizeof(XmlParserMessage));
+  if (p == NULL) {
+    panic("XObjArrayNC<TYPE>::CheckSize(nNewSize=%zu, nGrowBy=%zu) : Xrealloc(%zu, %zu, %lu) returned NULL. System halted\n",
+          newCapacity, growBy, m_capacity, newCapacity * sizeof(XmlParserMessage), 0ul);
+  }
+  m_data = (XmlParserMessage*)p;
+  m_capacity = newCapacity;
+}
+
 bool XmlLiteParser::addMessage(uint8_t type, const XString8& text)
 {
-  m_messages.AddReference(new XmlParserMessage(type, text), true);
+  m_messages.add(type, text);
   return false;
 }
 
 bool XmlLiteParser::addMessage(uint8_t type, XString8&& text)
 {
-  m_messages.AddReference(new XmlParserMessage(type, static_cast<XString8&&>(text)), true);
+  m_messages.add(type, static_cast<XString8&&>(text));
   return false;
 }
 
@@ -448,6 +529,38 @@ static inline bool sameName(const char* a, const char* b, size_t length, size_t 
   return true;
 }
 
+// The eight bytes at p as one word, the first in the lowest byte.
+static inline uint64_t loadWord(const char* p)
+{
+  uint64_t w;
+  memcpy(&w, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  w = __builtin_bswap64(w);
+#endif
+  return w;
+}
+
+// Where the name of the value tag at p ends ('>' or the '/' of '/>') when it
+// is one of the names values nearly always have, compared as one word; NULL
+// for any other, left to the byte scan. end is the text's NUL.
+static inline const char* knownValueNameEnd(const char* p, const char* end)
+{
+  if (end - p < 8) return NULL;
+  uint64_t w = loadWord(p);
+  // The bytes of each tag, the first in the lowest byte.
+  const uint64_t string = 0x3e676e697274733cull;   // <string>
+  const uint64_t data = 0x3e617461643cull;         // <data>
+  const uint64_t integer = 0x72656765746e693cull;  // <integer
+  const uint64_t falseTag = 0x3e2f65736c61663cull; // <false/>
+  const uint64_t trueTag = 0x3e2f657572743cull;    // <true/>
+  if (w == string) return p + 7;
+  if ((w & 0xffffffffffffull) == data) return p + 5;
+  if (w == integer && p[8] == '>') return p + 8;
+  if (w == falseTag) return p + 6;
+  if ((w & 0xffffffffffffffull) == trueTag) return p + 5;
+  return NULL;
+}
+
 // Whether q holds '</', the length bytes of name, and '>'; name lies before q
 // in the text.
 inline bool XmlLiteParser::isClosingTagOf(const char* q, const char* name, size_t length) const
@@ -473,15 +586,70 @@ inline bool XmlLiteParser::isClosingTagOf(const char* q, const char* name, size_
 bool XmlLiteParser::getSimpleTag(const char** tag, size_t* tagLength, const char** value, size_t* valueLength,
                                  const char* expectedTag, bool generateErrors)
 {
+  // Nearly every value is <name>text</name> on one line, <name></name> or
+  // <name/>, its text starting and ending with a significant byte or trimmed
+  // to one: read in one scan, the cursor written once. Anything else, and
+  // every message, goes the way below.
+  const char* p = m_current;
+  if (expectedTag == NULL && p[0] == '<' && isAlnum(p[1])) {
+    const char* name = p + 1;
+    const char* e = knownValueNameEnd(p, m_bufferEnd);
+    if (e == NULL) {
+      e = name + 1;
+      while (isAlnum(*e)) ++e;
+    }
+    size_t length = (size_t)(e - name);
+    const char* text = NULL;
+    size_t textLength = 0;
+    const char* after = NULL;
+    if (e[0] == '/') {
+      if (e[1] == '>') after = e + 2;
+    } else if (e[0] == '>') {
+      const char* t = e + 1;
+      if (t[0] == '<') {
+        if (isClosingTagOf(t, name, length)) after = t + length + 3;
+      } else if ((unsigned char)t[0] > ' ' && t[0] != '/') {
+        const char* q = findTextStop(t, m_bufferEnd);
+        if (isClosingTagOf(q, name, length)) {
+          const char* last = q - 1;
+          while (isWhiteSpace(*last)) --last;
+          text = t;
+          textLength = (size_t)(last - t) + 1;
+          after = q + length + 3;
+        }
+      }
+    }
+    if (after != NULL) {
+      *tag = name;
+      *tagLength = length;
+      *value = text;
+      *valueLength = textLength;
+      m_column += (int32_t)(after - p);
+      m_current = after;
+      moveForwardUntilSignificant();
+      return true;
+    }
+  }
+  return getSimpleTagInFull(tag, tagLength, value, valueLength, expectedTag, generateErrors);
+}
+
+// Out of line, so that the one scan above saves no registers for it.
+__attribute__((noinline)) bool XmlLiteParser::getSimpleTagInFull(const char** tag, size_t* tagLength, const char** value,
+                                                                 size_t* valueLength, const char* expectedTag,
+                                                                 bool generateErrors)
+{
   int32_t line = m_line;
   int32_t col = m_column;
   bool isOpening, isClosing;
   if (!readTag(tag, tagLength, &isOpening, &isClosing)) return false;
+  // A silent read formats no message; the flag is set only with one.
   if (isClosing) {
-    return addXmlError(generateErrors, S8Printf("Unexpected closing tag '%.*s' at line %d col %d. Was expecting <key>.\n", (int)*tagLength, *tag, line, col));
+    if (!generateErrors) return false;
+    return addXmlError(true, S8Printf("Unexpected closing tag '%.*s' at line %d col %d. Was expecting <key>.\n", (int)*tagLength, *tag, line, col));
   }
   if (expectedTag != NULL && !strnIsEqual(*tag, *tagLength, expectedTag)) {
-    return addXmlError(generateErrors, S8Printf("Unexpected tag '%.*s' at line %d col %d. Was expecting <%s>.\n", (int)*tagLength, *tag, line, col, expectedTag));
+    if (!generateErrors) return false;
+    return addXmlError(true, S8Printf("Unexpected tag '%.*s' at line %d col %d. Was expecting <%s>.\n", (int)*tagLength, *tag, line, col, expectedTag));
   }
   readString(value, valueLength);
   line = m_line;
@@ -499,7 +667,8 @@ bool XmlLiteParser::getSimpleTag(const char** tag, size_t* tagLength, const char
   size_t closingTagLength;
   if (!readTag(&closingTag, &closingTagLength, &isOpening, &isClosing)) return false;
   if (isOpening || !sameName(closingTag, *tag, *tagLength, closingTagLength)) {
-    return addXmlError(generateErrors, S8Printf("Expected closing tag '%.*s' at line %d col %d\n", (int)*tagLength, *tag, line, col));
+    if (!generateErrors) return false;
+    return addXmlError(true, S8Printf("Expected closing tag '%.*s' at line %d col %d\n", (int)*tagLength, *tag, line, col));
   }
   return true;
 }
@@ -509,6 +678,24 @@ bool XmlLiteParser::checkAfterClosingTag(const char* tag, size_t tagLength)
   char c = moveForwardUntilSignificant();
   if (c == '<' || c == 0) return true;
   return addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d after the end of tag '%.*s'. The containing tag cannot have text abd tab\n", c, m_line, m_column, (int)tagLength, tag));
+}
+
+// Where the element whose opening tag was just read (named tag) ends, when
+// its text, or none, and its closing tag follow on the same line, or the '/>'
+// of a self-closing one does; NULL for everything else. The name must start
+// with a letter or digit, so that the closing tag reads as the same name.
+inline const char* XmlLiteParser::closingAtOnce(const char* tag, size_t tagLength) const
+{
+  if (!isAlnum(tag[0])) return NULL;
+  const char* p = m_current;
+  if (p[0] == '<') return isClosingTagOf(p, tag, tagLength) ? p + tagLength + 3 : NULL;
+  if (p[0] == '/') {
+    bool ownHalf = p[1] == '>' && tag + tagLength == p && tag > m_buffer && tag[-1] == '<';
+    return ownHalf ? p + 2 : NULL;
+  }
+  if ((unsigned char)p[0] <= ' ') return NULL;
+  const char* q = findTextStop(p, m_bufferEnd);
+  return isClosingTagOf(q, tag, tagLength) ? q + tagLength + 3 : NULL;
 }
 
 namespace {
@@ -538,31 +725,41 @@ bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
 
   for (;;) {
     // Enter the element (tag, tagLength).
-    const char* text;
-    size_t textLength;
-    readString(&text, &textLength);
-    int32_t line = m_line;
-    int32_t col = m_column;
     const char* next;
     size_t nextLength;
     bool isOpening, isClosing;
-    if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
-    if (isOpening && text != NULL) {
-      addXmlError(true, S8Printf("Tag '%.*s' cannot contains text AND tag at line %d col %d\n", (int)tagLength, tag, line, col));
-      goto done;
+    const char* after = closingAtOnce(tag, tagLength);
+    if (after != NULL) {
+      // Closed at once: what the reading below does, without a frame.
+      m_column += (int32_t)(after - m_current);
+      m_current = after;
+      if (!checkAfterClosingTag(tag, tagLength)) goto done;
+      if (depth == 0) { result = true; goto done; }
+      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
+    } else {
+      const char* text;
+      size_t textLength;
+      readString(&text, &textLength);
+      int32_t line = m_line;
+      int32_t col = m_column;
+      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
+      if (isOpening && text != NULL) {
+        addXmlError(true, S8Printf("Tag '%.*s' cannot contains text AND tag at line %d col %d\n", (int)tagLength, tag, line, col));
+        goto done;
+      }
+      if (depth == capacity) {
+        capacity *= 2;
+        SkipFrame* grown = (SkipFrame*)realloc(stack == local ? NULL : stack, capacity * sizeof(SkipFrame));
+        if (grown == NULL) panic("XmlLiteParser::skipUntilClosingTag : realloc(%zu) returned NULL. System halted\n", capacity * sizeof(SkipFrame));
+        if (stack == local) memcpy(grown, local, sizeof local);
+        stack = grown;
+      }
+      stack[depth].tag = tag;
+      stack[depth].tagLength = tagLength;
+      stack[depth].line = line;
+      stack[depth].col = col;
+      ++depth;
     }
-    if (depth == capacity) {
-      capacity *= 2;
-      SkipFrame* grown = (SkipFrame*)realloc(stack == local ? NULL : stack, capacity * sizeof(SkipFrame));
-      if (grown == NULL) panic("XmlLiteParser::skipUntilClosingTag : realloc(%zu) returned NULL. System halted\n", capacity * sizeof(SkipFrame));
-      if (stack == local) memcpy(grown, local, sizeof local);
-      stack = grown;
-    }
-    stack[depth].tag = tag;
-    stack[depth].tagLength = tagLength;
-    stack[depth].line = line;
-    stack[depth].col = col;
-    ++depth;
 
     // Close as many elements as the tags read allow, then descend again.
     while (!isOpening) {
@@ -604,7 +801,8 @@ bool XmlLiteParser::getSimpleTagValue(const char* tag, size_t tagLength, const c
   size_t gotLength;
   if (!getSimpleTag(&got, &gotLength, value, valueLength, tag, generateErrors)) return false;
   if (!strnnIsEqualIC(got, gotLength, tag, tagLength)) {
-    return addXmlError(generateErrors, S8Printf("Expecting a <%s> at line %d col %d\n", tag, keyPos->line, keyPos->col));
+    if (!generateErrors) return false;
+    return addXmlError(true, S8Printf("Expecting a <%s> at line %d col %d\n", tag, keyPos->line, keyPos->col));
   }
   return true;
 }
@@ -614,12 +812,13 @@ bool XmlLiteParser::getKeyTagValue(const char** value, size_t* valueLength, XmlP
   *keyPos = getPosition();
   // Nearly every key is <key>, a text on its line that starts and ends with a
   // significant byte, and </key>: read in one scan, as getSimpleTag would.
+  // Both tags are compared as words where eight bytes lie in the text.
   const char* p = m_current;
-  if (p[0] == '<' && p[1] == 'k' && p[2] == 'e' && p[3] == 'y' && p[4] == '>') {
+  const char* end = m_bufferEnd;
+  if (end - p >= 8 && (loadWord(p) & 0xffffffffffull) == 0x3e79656b3cull && (unsigned char)p[5] > ' ' && p[5] != '/') {
     const char* text = p + 5;
-    const char* q = findTextStop(text, m_bufferEnd);
-    if (q > text && q[0] == '<' && q[1] == '/' && q[2] == 'k' && q[3] == 'e' && q[4] == 'y' && q[5] == '>' &&
-        !isWhiteSpace(text[0]) && text[0] != '/' && !isWhiteSpace(q[-1])) {
+    const char* q = findTextStop(text, end);
+    if (q > text && end - q >= 8 && (loadWord(q) & 0xffffffffffffull) == 0x3e79656b2f3cull && !isWhiteSpace(q[-1])) {
       *value = text;
       *valueLength = (size_t)(q - text);
       m_column += (int32_t)(q + 6 - p);
@@ -630,18 +829,20 @@ bool XmlLiteParser::getKeyTagValue(const char** value, size_t* valueLength, XmlP
   }
   const char* tag;
   size_t tagLength;
-  return getSimpleTag(&tag, &tagLength, value, valueLength, "key", generateErrors);
+  return getSimpleTagInFull(&tag, &tagLength, value, valueLength, "key", generateErrors);
 }
 
 bool XmlLiteParser::unexpectedTag(const char* tag, bool generateErrors)
 {
-  return addXmlError(generateErrors, S8Printf("Expecting tag '%s' at line %d.", tag, m_line));
+  if (!generateErrors) return false;
+  return addXmlError(true, S8Printf("Expecting tag '%s' at line %d.", tag, m_line));
 }
 
 bool XmlLiteParser::wrongTagKind(const char* tag, bool opening, bool generateErrors)
 {
-  if (opening) return addXmlError(generateErrors, S8Printf("Expecting opening tag '%s' at line %d.", tag, m_line));
-  return addXmlError(generateErrors, S8Printf("Expecting closing tag '%s' at line %d.", tag, m_line));
+  if (!generateErrors) return false;
+  if (opening) return addXmlError(true, S8Printf("Expecting opening tag '%s' at line %d.", tag, m_line));
+  return addXmlError(true, S8Printf("Expecting closing tag '%s' at line %d.", tag, m_line));
 }
 
 bool XmlLiteParser::readAndRewind(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)

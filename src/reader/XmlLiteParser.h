@@ -7,6 +7,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <new>
+
 #include "XString.h"
 #include "XObjArray.h"
 
@@ -19,19 +21,78 @@ struct XmlParserPosition
 
 class XmlParserMessage
 {
+  char* m_text;      // from malloc, NUL-terminated; NULL for an empty text
+  uint32_t m_length; // bytes before the NUL
+
 public:
   uint8_t type; // 1 error, 0 warning
-  XString8 msg;
 
   // The text is kept byte for byte: a message quoting a byte of the file that
   // is not valid UTF-8 must not be cut short there.
-  XmlParserMessage(uint8_t t, const XString8& m) : type(t) { msg.appendRaw(m.c_str(), m.sizeInNativeChars()); }
+  XmlParserMessage(uint8_t t, const XString8& m);
   // A formatted text is taken as it is: the same bytes, without a copy.
-  XmlParserMessage(uint8_t t, XString8&& m) : type(t)
+  XmlParserMessage(uint8_t t, XString8&& m);
+  XmlParserMessage(const XmlParserMessage&) = delete;
+  XmlParserMessage& operator=(const XmlParserMessage&) = delete;
+  ~XmlParserMessage() { free(m_text); }
+
+  const char* text() const { return m_text != NULL ? m_text : ""; }
+  // Hands the text over (from malloc, with its NUL, length bytes before it);
+  // the message is left empty.
+  char* takeText(size_t* length);
+};
+
+// The parser's messages, held by value in one block that grows by doubling:
+// a message costs its text and one entry, not an object and a pointer to it
+// as well. Entries move with the block; a message points at nothing inside
+// itself.
+class XmlParserMessageList
+{
+public:
+  XmlParserMessageList() : m_data(NULL), m_size(0), m_capacity(0) {}
+  XmlParserMessageList(const XmlParserMessageList&) = delete;
+  XmlParserMessageList& operator=(const XmlParserMessageList&) = delete;
+  ~XmlParserMessageList()
   {
-    if (m.allocatedSize() > 0) msg.swap(m);
-    else msg.appendRaw(m.c_str(), m.sizeInNativeChars());
+    setEmpty();
+    free(m_data);
   }
+
+  size_t size() const { return m_size; }
+  XmlParserMessage& operator[](size_t i) { return m_data[i]; }
+  const XmlParserMessage& operator[](size_t i) const { return m_data[i]; }
+
+  void add(uint8_t type, const XString8& text)
+  {
+    makeRoom();
+    new (&m_data[m_size]) XmlParserMessage(type, text);
+    ++m_size;
+  }
+  void add(uint8_t type, XString8&& text)
+  {
+    makeRoom();
+    new (&m_data[m_size]) XmlParserMessage(type, static_cast<XString8&&>(text));
+    ++m_size;
+  }
+  // Drops the messages from index n on.
+  void truncate(size_t n)
+  {
+    for (size_t i = n; i < m_size; ++i) m_data[i].~XmlParserMessage();
+    if (n < m_size) m_size = n;
+  }
+  void setEmpty() { truncate(0); }
+
+private:
+  XmlParserMessage* m_data;
+  size_t m_size;
+  size_t m_capacity;
+
+  void makeRoom()
+  {
+    if (m_size < m_capacity) return;
+    grow();
+  }
+  void grow();
 };
 
 bool strnnIsEqual(const char* s1, size_t s1len, const char* s2, size_t s2len);
@@ -52,7 +113,7 @@ bool strnIsEqualIC(const char* s, size_t slen, const char* name);
 class XmlLiteParser
 {
 public:
-  XObjArray<XmlParserMessage> m_messages;
+  XmlParserMessageList m_messages;
   bool m_xmlParsingError;
 
   XmlLiteParser() : m_xmlParsingError(false), m_buffer(NULL), m_bufferEnd(NULL), m_current(NULL), m_line(1), m_column(1) {}
@@ -70,7 +131,7 @@ public:
   // buffer[size] NUL) and frees it when done, so a file is held once.
   void adopt(char* buffer, size_t size);
 
-  const XObjArray<XmlParserMessage>& getMessages() const { return m_messages; }
+  const XmlParserMessageList& getMessages() const { return m_messages; }
   // For a check made ahead of time whose messages are not wanted yet: the
   // count before it, and back to that count after.
   size_t messageCount() const { return m_messages.size(); }
@@ -270,9 +331,13 @@ private:
   const char* m_selfClosingSlash = NULL;
   const char* m_selfClosingName = NULL;
 
+  // getSimpleTag for the shapes its one scan leaves, and the messages.
+  bool getSimpleTagInFull(const char** tag, size_t* tagLength, const char** value, size_t* valueLength,
+                          const char* expectedTag, bool generateErrors);
   bool readTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
   char readString(const char** string, size_t* length);
   bool isClosingTagOf(const char* q, const char* name, size_t length) const;
+  const char* closingAtOnce(const char* tag, size_t tagLength) const;
   // getNextTag for everything scanTag leaves: the rare tags, and the messages.
   bool getNextTagByteByByte(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
   bool peekedTagIs(const char* tag, size_t tagLength, bool opening);

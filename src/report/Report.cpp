@@ -154,32 +154,6 @@ void Finding::takeSuggestion(Finding& other)
 // so that leak checkers see them reachable.
 void* keptTree[2];
 
-// Lets a message's text go without a copy: the buffer a string owns, handed
-// over, the string left empty.
-class TextTaker : public XString8
-{
-public:
-  char* take(size_t* length)
-  {
-    char* text;
-    if (m_allocatedSize > 0) {
-      text = m_buffer;
-      m_buffer = NULL;
-      m_data = emptyText;
-      m_allocatedSize = 0;
-    } else {
-      // Constant text the string shares: a copy of its own.
-      size_t n = strlen(m_data);
-      text = (char*)malloc(n + 1);
-      if (text == NULL) outOfMemory();
-      memcpy(text, m_data, n + 1);
-    }
-    // Printed with %s: up to a NUL.
-    *length = strlen(text);
-    return text;
-  }
-};
-
 // The parser takes its own copy of the text, or, given ownedText (from
 // malloc, with its NUL), the text itself, so that a file is held once.
 static void check(Report* report, const char* text, size_t size, char** ownedText, const CheckOptions& options)
@@ -212,10 +186,8 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
       XmlParserMessage& message = parser->m_messages[i];
       Finding& finding = report->findings[i];
       finding.severity = message.type == 1 ? Severity::Error : Severity::Warning;
-      TextTaker taker;
-      taker.swap(message.msg);
       size_t length;
-      char* taken = taker.take(&length);
+      char* taken = message.takeText(&length);
       finding.adoptText(taken, length);
       if (options.findPlaces) classifyFinding(&finding);
       if (!options.keepTree) parser->dropMessagesFrom(i);

@@ -50,12 +50,12 @@ std::string checkPrefix(const std::string& text, size_t length, size_t completeF
   parser.init(buffer, length);
   free(buffer);
   bool ok = configPlist.parse(&parser, XString8());
-  const XObjArray<XmlParserMessage>& messages = parser.getMessages();
+  const XmlParserMessageList& messages = parser.getMessages();
   bool anyError = false;
   for (size_t i = 0; i < messages.size(); ++i) {
     if (messages[i].type == 1) anyError = true;
     // Every message is a sentence: an empty one would print as a bare "Error: ".
-    if (strlen(messages[i].msg.c_str()) == 0) return "an empty message";
+    if (strlen(messages[i].text()) == 0) return "an empty message";
   }
   if (!ok && !anyError) return "the parse failed without an error message";
   if (ok && length < completeFrom) return "a prefix cut before the root's closing tag passed";

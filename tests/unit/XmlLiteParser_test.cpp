@@ -135,6 +135,30 @@ TEST(XmlLiteParserMessages, FlagControlsRecording)
   EXPECT_EQ(t.messages(), "W:b|E:a|E:c|W:n\xFF|E:t\xFF|E:|");
 }
 
+TEST(XmlLiteParserMessages, ManyKeepTextAndOrderAcrossGrowthAndDrops)
+{
+  // Enough for the list's block to move several times: each message keeps
+  // its text (copied or taken over) and its place; dropped ones go from the
+  // end.
+  Parser t("");
+  XString8 literal;
+  literal.takeLiteral("lit");
+  std::vector<std::string> want;
+  for (int i = 0; i < 3000; ++i) {
+    if (i == 2000) {
+      t.p.dropMessagesFrom(1500);
+      want.resize(1500);
+    }
+    if (i % 3 == 0) t.p.addWarning(true, literal);
+    else t.p.addError(true, S8Printf("%d", i));
+    want.push_back(i % 3 == 0 ? std::string("W:lit|") : "E:" + std::to_string(i) + "|");
+  }
+  EXPECT_EQ(t.p.messageCount(), 2500u);
+  std::string all;
+  for (const std::string& m : want) all += m;
+  EXPECT_EQ(t.messages(), all);
+}
+
 TEST(XmlLiteParserCompare, LengthBoundedComparisons)
 {
   EXPECT_TRUE(strnIsEqual("keyX", 3, "key"));
@@ -362,7 +386,7 @@ TEST(XmlLiteParserReference, ShortcutsReadAsAFreshReaderDoes)
       Step want = readTag(fresh.p, peek);
       got.messages.clear();
       for (size_t i = before; i < cached.p.m_messages.size(); ++i)
-        got.messages += std::string(cached.p.m_messages[i].type == 1 ? "E:" : "W:") + cached.p.m_messages[i].msg.c_str() + "|";
+        got.messages += std::string(cached.p.m_messages[i].type == 1 ? "E:" : "W:") + cached.p.m_messages[i].text() + "|";
       ASSERT_TRUE(got == want) << "text '" << text << "' from offset " << offset << (peek ? " (peek)" : "");
       if (!got.ok) break;
       if (peek) {

@@ -408,7 +408,11 @@ TEST(ReaderReference, TagReadingAgreesWithSingleSteps)
   static const char* const pieces[] = { "<key>", "</key>", "<dict>", "</dict>", "<dict/>", "<true/>", "<string>", "</string>",
                                         "<key>Name</key>", "<key> a </key>", "<key>a \t</key>", "<key>/></key>", "<key>a\nb</key>", "<k\n>",
                                         "<", ">", "/", "/>", "</", "</true/>", "</keys>", "<dictionary>", "</dictionary>", "<integers>1</integert>", "<a b>", "\n\t\t", "\t", " ", "\r", "\n", "text",
-                                        "dict", "key", "\xC3\xA9", "<\xC3\xA9>", "<<b/>", "<1>", "<>" };
+                                        "dict", "key", "\xC3\xA9", "<\xC3\xA9>", "<<b/>", "<1>", "<>",
+                                        // Whole values in the shapes read in one scan, and near misses of them.
+                                        "<string>abc</string>", "<string>a \t</string>", "<string></string>", "<string>/x</string>",
+                                        "<string>a</strin>", "<data>AAAA</data>", "<data>x\n</data>", "<integer>12</integer>",
+                                        "<integer>1</integers>", "<false/>", "<false/", "<true/>", "<name>x</name>", "<i>\x01</i>" };
   for (int round = 0; round < 4000; ++round) {
     std::string text;
     for (size_t n = rng() % 12; n > 0; --n) {

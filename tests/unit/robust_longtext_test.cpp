@@ -26,7 +26,7 @@ std::string runAll(const std::string& document, bool* ok)
   std::string all;
   for (size_t i = 0; i < parser.m_messages.size(); ++i) {
     all += parser.m_messages[i].type == 1 ? "E:" : "W:";
-    all += parser.m_messages[i].msg.c_str();
+    all += parser.m_messages[i].text();
     all += "|";
   }
   return all;

@@ -77,11 +77,15 @@ TEST(RobustSkipping, RandomShallowMarkupSkipsLikeRecursion)
     "<array>", "</array>", "<dict>", "</dict>", "<key>k</key>", "<string>s</string>", "<true/>", "<data/>",
     "x", " ", "\n", "\r\n", "\t", "<a/x", "</b/>", "</", "<", "/>", "<array", "<dict/>", "<key>", "</key>",
     "<string>  a b </string>", "<integer>1<dict>", "<A1>", "</A1>", "<!-- c -->", "<?x?>",
+    // Elements closed on their line, read without a frame, and near misses.
+    "<string>a\t</string>", "<string></string>", "<string>/x</string>", "<string>a</strin>", "<key>k</keys>",
+    "<data>AAAA</data> x", "<i>1</i>junk", "<false/>", "<false/ >", "<<b/>", "<s>\x01</s>", "<s>a\nb</s>",
   };
   const size_t pieceCount = sizeof(pieces) / sizeof(pieces[0]);
   std::mt19937 rng(20240601);
   for (int round = 0; round < 20000; ++round) {
-    std::string text = round % 2 ? "<array>" : "<dict>";
+    // Now and then the skipped element is itself one of the pieces.
+    std::string text = round % 5 == 4 ? pieces[rng() % pieceCount] : round % 2 ? "<array>" : "<dict>";
     size_t count = rng() % 24;
     for (size_t i = 0; i < count; ++i) text += pieces[rng() % pieceCount];
     if (rng() % 2) text += round % 2 ? "</array>" : "</dict>";

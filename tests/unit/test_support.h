@@ -42,7 +42,7 @@ inline std::string messagesOf(const XmlLiteParser& p)
   std::string all;
   for (size_t i = 0; i < p.m_messages.size(); ++i) {
     all += p.m_messages[i].type == 1 ? "E:" : "W:";
-    all += p.m_messages[i].msg.c_str();
+    all += p.m_messages[i].text();
     all += "|";
   }
   return all;
