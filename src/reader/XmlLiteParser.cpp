@@ -83,11 +83,16 @@ static inline const char* findTextStop(const char* p, const char* end)
 {
 #ifdef __SSE2__
   const __m128i lt = _mm_set1_epi8('<'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
-  for (; end - p >= 16; p += 16) {
-    __m128i w = _mm_loadu_si128((const __m128i*)p);
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, lt), _mm_cmpeq_epi8(w, lf)), _mm_cmpeq_epi8(w, nul));
-    int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return p + __builtin_ctz((unsigned)mask);
+  if (end - p >= 16) {
+    // The last place a whole load lies in the text, compared once a round.
+    const char* last = end - 16;
+    do {
+      __m128i w = _mm_loadu_si128((const __m128i*)p);
+      __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, lt), _mm_cmpeq_epi8(w, lf)), _mm_cmpeq_epi8(w, nul));
+      int mask = _mm_movemask_epi8(hit);
+      if (mask != 0) return p + __builtin_ctz((unsigned)mask);
+      p += 16;
+    } while (p <= last);
   }
 #else
   (void)end;
@@ -375,9 +380,7 @@ inline __attribute__((always_inline)) bool XmlLiteParser::readTag(const char** t
       m_current = end;
       return true;
     }
-    m_column += (int32_t)(end + 1 - p);
-    m_current = end + 1;
-    moveForwardUntilSignificant();
+    advancePastSpace(end + 1);
     return true;
   }
   if (p[0] == '/' && p[1] == '>') {
@@ -391,9 +394,7 @@ inline __attribute__((always_inline)) bool XmlLiteParser::readTag(const char** t
       *tagLength = (size_t)(p - name);
       *isOpeningTag = false;
       *isClosingTag = true;
-      m_column += 2;
-      m_current = p + 2;
-      moveForwardUntilSignificant();
+      advancePastSpace(p + 2);
       return true;
     }
   }
@@ -624,9 +625,7 @@ bool XmlLiteParser::getSimpleTag(const char** tag, size_t* tagLength, const char
       *tagLength = length;
       *value = text;
       *valueLength = textLength;
-      m_column += (int32_t)(after - p);
-      m_current = after;
-      moveForwardUntilSignificant();
+      advancePastSpace(after);
       return true;
     }
   }
@@ -821,9 +820,7 @@ bool XmlLiteParser::getKeyTagValue(const char** value, size_t* valueLength, XmlP
     if (q > text && end - q >= 8 && (loadWord(q) & 0xffffffffffffull) == 0x3e79656b2f3cull && !isWhiteSpace(q[-1])) {
       *value = text;
       *valueLength = (size_t)(q - text);
-      m_column += (int32_t)(q + 6 - p);
-      m_current = q + 6;
-      moveForwardUntilSignificant();
+      advancePastSpace(q + 6);
       return true;
     }
   }

@@ -313,6 +313,25 @@ private:
     m_current = p;
   }
 
+  // Moves the cursor on its line to after, then over the white space that
+  // follows, as moveForwardUntilSignificant does. The common run, a line
+  // feed and tabs up to a tag, writes the cursor once.
+  void advancePastSpace(const char* after)
+  {
+    if (*after == '\n') {
+      const char* q = skipTabs(after + 1, m_bufferEnd);
+      if ((unsigned char)*q > ' ') {
+        ++m_line;
+        m_column = (int32_t)(q - after);
+        m_current = q;
+        return;
+      }
+    }
+    m_column += (int32_t)(after - m_current);
+    m_current = after;
+    moveForwardUntilSignificant();
+  }
+
   template <size_t N> static bool isNamed(const char* name, size_t length, const char (&tag)[N])
   {
     return length == N - 1 && memcmp(name, tag, N - 1) == 0;
