@@ -542,12 +542,10 @@ static inline uint64_t loadWord(const char* p)
 }
 
 // Where the name of the value tag at p ends ('>' or the '/' of '/>') when it
-// is one of the names values nearly always have, compared as one word; NULL
-// for any other, left to the byte scan. end is the text's NUL.
-static inline const char* knownValueNameEnd(const char* p, const char* end)
+// is one of the names values nearly always have, compared as one word (w, the
+// eight bytes at p); NULL for any other, left to the byte scan.
+static inline const char* knownValueNameEnd(const char* p, uint64_t w)
 {
-  if (end - p < 8) return NULL;
-  uint64_t w = loadWord(p);
   // The bytes of each tag, the first in the lowest byte.
   const uint64_t string = 0x3e676e697274733cull;   // <string>
   const uint64_t data = 0x3e617461643cull;         // <data>
@@ -560,6 +558,23 @@ static inline const char* knownValueNameEnd(const char* p, const char* end)
   if (w == falseTag) return p + 6;
   if ((w & 0xffffffffffffffull) == trueTag) return p + 5;
   return NULL;
+}
+
+// Whether q holds the closing tag of the opening tag <name> at p, whose
+// first eight bytes are w: '<', '/', then the opening tag's bytes after its
+// '<', the first six of them compared as one word. Eight bytes from q lie in
+// the text; the rest stops at its NUL, which no name holds.
+static inline bool closesOpeningTag(const char* q, const char* p, uint64_t w, size_t length)
+{
+  uint64_t expected = ((w << 8) & ~0xffffull) | 0x2f3cull;
+  uint64_t got = loadWord(q);
+  // '</name>' in fewer than eight bytes: only its bytes compared.
+  if (length <= 5) return ((got ^ expected) & (~0ull >> (8 * (5 - length)))) == 0;
+  if (got != expected) return false;
+  for (size_t i = 8; i < length + 3; ++i) {
+    if (q[i] != p[i - 1]) return false;
+  }
+  return true;
 }
 
 // Whether q holds '</', the length bytes of name, and '>'; name lies before q
@@ -591,10 +606,14 @@ bool XmlLiteParser::getSimpleTag(const char** tag, size_t* tagLength, const char
   // <name/>, its text starting and ending with a significant byte or trimmed
   // to one: read in one scan, the cursor written once. Anything else, and
   // every message, goes the way below.
+  // The tags are compared as words: eight bytes from each lie in the text
+  // but for the last few bytes of a file, which go the way below.
   const char* p = m_current;
-  if (expectedTag == NULL && p[0] == '<' && isAlnum(p[1])) {
+  const char* end = m_bufferEnd;
+  if (expectedTag == NULL && end - p >= 8 && p[0] == '<' && isAlnum(p[1])) {
     const char* name = p + 1;
-    const char* e = knownValueNameEnd(p, m_bufferEnd);
+    uint64_t w = loadWord(p);
+    const char* e = knownValueNameEnd(p, w);
     if (e == NULL) {
       e = name + 1;
       while (isAlnum(*e)) ++e;
@@ -608,10 +627,10 @@ bool XmlLiteParser::getSimpleTag(const char** tag, size_t* tagLength, const char
     } else if (e[0] == '>') {
       const char* t = e + 1;
       if (t[0] == '<') {
-        if (isClosingTagOf(t, name, length)) after = t + length + 3;
+        if (end - t >= 8 && closesOpeningTag(t, p, w, length)) after = t + length + 3;
       } else if ((unsigned char)t[0] > ' ' && t[0] != '/') {
-        const char* q = findTextStop(t, m_bufferEnd);
-        if (isClosingTagOf(q, name, length)) {
+        const char* q = findTextStop(t, end);
+        if (end - q >= 8 && closesOpeningTag(q, p, w, length)) {
           const char* last = q - 1;
           while (isWhiteSpace(*last)) --last;
           text = t;

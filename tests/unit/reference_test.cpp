@@ -412,7 +412,12 @@ TEST(ReaderReference, TagReadingAgreesWithSingleSteps)
                                         // Whole values in the shapes read in one scan, and near misses of them.
                                         "<string>abc</string>", "<string>a \t</string>", "<string></string>", "<string>/x</string>",
                                         "<string>a</strin>", "<data>AAAA</data>", "<data>x\n</data>", "<integer>12</integer>",
-                                        "<integer>1</integers>", "<false/>", "<false/", "<true/>", "<name>x</name>", "<i>\x01</i>" };
+                                        "<integer>1</integers>", "<false/>", "<false/", "<true/>", "<name>x</name>", "<i>\x01</i>",
+                                        // Closing tags compared as a word and the bytes past it: names
+                                        // of every length around eight bytes, differing in their last byte.
+                                        "<ab></ab>", "<ab></ac>", "<abcde>x</abcde>", "<abcde>x</abcdf>", "<abcdef>x</abcdef>",
+                                        "<abcdef>x</abcdeg>", "<integer>1</integex>", "<abcdefghij>x</abcdefghij>",
+                                        "<abcdefghij>x</abcdefghiJ>", "<data>A</data >", "<string>x</strinG>" };
   for (int round = 0; round < 4000; ++round) {
     std::string text;
     for (size_t n = rng() % 12; n > 0; --n) {
