@@ -691,10 +691,8 @@ __attribute__((noinline)) bool XmlLiteParser::getSimpleTagInFull(const char** ta
   return true;
 }
 
-bool XmlLiteParser::checkAfterClosingTag(const char* tag, size_t tagLength)
+__attribute__((noinline)) bool XmlLiteParser::textAfterClosingTag(char c, const char* tag, size_t tagLength)
 {
-  char c = moveForwardUntilSignificant();
-  if (c == '<' || c == 0) return true;
   return addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d after the end of tag '%.*s'. The containing tag cannot have text abd tab\n", c, m_line, m_column, (int)tagLength, tag));
 }
 
@@ -749,9 +747,8 @@ bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
     const char* after = closingAtOnce(tag, tagLength);
     if (after != NULL) {
       // Closed at once: what the reading below does, without a frame.
-      m_column += (int32_t)(after - m_current);
-      m_current = after;
-      if (!checkAfterClosingTag(tag, tagLength)) goto done;
+      advancePastSpace(after);
+      if (*m_current != '<' && *m_current != 0 && !textAfterClosingTag(*m_current, tag, tagLength)) goto done;
       if (depth == 0) { result = true; goto done; }
       if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
     } else {

@@ -368,7 +368,12 @@ private:
   bool addMessage(uint8_t type, const XString8& text);
   bool addMessage(uint8_t type, XString8&& text);
   // White space after a skipped element's closing tag must lead to a tag.
-  bool checkAfterClosingTag(const char* tag, size_t tagLength);
+  bool checkAfterClosingTag(const char* tag, size_t tagLength)
+  {
+    char c = moveForwardUntilSignificant();
+    return c == '<' || c == 0 || textAfterClosingTag(c, tag, tagLength);
+  }
+  bool textAfterClosingTag(char c, const char* tag, size_t tagLength);
 };
 
 // Letters and digits, by table: tag names are scanned on every tag.
