@@ -165,6 +165,7 @@ bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bo
   const bool inlineEntries = !readsEntriesItself();
   Table table = {NULL, 0};
   const XmlFieldIndex<XmlDictField>* index = inlineEntries ? tableAndIndex(&table) : NULL;
+  XmlPath path(tagPath, XmlPath::DictValue, NULL, 0);
   while (!parser->nextTagIsClosingTag("dict")) {
     XmlParserPosition pos = parser->getPosition();
     const char* key = NULL;
@@ -175,7 +176,8 @@ bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bo
     } else {
       XmlParserPosition keyPos;
       if (parser->getKeyTagValue(&key, &keyLength, &keyPos, true)) {
-        XmlPath valuePath(tagPath, XmlPath::DictValue, key, keyLength);
+        XmlPath& valuePath = path;
+        valuePath.aim(XmlPath::DictValue, key, keyLength);
         if (table.m_count == 0) panicNoField(valuePath);
         size_t at = index != NULL ? index->find(table.m_first, table.m_count, key, keyLength)
                                   : XmlFieldIndex<XmlDictField>::findByWalk(table.m_first, table.m_count, key, keyLength);
@@ -196,8 +198,8 @@ bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bo
     // only silent probing could get here.
     if (parser->current() == pos.p) return false;
     if (value == NULL || !value->isDefined()) continue;
-    XmlPath entryPath(tagPath, XmlPath::DictEntry, key, keyLength);
-    if (!value->validate(parser, entryPath, pos, generateErrors)) value->reset();
+    path.aim(XmlPath::DictEntry, key, keyLength);
+    if (!value->validate(parser, path, pos, generateErrors)) value->reset();
   }
   return parser->consumeClosingTag("dict");
 }
