@@ -55,6 +55,7 @@ protected:
 
 public:
   const XObjArray<Pair>& entries() const { return m_entries; }
+  bool readsEntriesItself() const override { return true; }
 
   XmlAbstractType* parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
                                                const char** key, size_t* keyLength) override

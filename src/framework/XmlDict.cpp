@@ -160,18 +160,46 @@ bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bo
   resetIfAlreadyDefined(parser, tagPath);
   if (!parser->consumeOpeningTag("dict", generateErrors)) return false;
   setDefined();
+  // The same steps as parseKeyAndValueFromXmlLite and parseValueFromXmlLite,
+  // inline: three calls per entry cost about as much as the look-up.
+  const bool inlineEntries = !readsEntriesItself();
+  Table table = {NULL, 0};
+  const XmlFieldIndex<XmlDictField>* index = inlineEntries ? tableAndIndex(&table) : NULL;
+  XmlPath path(tagPath, XmlPath::DictValue, NULL, 0);
   while (!parser->nextTagIsClosingTag("dict")) {
     XmlParserPosition pos = parser->getPosition();
     const char* key = NULL;
     size_t keyLength = 0;
-    XmlAbstractType* value = parseKeyAndValueFromXmlLite(parser, tagPath, generateErrors, &key, &keyLength);
+    XmlAbstractType* value = NULL;
+    if (!inlineEntries) {
+      value = parseKeyAndValueFromXmlLite(parser, tagPath, generateErrors, &key, &keyLength);
+    } else {
+      XmlParserPosition keyPos;
+      if (parser->getKeyTagValue(&key, &keyLength, &keyPos, true)) {
+        XmlPath& valuePath = path;
+        valuePath.aim(XmlPath::DictValue, key, keyLength);
+        if (table.m_count == 0) panicNoField(valuePath);
+        size_t at = index != NULL ? index->find(table.m_first, table.m_count, key, keyLength)
+                                  : XmlFieldIndex<XmlDictField>::findByWalk(table.m_first, table.m_count, key, keyLength);
+        if (at < table.m_count) {
+          value = &table.m_first[at].m_value;
+          if (value->isDefined()) warnPreviouslyDefined(parser, valuePath, generateErrors, keyPos, *value);
+          value->parseFromXmlLite(parser, valuePath, generateErrors);
+        } else {
+          if (keyLength > 0 && key[0] != '#') {
+            parser->addWarning(generateErrors, S8Printf("Unknown key '%s/%.*s:%d'. Skipped.", tagPath.c_str(), (int)keyLength, key, keyPos.line));
+          }
+          parser->skipNextTag();
+        }
+      }
+    }
     if (parser->m_xmlParsingError) return false;
     // An entry that consumed nothing without an error would loop forever;
     // only silent probing could get here.
     if (parser->current() == pos.p) return false;
     if (value == NULL || !value->isDefined()) continue;
-    XmlPath entryPath(tagPath, XmlPath::DictEntry, key, keyLength);
-    if (!value->validate(parser, entryPath, pos, generateErrors)) value->reset();
+    path.aim(XmlPath::DictEntry, key, keyLength);
+    if (!value->validate(parser, path, pos, generateErrors)) value->reset();
   }
   return parser->consumeClosingTag("dict");
 }

@@ -23,4 +23,10 @@ public:
                                                  bool* found);
   virtual XmlAbstractType* parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath,
                                                        bool generateErrors, const char** key, size_t* keyLength);
+
+protected:
+  // True for a class that overrides either step above: its walk calls them
+  // for every entry. The others read each entry inline, the table and index
+  // taken once per dictionary.
+  virtual bool readsEntriesItself() const { return false; }
 };

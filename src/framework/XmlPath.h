@@ -45,6 +45,17 @@ public:
   {
     if (m_text != NULL) delete m_text;
   }
+  // The same parent, another key: a walk keeps one path for all its entries.
+  void aim(Kind kind, const char* key, size_t keyLength)
+  {
+    if (m_text != NULL) {
+      delete m_text;
+      m_text = NULL;
+    }
+    m_kind = kind;
+    m_key = key;
+    m_keyLength = keyLength;
+  }
   XmlPath(const XmlPath&) = delete;
   XmlPath& operator=(const XmlPath&) = delete;
 

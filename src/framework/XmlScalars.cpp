@@ -30,14 +30,21 @@ static bool nextTagIsBooleanTag(XmlLiteParser* parser)
   return parser->nextTagIsOpeningTag("true") || parser->nextTagIsOpeningTag("false");
 }
 
+// strnIsEqualIC against a word: only a tag of the word's length can match, so
+// the call is left for those.
+template<size_t N> static bool tagIsWordIC(const char* tag, size_t tagLength, const char (&word)[N])
+{
+  return tagLength == N - 1 && strnIsEqualIC(tag, tagLength, word);
+}
+
 // The value of an element a boolean reads; false when it holds none.
 static bool booleanOf(const XmlElementRead& element, bool* value)
 {
-  if (strnIsEqualIC(element.tag, element.tagLength, "true")) {
+  if (tagIsWordIC(element.tag, element.tagLength, "true")) {
     *value = true;
     return element.textLength == 0;
   }
-  if (strnIsEqualIC(element.tag, element.tagLength, "false")) {
+  if (tagIsWordIC(element.tag, element.tagLength, "false")) {
     *value = false;
     return element.textLength == 0;
   }

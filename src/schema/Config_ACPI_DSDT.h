@@ -90,6 +90,7 @@ public:
   XmlAbstractType* parseValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
                                          const XmlParserPosition& keyPos, const char* key, size_t keyLength,
                                          bool* found) override;
+  bool readsEntriesItself() const override { return true; }
   void reset() override;
   void describeSchema(XmlSchemaNode* node) override;
 };

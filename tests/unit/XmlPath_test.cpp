@@ -130,3 +130,28 @@ TEST(XmlPathTest, EveryBuilderKeepsItsBytes)
     }
   }
 }
+
+// A walk aims one path at each of its keys in turn: each text must be the
+// key's own, never the one formatted for the key before.
+TEST(XmlPathTest, AimedPathFormatsEachKeyAfresh)
+{
+  XString8 root = S8Printf("/Cl\xc3\xa9");
+  struct Aim
+  {
+    XmlPath::Kind kind;
+    const char* key;
+    size_t keyLength;
+  };
+  const Aim aims[] = {
+    { XmlPath::DictValue, "Name", 4 },  { XmlPath::DictEntry, "Name", 4 },
+    { XmlPath::DictValue, "Other", 3 }, { XmlPath::DictEntry, "k\xc3\xa9", XmlPath::keyToMeasure },
+    { XmlPath::PairValue, "pair", 0 },  { XmlPath::DictValue, "", 0 },
+  };
+  XmlPath parent(root);
+  XmlPath aimed(parent, XmlPath::DictValue, NULL, 0);
+  for (const Aim& aim : aims) {
+    aimed.aim(aim.kind, aim.key, aim.keyLength);
+    XmlPath fresh(parent, aim.kind, aim.key, aim.keyLength);
+    EXPECT_EQ(bytes(aimed.text()), bytes(fresh.text())) << "key '" << aim.key << "'";
+  }
+}
