@@ -335,6 +335,17 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o)
 enum Operation { NextTag, Peek, IsClosingDict, IsOpeningKey, IsOpeningString, KeyValue, SimpleTag, SimpleTagSilent,
                  String, ConsumeOpeningDict, ConsumeClosingDict, OperationCount };
 
+// The text (when a caller may use it) and where the cursor ended.
+Outcome finished(Outcome o, XmlLiteParser& p, Operation op, const char* text)
+{
+  if ((op == String || o.ok) && text != NULL) o.text = text - p.buffer();
+  else o.textLength = 0;
+  o.at = p.current() - p.buffer();
+  o.line = p.line();
+  o.col = p.column();
+  return o;
+}
+
 Outcome runFast(XmlLiteParser& p, Operation op)
 {
   Outcome o;
@@ -359,12 +370,7 @@ Outcome runFast(XmlLiteParser& p, Operation op)
   // the whole element read (or always, for getString).
   if (!o.ok || tag == NULL) o.tagLength = 0, o.opening = o.closing = false;
   else o.tag = tag - p.buffer();
-  if ((op == String || o.ok) && text != NULL) o.text = text - p.buffer();
-  else o.textLength = 0;
-  o.at = p.current() - p.buffer();
-  o.line = p.line();
-  o.col = p.column();
-  return o;
+  return finished(o, p, op, text);
 }
 
 Outcome runPlain(XmlLiteParser& p, Operation op)
@@ -394,12 +400,7 @@ Outcome runPlain(XmlLiteParser& p, Operation op)
     o.opening = (op == NextTag || op == Peek) && t.opening;
     o.closing = (op == NextTag || op == Peek) && t.closing;
   }
-  if ((op == String || o.ok) && text != NULL) o.text = text - p.buffer();
-  else o.textLength = 0;
-  o.at = p.current() - p.buffer();
-  o.line = p.line();
-  o.col = p.column();
-  return o;
+  return finished(o, p, op, text);
 }
 
 TEST(ReaderReference, TagReadingAgreesWithSingleSteps)
