@@ -232,51 +232,39 @@ public:
   // The tag names below are literals: their length is known here.
   template <size_t N> bool consumeOpeningTag(const char (&tag)[N], bool generateErrors)
   {
+    return consumeTag(tag, true, generateErrors);
+  }
+  template <size_t N> bool consumeClosingTag(const char (&tag)[N]) { return consumeTag(tag, false, true); }
+  // Looks ahead without moving; a tag that does not read is read in full
+  // (its message recorded, the cursor left where the reader stopped).
+  template <size_t N> bool nextTagIsOpeningTag(const char (&tag)[N]) { return nextTagIs(tag, true); }
+  template <size_t N> bool nextTagIsClosingTag(const char (&tag)[N]) { return nextTagIs(tag, false); }
+
+private:
+  template <size_t N> bool consumeTag(const char (&tag)[N], bool opening, bool generateErrors)
+  {
     const char* name;
     size_t length;
     bool isOpening, isClosing;
     if (!getNextTag(&name, &length, &isOpening, &isClosing)) return false;
     if (!isNamed(name, length, tag)) return unexpectedTag(tag, generateErrors);
-    if (isClosing) return wrongTagKind(tag, true, generateErrors);
+    if (opening ? isClosing : isOpening) return wrongTagKind(tag, opening, generateErrors);
     return true;
   }
-  template <size_t N> bool consumeClosingTag(const char (&tag)[N])
+  template <size_t N> bool nextTagIs(const char (&tag)[N], bool opening)
   {
-    const char* name;
-    size_t length;
-    bool isOpening, isClosing;
-    if (!getNextTag(&name, &length, &isOpening, &isClosing)) return false;
-    if (!isNamed(name, length, tag)) return unexpectedTag(tag, true);
-    if (isOpening) return wrongTagKind(tag, false, true);
-    return true;
-  }
-  // Looks ahead without moving; a tag that does not read is read in full
-  // (its message recorded, the cursor left where the reader stopped).
-  template <size_t N> bool nextTagIsOpeningTag(const char (&tag)[N])
-  {
-    const char* name;
-    const char* end;
-    switch (scanTag(m_current, &name, &end)) {
-    case ScannedOpening: return isNamed(name, (size_t)(end - name), tag);
-    case ScannedClosing: return false;
-    default: return peekedTagIs(tag, N - 1, true);
-    }
-  }
-  template <size_t N> bool nextTagIsClosingTag(const char (&tag)[N])
-  {
-    // A dictionary asks before every key.
     const char* p = m_current;
-    if (p[0] == '<' && p[1] == 'k' && p[2] == 'e' && p[3] == 'y' && p[4] == '>') return false;
+    // A dictionary asks for its end before every key.
+    if (!opening && p[0] == '<' && p[1] == 'k' && p[2] == 'e' && p[3] == 'y' && p[4] == '>') return false;
     const char* name;
     const char* end;
-    switch (scanTag(m_current, &name, &end)) {
-    case ScannedOpening: return false;
-    case ScannedClosing: return isNamed(name, (size_t)(end - name), tag);
-    default: return peekedTagIs(tag, N - 1, false);
+    switch (scanTag(p, &name, &end)) {
+    case ScannedOpening: return opening && isNamed(name, (size_t)(end - name), tag);
+    case ScannedClosing: return !opening && isNamed(name, (size_t)(end - name), tag);
+    default: return peekedTagIs(tag, N - 1, opening);
     }
   }
 
-private:
   char* m_buffer;
   char* m_bufferEnd;
   const char* m_current;

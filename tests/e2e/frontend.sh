@@ -10,10 +10,11 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 # check NAME EXPECTED_RC EXPECTED_STDOUT EXPECTED_STDERR -- ARGS...
+# With address_space_kb set, the program runs under that ulimit -v.
 check() {
   local name=$1 want_rc=$2 want_out=$3 want_err=$4
   shift 5
-  "$bin" "$@" >"$tmp/out" 2>"$tmp/err" </dev/null
+  (if [ -n "${address_space_kb:-}" ]; then ulimit -v "$address_space_kb"; fi; exec "$bin" "$@") >"$tmp/out" 2>"$tmp/err" </dev/null
   local rc=$?
   local out err
   out=$(cat "$tmp/out"; echo x); out=${out%x}
@@ -109,23 +110,15 @@ done
 if [ -z "$sanitized" ]; then
   size=1500000000
   truncate -s "$size" "$tmp/big.plist"
-  (ulimit -v 400000; "$bin" "$tmp/big.plist" >"$tmp/out" 2>"$tmp/err"; echo $? >"$tmp/rc")
-  if [ "$(cat "$tmp/rc")" = 1 ] && [ "$(cat "$tmp/err")" = "Cannot allocate $((size + 1)) bytes to read file '$tmp/big.plist'" ] && [ ! -s "$tmp/out" ]; then
-    passes=$((passes + 1))
-  else
-    fails=$((fails + 1))
-    echo "FAIL allocation of $size bytes: status $(cat "$tmp/rc"), stdout $(head -c 200 "$tmp/out"), stderr $(cat "$tmp/err")"
-  fi
+  address_space_kb=400000 check "allocation of $size bytes" 1 "" \
+    "Cannot allocate $((size + 1)) bytes to read file '$tmp/big.plist'
+" -- "$tmp/big.plist"
   # The text is held once: room for one buffer of 700000001 bytes is enough.
   size=700000000
   truncate -s "$size" "$tmp/big.plist"
-  (ulimit -v 1000000; "$bin" "$tmp/big.plist" >"$tmp/out" 2>"$tmp/err"; echo $? >"$tmp/rc")
-  if [ "$(cat "$tmp/rc")" = 1 ] && [ "$(cat "$tmp/out")" = "Error: Unexpected end of file at line 1 col 1" ] && [ ! -s "$tmp/err" ]; then
-    passes=$((passes + 1))
-  else
-    fails=$((fails + 1))
-    echo "FAIL held once, $size bytes: status $(cat "$tmp/rc"), stdout $(head -c 200 "$tmp/out"), stderr $(cat "$tmp/err")"
-  fi
+  address_space_kb=1000000 check "held once, $size bytes" 1 "Error: Unexpected end of file at line 1 col 1
+
+" "" -- "$tmp/big.plist"
 fi
 
 # A report that cannot be written is a failure, not a success.
