@@ -150,6 +150,63 @@ void Finding::takeSuggestion(Finding& other)
   other.m_suggestion = NULL;
 }
 
+SourcePoint Report::pointAt(uint32_t offset) const
+{
+  SourcePoint point;
+  if (lineStarts.empty()) return point;
+  // The last line that starts at or before offset.
+  size_t low = 0, high = lineStarts.size();
+  while (high - low > 1) {
+    size_t middle = low + (high - low) / 2;
+    if (lineStarts[middle] <= offset) low = middle;
+    else high = middle;
+  }
+  point.line = (int32_t)(low + 1);
+  point.column = (int32_t)(offset - lineStarts[low] + 1);
+  point.offset = offset;
+  return point;
+}
+
+static SourceRange rangeOf(const Report& report, uint32_t begin, uint32_t end)
+{
+  SourceRange range;
+  if (begin == Finding::noOffset || report.lineStarts.empty()) return range;
+  range.start = report.pointAt(begin);
+  range.end = report.pointAt(end);
+  return range;
+}
+
+SourceRange Report::range(const Finding& finding) const
+{
+  SourceRange range = rangeOf(*this, finding.rangeBegin, finding.rangeEnd);
+  // Until every finding records its place: the point its text names.
+  if (range.empty() && finding.line > 0) {
+    range.start.line = range.end.line = finding.line;
+    range.start.column = range.end.column = finding.column > 0 ? finding.column : 1;
+  }
+  return range;
+}
+
+SourceRange Report::keyRange(const Finding& finding) const { return rangeOf(*this, finding.keyBegin, finding.keyEnd); }
+
+int32_t Report::utf16Column(const SourcePoint& point) const
+{
+  if (text.empty() || point.line <= 0 || (size_t)point.line > lineStarts.size()) return point.column;
+  const unsigned char* s = (const unsigned char*)text.data() + lineStarts[point.line - 1];
+  const unsigned char* end = (const unsigned char*)text.data() + point.offset;
+  int32_t units = 0;
+  while (s < end) {
+    unsigned char c = *s;
+    size_t length = c < 0x80 ? 1 : c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
+    bool valid = (size_t)(end - s) >= length;
+    for (size_t i = 1; valid && i < length; ++i) valid = (s[i] & 0xC0) == 0x80;
+    if (!valid) length = 1;
+    units += length == 4 ? 2 : 1;
+    s += length;
+  }
+  return units + 1;
+}
+
 // The trees left to the exit: plain pointers, which no destructor lets go of,
 // so that leak checkers see them reachable.
 void* keptTree[2];

@@ -12,6 +12,24 @@
 
 enum class Severity : uint8_t { Error, Warning };
 
+// A point of the checked text: its 1-based line and column (in bytes, as the
+// messages count them) and its 0-based byte offset. Line 0: no point.
+struct SourcePoint
+{
+  int32_t line = 0;
+  int32_t column = 0;
+  uint32_t offset = 0;
+};
+
+// The bytes [start.offset, end.offset) of the checked text, with the line and
+// column at both ends; a point (start == end) where the read stopped.
+struct SourceRange
+{
+  SourcePoint start;
+  SourcePoint end;
+  bool empty() const { return start.line == 0; }
+};
+
 // Markup errors are the reader's: they stop the read. Everything else is the
 // schema's.
 enum class FindingKind : uint8_t { Markup, Schema };
@@ -33,6 +51,14 @@ private:
 public:
   int32_t line = 0;   // the line the text names; 0 when it names none
   int32_t column = 0; // 0 when the text names no column
+
+  // The finding's places as byte offsets of the checked text (Report::range
+  // and keyRange give their lines and columns); noOffset: none.
+  static constexpr uint32_t noOffset = UINT32_MAX;
+  uint32_t rangeBegin = noOffset;
+  uint32_t rangeEnd = noOffset;
+  uint32_t keyBegin = noOffset;
+  uint32_t keyEnd = noOffset;
 
   Finding() = default;
   Finding(const Finding& other);
@@ -109,6 +135,23 @@ struct Report
   std::string refusal; // for a refusal: the line ordalint writes to stderr, without its '\n'
   std::vector<Finding> findings;
 
+  // Where each line of the checked text starts (offsets), made when there are
+  // findings with places: a finding keeps byte offsets only.
+  std::vector<uint32_t> lineStarts;
+  // The text as checked, kept only when CheckOptions::keepText asks (columns
+  // in UTF-16 code units need the line's bytes).
+  std::string text;
+
+  // The place of a finding: the value's element or text it is about, or the
+  // point where the read stopped; empty when it names no place.
+  SourceRange range(const Finding& finding) const;
+  // The key's text, for a finding about a key; empty otherwise.
+  SourceRange keyRange(const Finding& finding) const;
+  SourcePoint pointAt(uint32_t offset) const;
+  // The column of point in UTF-16 code units (1-based), from the kept text; a
+  // byte that is not UTF-8 counts as one unit. The byte column without text.
+  int32_t utf16Column(const SourcePoint& point) const;
+
   bool readToEnd() const { return outcome == Outcome::Checked; }
   int exitStatus() const { return outcome == Outcome::Checked ? 0 : 1; }
   bool refused() const { return outcome != Outcome::Checked && outcome != Outcome::Stopped; }
@@ -133,6 +176,8 @@ struct CheckOptions
   // (without, every finding is of the schema and names no place): only the
   // text format can do without them.
   bool findPlaces = true;
+  // Keeps the checked text in Report::text.
+  bool keepText = false;
   // Fills each finding's hint, after the check and only when there are
   // findings: a file without findings costs nothing more.
   bool hints = false;
