@@ -15,6 +15,7 @@ set(ORDALINT_FOUNDATION_SOURCES
 
 set(ORDALINT_READER_SOURCES
   src/reader/XmlLiteParser.cpp
+  src/reader/XmlMessages.cpp
   src/reader/b64cdecode.cpp
   src/reader/xml.cpp)
 

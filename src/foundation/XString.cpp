@@ -140,15 +140,13 @@ static bool formatSimply(const char* format, va_list va, StagedFormat* out)
   return true;
 }
 
-XString8 S8Printf(const char* format, ...)
+XString8 vS8Printf(const char* format, va_list va)
 {
   XString8 s;
   StagedFormat staged;
   staged.staged = 0;
   staged.spilled = false;
   staged.append = { &s, 0, false };
-  va_list va;
-  va_start(va, format);
   va_list simple;
   va_copy(simple, va);
   bool done = formatSimply(format, simple, &staged);
@@ -157,10 +155,18 @@ XString8 S8Printf(const char* format, ...)
     staged.staged = 0;
     vprintf_with_callback(format, va, XString8::appendStaged, &staged);
   }
-  va_end(va);
   // The stage holds no NUL (each chunk went in up to its first), so its bytes
   // are copied without measuring them again.
   if (!staged.spilled) s.setRawPieces(staged.stage, staged.staged, NULL, 0, NULL, 0);
+  return s;
+}
+
+XString8 S8Printf(const char* format, ...)
+{
+  va_list va;
+  va_start(va, format);
+  XString8 s = vS8Printf(format, va);
+  va_end(va);
   return s;
 }
 

@@ -348,6 +348,7 @@ public:
 };
 
 XString8 S8Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+XString8 vS8Printf(const char* format, va_list va);
 XStringW SWPrintf(const char* format, ...);
 
 extern const XString8 NullXString8;

@@ -7,7 +7,7 @@ bool XmlAbstractType::validate(XmlLiteParser*, const XmlPath&, const XmlParserPo
 
 void XmlAbstractType::warnAndReset(XmlLiteParser* parser, const XmlPath& tagPath)
 {
-  parser->addWarning(true, S8Printf("Tag '%s:%d' is already defined. Previous value ignored.", tagPath.c_str(), parser->line()));
+  parser->addWarning<MessageId::AlreadyDefined>(true, tagPath.c_str(), parser->line());
   reset();
 }
 

@@ -114,7 +114,7 @@ __attribute__((noinline, cold)) static void warnPreviouslyDefined(XmlLiteParser*
                                                                   bool generateErrors, const XmlParserPosition& keyPos,
                                                                   XmlAbstractType& value)
 {
-  parser->addWarning(generateErrors, S8Printf("Tag '%s:%d' is previously defined. Previous value ignored.", tagPath.c_str(), keyPos.line));
+  parser->addWarning<MessageId::KeyPreviouslyDefined>(generateErrors, tagPath.c_str(), keyPos.line);
   value.reset();
 }
 
@@ -149,7 +149,7 @@ XmlAbstractType* XmlDict::parseKeyAndValueFromXmlLite(XmlLiteParser* parser, con
   XmlAbstractType* value = parseValueFromXmlLite(parser, valuePath, generateErrors, keyPos, *key, *keyLength, &found);
   if (found) return value;
   if (*keyLength > 0 && (*key)[0] != '#') {
-    parser->addWarning(generateErrors, S8Printf("Unknown key '%s/%.*s:%d'. Skipped.", tagPath.c_str(), (int)*keyLength, *key, keyPos.line));
+    parser->addWarning<MessageId::UnknownKey>(generateErrors, tagPath.c_str(), (int)*keyLength, *key, keyPos.line);
   }
   parser->skipNextTag();
   return value;
@@ -187,7 +187,7 @@ bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bo
           value->parseFromXmlLite(parser, valuePath, generateErrors);
         } else {
           if (keyLength > 0 && key[0] != '#') {
-            parser->addWarning(generateErrors, S8Printf("Unknown key '%s/%.*s:%d'. Skipped.", tagPath.c_str(), (int)keyLength, key, keyPos.line));
+            parser->addWarning<MessageId::UnknownKey>(generateErrors, tagPath.c_str(), (int)keyLength, key, keyPos.line);
           }
           parser->skipNextTag();
         }

@@ -3,8 +3,7 @@
 static bool rangeError(XmlLiteParser* parser, const XmlPath& tagPath, int32_t line, int64_t minimum, uint64_t maximum,
                        bool generateErrors)
 {
-  return generateErrors && parser->addError(generateErrors, S8Printf("Expecting an integer between %lld and %llu for tag '%s:%d'.",
-                                                                    (long long)minimum, (unsigned long long)maximum, tagPath.c_str(), line));
+  return generateErrors && parser->addError<MessageId::IntegerRange>(generateErrors, (long long)minimum, (unsigned long long)maximum, tagPath.c_str(), line);
 }
 
 static inline int hexDigit(char c)
@@ -38,23 +37,23 @@ bool XmlInteger::integerOfElement(XmlLiteParser* parser, const XmlPath& tagPath,
   const char* text = element.text;
   size_t textLength = element.textLength;
   if (!tagIs(tag, tagLength, "integer") && !tagIs(tag, tagLength, "string")) {
-    return generateErrors && parser->addError(generateErrors, S8Printf("Expecting a <integer> tag following key '%s' for tag '%s:%d'.", tagPath.c_str(), tagPath.c_str(), line));
+    return generateErrors && parser->addError<MessageId::ExpectingIntegerElement>(generateErrors, tagPath.c_str(), tagPath.c_str(), line);
   }
   *magnitude = 0;
   *negative = false;
   if (textLength == 0) {
-    return generateErrors && parser->addError(generateErrors, S8Printf("Expecting an integer starting with a decimal digit, a minus sign or '0x' for tag '%s:%d'.", tagPath.c_str(), line));
+    return generateErrors && parser->addError<MessageId::IntegerStart>(generateErrors, tagPath.c_str(), line);
   }
 
   uint64_t value = 0;
   if (textLength >= 2 && (text[1] == 'x' || text[1] == 'X')) {
     if (textLength == 2) {
-      return generateErrors && parser->addError(generateErrors, S8Printf("Expecting at least one digit for integer for tag '%s:%d'.", tagPath.c_str(), line));
+      return generateErrors && parser->addError<MessageId::IntegerNoDigit>(generateErrors, tagPath.c_str(), line);
     }
     for (size_t i = 2; i < textLength; ++i) {
       int digit = hexDigit(text[i]);
       if (digit < 0) {
-        return generateErrors && parser->addError(generateErrors, S8Printf("Expecting hex digits for tag '%s:%d'.", tagPath.c_str(), line));
+        return generateErrors && parser->addError<MessageId::IntegerHexDigits>(generateErrors, tagPath.c_str(), line);
       }
       if (value & 0xF000000000000000ull) return rangeError(parser, tagPath, line, minimum, maximum, generateErrors);
       value = value * 16 + (uint64_t)digit;
@@ -65,15 +64,15 @@ bool XmlInteger::integerOfElement(XmlLiteParser* parser, const XmlPath& tagPath,
       *negative = true;
       i = 1;
     } else if (text[0] < '0' || text[0] > '9') {
-      return generateErrors && parser->addError(generateErrors, S8Printf("Expecting an integer starting with a decimal digit, a minus sign or '0x' for tag '%s:%d'.", tagPath.c_str(), line));
+      return generateErrors && parser->addError<MessageId::IntegerStart>(generateErrors, tagPath.c_str(), line);
     }
     if (i == textLength) {
-      return generateErrors && parser->addError(generateErrors, S8Printf("Expecting at least one digit for integer for tag '%s:%d'.", tagPath.c_str(), line));
+      return generateErrors && parser->addError<MessageId::IntegerNoDigit>(generateErrors, tagPath.c_str(), line);
     }
     for (; i < textLength; ++i) {
       char c = text[i];
       if (c < '0' || c > '9') {
-        return generateErrors && parser->addError(generateErrors, S8Printf("Expecting decimal digits for tag '%s:%d'.", tagPath.c_str(), line));
+        return generateErrors && parser->addError<MessageId::IntegerDecimalDigits>(generateErrors, tagPath.c_str(), line);
       }
       uint64_t digit = (uint64_t)(c - '0');
       if (value >= 1844674407370955162ull) return rangeError(parser, tagPath, line, minimum, maximum, generateErrors);
@@ -87,7 +86,7 @@ bool XmlInteger::integerOfElement(XmlLiteParser* parser, const XmlPath& tagPath,
       }
       *magnitude = value;
       if (value == 0) {
-        if (generateErrors) parser->addWarning(generateErrors, S8Printf("Integer is -0. It's mathematically correct but looks like a mistake for tag '%s:%d'. Corrected to 0.", tagPath.c_str(), line));
+        if (generateErrors) parser->addWarning<MessageId::IntegerMinusZero>(generateErrors, tagPath.c_str(), line);
         *negative = false;
       }
       return true;

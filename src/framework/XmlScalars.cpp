@@ -65,7 +65,7 @@ bool XmlBool::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bo
   resetIfAlreadyDefined(parser, tagPath);
   int32_t line = parser->line();
   if (!nextTagIsBooleanTag(parser)) {
-    return generateErrors && parser->addXmlError(generateErrors, S8Printf("Expecting boolean value at line %d.", line));
+    return generateErrors && parser->addXmlError<MessageId::ExpectingBoolean>(generateErrors, line);
   }
   XmlElementRead element;
   element.line = line;
@@ -92,11 +92,11 @@ bool XmlBool::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const X
   if (!generateErrors) return false;
   int32_t line = element.line;
   if (strnIsEqualIC(element.tag, element.tagLength, "true")) {
-    parser->addError(generateErrors, S8Printf("Tag 'true' cannot contains text at line %d.", line));
+    parser->addError<MessageId::TrueWithText>(generateErrors, line);
   } else if (strnIsEqualIC(element.tag, element.tagLength, "false")) {
-    parser->addError(generateErrors, S8Printf("Tag 'false' cannot contains text at line %d.", line));
+    parser->addError<MessageId::FalseWithText>(generateErrors, line);
   }
-  return parser->addError(generateErrors, S8Printf("Expecting <true/> <false/> or <string> tag containing true, false, yes or no tag '%s:%d'", tagPath.c_str(), line));
+  return parser->addError<MessageId::ExpectingBool>(generateErrors, tagPath.c_str(), line);
 }
 
 bool XmlBool::probeReadsElement(const char* tag, size_t tagLength, bool isClosing)
@@ -140,7 +140,7 @@ bool XmlString8::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, cons
     return true;
   }
   if (!generateErrors) return false;
-  return parser->addXmlError(generateErrors, S8Printf("Expecting a <string> tag following key '%s' at line %d.", tagPath.c_str(), element.line));
+  return parser->addXmlError<MessageId::ExpectingString>(generateErrors, tagPath.c_str(), element.line);
 }
 
 bool XmlString8::isTheNextTag(XmlLiteParser* parser)
@@ -167,7 +167,7 @@ bool XmlKey::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, boo
     m_value.strsicpy(text, textLength);
     return true;
   }
-  return parser->addXmlError(generateErrors, S8Printf("Expecting a <key> tag in '%s' at line %d.", tagPath.c_str(), line));
+  return parser->addXmlError<MessageId::ExpectingKey>(generateErrors, tagPath.c_str(), line);
 }
 
 bool XmlKey::isTheNextTag(XmlLiteParser* parser)
@@ -234,7 +234,7 @@ bool XmlData::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const X
     return true;
   }
   if (!generateErrors) return false;
-  return parser->addError(generateErrors, S8Printf("Expecting a <data> tag following key '%s' at line %d.", tagPath.c_str(), element.line));
+  return parser->addError<MessageId::ExpectingData>(generateErrors, tagPath.c_str(), element.line);
 }
 
 bool XmlData::isTheNextTag(XmlLiteParser* parser)

@@ -53,7 +53,7 @@ bool XmlUnion::parseElementOnce(XmlLiteParser* parser, const XmlPath& tagPath, b
   }
   // No alternative: every probe left the cursor where it was.
   parser->restorePosition(start);
-  *result = parser->addError(generateErrors, S8Printf("Expecting %s for tag '%s:%d'", getDescription(), tagPath.c_str(), start.line));
+  *result = parser->addError<MessageId::ExpectingType>(generateErrors, getDescription(), tagPath.c_str(), start.line);
   return true;
 }
 
@@ -70,5 +70,5 @@ bool XmlUnion::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, b
     setDefined();
     return true;
   }
-  return parser->addError(generateErrors, S8Printf("Expecting %s for tag '%s:%d'", getDescription(), tagPath.c_str(), line));
+  return parser->addError<MessageId::ExpectingType>(generateErrors, getDescription(), tagPath.c_str(), line);
 }

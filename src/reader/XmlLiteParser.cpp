@@ -109,6 +109,7 @@ static inline bool isAlnum(char c)
 XmlLiteParser::~XmlLiteParser()
 {
   free(m_buffer);
+  free(m_pending);
 }
 
 void XmlLiteParser::init(const char* buf, size_t size)
@@ -224,137 +225,6 @@ void XmlLiteParser::skipHeader()
   }
 }
 
-namespace {
-// A string whose buffer can be let go: how a message keeps a text without
-// the string around it. Its allocations are the string's own, so running out
-// of memory is reported as for any string.
-class MessageText : public XString8
-{
-public:
-  char* release(uint32_t* length)
-  {
-    if (m_allocatedSize == 0) {
-      *length = 0;
-      return NULL;
-    }
-    char* text = m_buffer;
-    m_buffer = NULL;
-    m_data = emptyText;
-    m_allocatedSize = 0;
-    // Printed with %s: up to a NUL. No text reaches 4 GiB from a file of at
-    // most 2 GiB.
-    *length = (uint32_t)strlen(text);
-    return text;
-  }
-};
-}
-
-// Out of line: inlined into a string just made, the copy draws a false
-// overlap warning from g++.
-static __attribute__((noinline)) void copyText(XString8& to, const XString8& from)
-{
-  to.appendRaw(from.c_str(), from.sizeInNativeChars());
-}
-
-XmlParserMessage::XmlParserMessage(uint8_t t, const XString8& m) : type(t)
-{
-  MessageText text;
-  copyText(text, m);
-  m_text = text.release(&m_length);
-}
-
-XmlParserMessage::XmlParserMessage(uint8_t t, XString8&& m) : type(t)
-{
-  MessageText text;
-  if (m.allocatedSize() > 0) text.swap(m);
-  else copyText(text, m);
-  m_text = text.release(&m_length);
-}
-
-char* XmlParserMessage::takeText(size_t* length)
-{
-  char* text = m_text;
-  *length = m_length;
-  m_text = NULL;
-  m_length = 0;
-  if (text == NULL) {
-    text = (char*)malloc(1);
-    if (text == NULL) outOfMemory();
-    text[0] = 0;
-  }
-  return text;
-}
-
-// Sized as the owning arrays are, and failing as they do: the message names
-// the array's growth, the sizes in entries and the block's bytes.
-void XmlParserMessageList::grow()
-{
-  const size_t growBy = 8;
-  size_t newCapacity = m_size + 1 + growBy + 1;
-  if (newCapacity < m_capacity * 2) newCapacity = m_capacity * 2;
-  void* p = realloc((void*)m_data, newCapacity * sizeof(XmlParserMessage));
-  if (p == NULL) {
-    panic("XObjArrayNC<TYPE>::CheckSize(nNewSize=%zu, nGrowBy=%zu) : Xrealloc(%zu, %zu, %lu) returned NULL. System halted\n",
-          newCapacity, growBy, m_capacity, newCapacity * sizeof(XmlParserMessage), 0ul);
-  }
-  m_data = (XmlParserMessage*)p;
-  m_capacity = newCapacity;
-}
-
-bool XmlLiteParser::addMessage(uint8_t type, const XString8& text)
-{
-  m_messages.add(type, text);
-  return false;
-}
-
-bool XmlLiteParser::addMessage(uint8_t type, XString8&& text)
-{
-  m_messages.add(type, static_cast<XString8&&>(text));
-  return false;
-}
-
-bool XmlLiteParser::addError(bool generateErrors, XString8&& warning)
-{
-  if (generateErrors) addMessage(1, static_cast<XString8&&>(warning));
-  return false;
-}
-
-bool XmlLiteParser::addWarning(bool generateErrors, XString8&& warning)
-{
-  if (generateErrors) addMessage(0, static_cast<XString8&&>(warning));
-  return false;
-}
-
-bool XmlLiteParser::addXmlError(bool generateErrors, XString8&& warning)
-{
-  if (generateErrors) {
-    m_xmlParsingError = true;
-    addMessage(1, static_cast<XString8&&>(warning));
-  }
-  return false;
-}
-
-bool XmlLiteParser::addError(bool generateErrors, const XString8& warning)
-{
-  if (generateErrors) addMessage(1, warning);
-  return false;
-}
-
-bool XmlLiteParser::addWarning(bool generateErrors, const XString8& warning)
-{
-  if (generateErrors) addMessage(0, warning);
-  return false;
-}
-
-bool XmlLiteParser::addXmlError(bool generateErrors, const XString8& warning)
-{
-  if (generateErrors) {
-    m_xmlParsingError = true;
-    addMessage(1, warning);
-  }
-  return false;
-}
-
 // Inlined where tags are read in a row; getNextTag is the same, out of line.
 inline __attribute__((always_inline)) bool XmlLiteParser::readTag(const char** tag, size_t* tagLength,
                                                                   bool* isOpeningTag, bool* isClosingTag)
@@ -441,7 +311,7 @@ __attribute__((noinline, cold)) bool XmlLiteParser::getNextTagByteByByte(const c
     }
     if (c == '/') {
       if (*isClosingTag) {
-        return addXmlError(true, S8Printf("unexpected '/' at line %d col %d. Tag like </true/> are illegal.\n", m_line, m_column));
+        return addXmlError<MessageId::SlashAfterSelfClosing>(true, m_line, m_column);
       }
       *tagLength = (size_t)(m_current - *tag);
       return true;
@@ -465,15 +335,15 @@ __attribute__((noinline, cold)) bool XmlLiteParser::getNextTagByteByByte(const c
       return true;
     }
   } else if (c == 0) {
-    return addXmlError(true, S8Printf("Unexpected end of file at line %d col %d\n", m_line, m_column));
+    return addXmlError<MessageId::EndOfFile>(true, m_line, m_column);
   } else {
-    return addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d while looking for a tag that must start with '<'\n", c, m_line, m_column));
+    return addXmlError<MessageId::ExpectingTagStart>(true, c, m_line, m_column);
   }
   // A tag's name, or the '/' of a self-closing one, not followed by '>'.
   if (c == 0) {
-    return addXmlError(true, S8Printf("Unexpected end of file at line %d col %d while looking for closing char '>'\n", m_line, m_column));
+    return addXmlError<MessageId::EndOfFileInTag>(true, m_line, m_column);
   }
-  return addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d while looking for closing char '>'\n", c, m_line, m_column));
+  return addXmlError<MessageId::ExpectingTagEnd>(true, c, m_line, m_column);
 }
 
 inline __attribute__((always_inline)) char XmlLiteParser::readString(const char** string, size_t* length)
@@ -663,11 +533,11 @@ __attribute__((noinline)) bool XmlLiteParser::getSimpleTagInFull(const char** ta
   // A silent read formats no message; the flag is set only with one.
   if (isClosing) {
     if (!generateErrors) return false;
-    return addXmlError(true, S8Printf("Unexpected closing tag '%.*s' at line %d col %d. Was expecting <key>.\n", (int)*tagLength, *tag, line, col));
+    return addXmlError<MessageId::UnexpectedClosingTag>(true, (int)*tagLength, *tag, line, col);
   }
   if (expectedTag != NULL && !strnIsEqual(*tag, *tagLength, expectedTag)) {
     if (!generateErrors) return false;
-    return addXmlError(true, S8Printf("Unexpected tag '%.*s' at line %d col %d. Was expecting <%s>.\n", (int)*tagLength, *tag, line, col, expectedTag));
+    return addXmlError<MessageId::UnexpectedTag>(true, (int)*tagLength, *tag, line, col, expectedTag);
   }
   readString(value, valueLength);
   line = m_line;
@@ -686,14 +556,14 @@ __attribute__((noinline)) bool XmlLiteParser::getSimpleTagInFull(const char** ta
   if (!readTag(&closingTag, &closingTagLength, &isOpening, &isClosing)) return false;
   if (isOpening || !sameName(closingTag, *tag, *tagLength, closingTagLength)) {
     if (!generateErrors) return false;
-    return addXmlError(true, S8Printf("Expected closing tag '%.*s' at line %d col %d\n", (int)*tagLength, *tag, line, col));
+    return addXmlError<MessageId::ExpectedClosingTag>(true, (int)*tagLength, *tag, line, col);
   }
   return true;
 }
 
 __attribute__((noinline)) bool XmlLiteParser::textAfterClosingTag(char c, const char* tag, size_t tagLength)
 {
-  return addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d after the end of tag '%.*s'. The containing tag cannot have text abd tab\n", c, m_line, m_column, (int)tagLength, tag));
+  return addXmlError<MessageId::TextAfterTag>(true, c, m_line, m_column, (int)tagLength, tag);
 }
 
 // Where the element whose opening tag was just read (named tag) ends, when
@@ -759,7 +629,7 @@ bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
       int32_t col = m_column;
       if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
       if (isOpening && text != NULL) {
-        addXmlError(true, S8Printf("Tag '%.*s' cannot contains text AND tag at line %d col %d\n", (int)tagLength, tag, line, col));
+        addXmlError<MessageId::TextAndTag>(true, (int)tagLength, tag, line, col);
         goto done;
       }
       if (depth == capacity) {
@@ -780,7 +650,7 @@ bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
     while (!isOpening) {
       SkipFrame& top = stack[depth - 1];
       if (!strnnIsEqual(next, nextLength, top.tag, top.tagLength)) {
-        addXmlError(true, S8Printf("Expected closing tag '%.*s' at line %d col %d\n", (int)top.tagLength, top.tag, top.line, top.col));
+        addXmlError<MessageId::ExpectedClosingTag>(true, (int)top.tagLength, top.tag, top.line, top.col);
         goto done;
       }
       if (!checkAfterClosingTag(top.tag, top.tagLength)) goto done;
@@ -804,7 +674,7 @@ bool XmlLiteParser::skipNextTag()
   size_t tagLength;
   bool isOpening, isClosing;
   if (!getNextTag(&tag, &tagLength, &isOpening, &isClosing)) return false;
-  if (isClosing) return addXmlError(true, S8Printf("Expected an opening tag at line %d col %d\n", line, col));
+  if (isClosing) return addXmlError<MessageId::ExpectedOpeningTag>(true, line, col);
   return skipUntilClosingTag(tag, tagLength);
 }
 
@@ -817,7 +687,7 @@ bool XmlLiteParser::getSimpleTagValue(const char* tag, size_t tagLength, const c
   if (!getSimpleTag(&got, &gotLength, value, valueLength, tag, generateErrors)) return false;
   if (!strnnIsEqualIC(got, gotLength, tag, tagLength)) {
     if (!generateErrors) return false;
-    return addXmlError(true, S8Printf("Expecting a <%s> at line %d col %d\n", tag, keyPos->line, keyPos->col));
+    return addXmlError<MessageId::ExpectingElement>(true, tag, keyPos->line, keyPos->col);
   }
   return true;
 }
@@ -848,14 +718,14 @@ bool XmlLiteParser::getKeyTagValue(const char** value, size_t* valueLength, XmlP
 bool XmlLiteParser::unexpectedTag(const char* tag, bool generateErrors)
 {
   if (!generateErrors) return false;
-  return addXmlError(true, S8Printf("Expecting tag '%s' at line %d.", tag, m_line));
+  return addXmlError<MessageId::ExpectingTag>(true, tag, m_line);
 }
 
 bool XmlLiteParser::wrongTagKind(const char* tag, bool opening, bool generateErrors)
 {
   if (!generateErrors) return false;
-  if (opening) return addXmlError(true, S8Printf("Expecting opening tag '%s' at line %d.", tag, m_line));
-  return addXmlError(true, S8Printf("Expecting closing tag '%s' at line %d.", tag, m_line));
+  if (opening) return addXmlError<MessageId::ExpectingOpeningTag>(true, tag, m_line);
+  return addXmlError<MessageId::ExpectingClosingTag>(true, tag, m_line);
 }
 
 bool XmlLiteParser::readAndRewind(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)

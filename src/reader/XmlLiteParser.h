@@ -9,6 +9,7 @@
 
 #include <new>
 
+#include "XmlMessages.h"
 #include "XString.h"
 #include "XObjArray.h"
 
@@ -25,20 +26,27 @@ class XmlParserMessage
   uint32_t m_length; // bytes before the NUL
 
 public:
-  uint8_t type; // 1 error, 0 warning
+  uint8_t type;      // 1 error, 0 warning
+  uint8_t hasPlaces; // the text's block holds its places after the NUL (XmlMessagePlaces)
+  uint16_t form;     // the MessageId of its row
 
   // The text is kept byte for byte: a message quoting a byte of the file that
   // is not valid UTF-8 must not be cut short there.
-  XmlParserMessage(uint8_t t, const XString8& m);
+  XmlParserMessage(MessageId id, const XString8& m);
   // A formatted text is taken as it is: the same bytes, without a copy.
-  XmlParserMessage(uint8_t t, XString8&& m);
+  XmlParserMessage(MessageId id, XString8&& m);
+  // Takes block (from malloc): the text, its NUL and its places.
+  XmlParserMessage(MessageId id, char* block, uint32_t length);
   XmlParserMessage(const XmlParserMessage&) = delete;
   XmlParserMessage& operator=(const XmlParserMessage&) = delete;
   ~XmlParserMessage() { free(m_text); }
 
   const char* text() const { return m_text != NULL ? m_text : ""; }
-  // Hands the text over (from malloc, with its NUL, length bytes before it);
-  // the message is left empty.
+  uint32_t length() const { return m_length; }
+  // The places recorded after the text; NULL when none were.
+  char* places() const { return hasPlaces && m_text != NULL ? m_text + m_length + 1 : NULL; }
+  // Hands the text over (from malloc, with its NUL, length bytes before it,
+  // and its places when it has them); the message is left empty.
   char* takeText(size_t* length);
 };
 
@@ -62,16 +70,16 @@ public:
   XmlParserMessage& operator[](size_t i) { return m_data[i]; }
   const XmlParserMessage& operator[](size_t i) const { return m_data[i]; }
 
-  void add(uint8_t type, const XString8& text)
+  void add(MessageId id, XString8&& text)
   {
     makeRoom();
-    new (&m_data[m_size]) XmlParserMessage(type, text);
+    new (&m_data[m_size]) XmlParserMessage(id, static_cast<XString8&&>(text));
     ++m_size;
   }
-  void add(uint8_t type, XString8&& text)
+  void add(MessageId id, char* block, uint32_t length)
   {
     makeRoom();
-    new (&m_data[m_size]) XmlParserMessage(type, static_cast<XString8&&>(text));
+    new (&m_data[m_size]) XmlParserMessage(id, block, length);
     ++m_size;
   }
   // Drops the messages from index n on.
@@ -135,7 +143,11 @@ public:
   // For a check made ahead of time whose messages are not wanted yet: the
   // count before it, and back to that count after.
   size_t messageCount() const { return m_messages.size(); }
-  void dropMessagesFrom(size_t count) { m_messages.truncate(count); }
+  void dropMessagesFrom(size_t count)
+  {
+    m_messages.truncate(count);
+    if (m_pendingCount > 0) dropPendingFrom(count);
+  }
 
   // The text (NUL at bufferEnd()) and the cursor, read-only: the cursor moves
   // by the reading operations and restorePosition only.
@@ -196,13 +208,80 @@ public:
 
   void skipHeader();
 
-  bool addError(bool generateErrors, const XString8& warning);
-  bool addWarning(bool generateErrors, const XString8& warning);
-  bool addXmlError(bool generateErrors, const XString8& warning);
-  // The same for a text just formatted, which the message takes over.
-  bool addError(bool generateErrors, XString8&& warning);
-  bool addWarning(bool generateErrors, XString8&& warning);
-  bool addXmlError(bool generateErrors, XString8&& warning);
+  // Each records the message of row id (an error of the schema, a warning,
+  // a markup error), formatted from args, when generateErrors; false either
+  // way. The row must be of that kind and args of its format's types, or the
+  // call does not compile. A markup error also sets m_xmlParsingError.
+  template <MessageId id, typename... Args> bool addError(bool generateErrors, Args... args)
+  {
+    static_assert(isRow<id>(MessageKind::Schema, MessageSeverity::Error), "addError takes a schema error's row");
+    return addMessage<id>(generateErrors, XmlMessageText(), args...);
+  }
+  template <MessageId id, typename... Args> bool addWarning(bool generateErrors, Args... args)
+  {
+    static_assert(isRow<id>(MessageKind::Schema, MessageSeverity::Warning), "addWarning takes a warning's row");
+    return addMessage<id>(generateErrors, XmlMessageText(), args...);
+  }
+  template <MessageId id, typename... Args> bool addXmlError(bool generateErrors, Args... args)
+  {
+    static_assert(isRow<id>(MessageKind::Markup, MessageSeverity::Error), "addXmlError takes a markup error's row");
+    return addMessage<id>(generateErrors, XmlMessageText(), args...);
+  }
+  // The same about a value's text, bytes of the file the call has at hand.
+  template <MessageId id, typename... Args> bool addErrorAbout(bool generateErrors, XmlMessageText about, Args... args)
+  {
+    static_assert(isRow<id>(MessageKind::Schema, MessageSeverity::Error), "addErrorAbout takes a schema error's row");
+    return addMessage<id>(generateErrors, about, args...);
+  }
+  template <MessageId id, typename... Args> bool addWarningAbout(bool generateErrors, XmlMessageText about, Args... args)
+  {
+    static_assert(isRow<id>(MessageKind::Schema, MessageSeverity::Warning), "addWarningAbout takes a warning's row");
+    return addMessage<id>(generateErrors, about, args...);
+  }
+
+  // Formats and records the message of row id, about those bytes of the text
+  // (NULL: none given), from the arguments its format takes: the unchecked
+  // form of the calls above, which is what they come to. Tests use it to go
+  // through every row.
+  void recordMessage(MessageId id, const char* about, size_t aboutLength, ...);
+
+  // Places: when asked, each message also records the bytes it is about
+  // (XmlMessagePlaces): the entry being read gives the key and its value's
+  // element, the cursor gives where the read stopped.
+  void recordPlaces(bool record) { m_recordPlaces = record; }
+  bool recordsPlaces() const { return m_recordPlaces; }
+  struct EntryPlace
+  {
+    const char* keyBegin;
+    const char* keyEnd;
+    const char* valueBegin; // the value's element starts here...
+    const char* valueEnd;   // ...and ends here, once it is read (NULL until then)
+    size_t pendingFrom;     // m_pending's size when the entry began
+  };
+  // A dictionary's walk: the key (bytes of the text) was just read and its
+  // value's element comes next. Returns the place to give back to endEntry.
+  EntryPlace beginEntry(const char* key, size_t keyLength)
+  {
+    EntryPlace outer = m_entry;
+    if (m_recordPlaces) {
+      m_entry.keyBegin = key;
+      m_entry.keyEnd = key + keyLength;
+      m_entry.valueBegin = m_current;
+      m_entry.valueEnd = NULL;
+      m_entry.pendingFrom = m_pendingCount;
+    }
+    return outer;
+  }
+  // The value was read (or skipped): the messages made while it was read
+  // learn where its element ends.
+  void endEntryValue()
+  {
+    if (m_recordPlaces && m_entry.valueBegin != NULL && m_entry.valueEnd == NULL) settleEntryValue();
+  }
+  void endEntry(const EntryPlace& outer)
+  {
+    if (m_recordPlaces) m_entry = outer;
+  }
 
   // Tag level.
   bool getNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag);
@@ -353,8 +432,27 @@ private:
   // The tag read is named tag, but is not an opening one (or a closing one).
   bool wrongTagKind(const char* tag, bool opening, bool generateErrors);
 
-  bool addMessage(uint8_t type, const XString8& text);
-  bool addMessage(uint8_t type, XString8&& text);
+  template <MessageId id> static constexpr bool isRow(MessageKind kind, MessageSeverity severity)
+  {
+    return messageForms[(size_t)id].kind == kind && messageForms[(size_t)id].severity == severity;
+  }
+  template <MessageId id, typename... Args> bool addMessage(bool generateErrors, XmlMessageText about, Args... args)
+  {
+    static_assert(messageArguments::fit<Args...>(messageForms[(size_t)id].format),
+                  "the arguments are not of the types the row's format takes");
+    if (generateErrors) recordMessage(id, about.begin, about.length, args...);
+    return false;
+  }
+  void settleEntryValue();
+  void dropPendingFrom(size_t count);
+
+  bool m_recordPlaces = false;
+  EntryPlace m_entry = { NULL, NULL, NULL, NULL, 0 };
+  // The messages whose value's element is not read to its end yet, by index;
+  // the innermost entry's last.
+  uint32_t* m_pending = NULL;
+  size_t m_pendingCount = 0;
+  size_t m_pendingCapacity = 0;
   // White space after a skipped element's closing tag must lead to a tag.
   bool checkAfterClosingTag(const char* tag, size_t tagLength)
   {

@@ -21,21 +21,21 @@ XmlAbstractType* ACPI_DSDT_Fixes_Class::parseValueFromXmlLite(XmlLiteParser* par
     XmlBool* target;
     if (fixe.m_suffixedName != NULL && strnIsEqualIC(key, keyLength, fixe.m_suffixedName)) {
       if (fixe.m_plainNameValue.isDefined()) {
-        parser->addWarning(true, S8Printf("Tag '%s:%d' was already defined with the old name '%s'. Previous value ignored.", tagPath.c_str(), keyPos.line, fixe.m_plainName));
+        parser->addWarning<MessageId::DefinedUnderOldName>(true, tagPath.c_str(), keyPos.line, fixe.m_plainName);
         fixe.m_plainNameValue.reset();
       }
       if (fixe.m_suffixedNameValue.isDefined()) {
-        parser->addWarning(true, S8Printf("Tag '%s:%d' was already defined. Previous value ignored.", tagPath.c_str(), keyPos.line));
+        parser->addWarning<MessageId::WasAlreadyDefined>(true, tagPath.c_str(), keyPos.line);
         fixe.m_suffixedNameValue.reset();
       }
       target = &fixe.m_suffixedNameValue;
     } else if (strnIsEqualIC(key, keyLength, fixe.m_plainName)) {
       if (fixe.m_suffixedNameValue.isDefined()) {
-        parser->addWarning(true, S8Printf("Tag '%s:%d' was already defined with the new name '%s'. Previous value ignored.", tagPath.c_str(), keyPos.line, fixe.m_suffixedName));
+        parser->addWarning<MessageId::DefinedUnderNewName>(true, tagPath.c_str(), keyPos.line, fixe.m_suffixedName);
         fixe.m_suffixedNameValue.reset();
       }
       if (fixe.m_plainNameValue.isDefined()) {
-        parser->addWarning(true, S8Printf("Tag '%s:%d' was already defined. Previous value ignored.", tagPath.c_str(), keyPos.line));
+        parser->addWarning<MessageId::WasAlreadyDefined>(true, tagPath.c_str(), keyPos.line);
         fixe.m_plainNameValue.reset();
       }
       target = &fixe.m_plainNameValue;

@@ -11,9 +11,7 @@ bool Boot_Class::CustomLogo_Class::validate(XmlLiteParser* parser, const XmlPath
   if (!m_string.isDefined()) return true;
   if (isOneOf(m_string.value(), customLogoWords)) return true;
   // Only the keywords are accepted, although the message also offers a pathname.
-  return parser->addWarning(generateErrors,
-                            S8Printf("Expect a boolean or \"Apple\", \"Alternate\", \"Theme\" or an image pathname for tag '%s:%d'.",
-                                     tagPath.c_str(), keyPos.line));
+  return parser->addWarning<MessageId::CustomLogoValue>(generateErrors, tagPath.c_str(), keyPos.line);
 }
 
 void Boot_Class::CustomLogo_Class::describeSchema(XmlSchemaNode* node)

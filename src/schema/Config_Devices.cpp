@@ -22,8 +22,7 @@ bool Devices_Audio_Class::Inject_Class::validate(XmlLiteParser* parser, const Xm
   if (!XmlUnion::validate(parser, tagPath, keyPos, generateErrors)) return false;
   if (!m_string.isDefined()) return true;
   if (isOneOf(m_string.value(), audioInjectWords)) return true;
-  return parser->addWarning(generateErrors, S8Printf("Expecting an integer or \"Detect\" or \"No\" for tag '%s:%d'",
-                                                      tagPath.c_str(), keyPos.line));
+  return parser->addWarning<MessageId::IntegerDetectOrNo>(generateErrors, tagPath.c_str(), keyPos.line);
 }
 
 Devices_Audio_Class::~Devices_Audio_Class() {}

@@ -10,7 +10,7 @@ bool GUI_Class::EmbeddedThemeType_Class::validate(XmlLiteParser* parser, const X
 {
   if (value().isEmpty()) return false;
   if (isOneOf(value(), embeddedThemeTypes)) return true;
-  return parser->addError(generateErrors, S8Printf("EmbeddedThemeType must \"Dark\" \"Light\" or \"Daytime\" at line %d.", keyPos.line));
+  return parser->addError<MessageId::EmbeddedThemeType>(generateErrors, keyPos.line);
 }
 
 bool GUI_Class::ScreenResolution_Class::validate(XmlLiteParser* parser, const XmlPath& tagPath,
@@ -26,7 +26,7 @@ bool GUI_Class::ConsoleMode_Class::validate(XmlLiteParser* parser, const XmlPath
   if (!XmlInt64OrString::validate(parser, tagPath, keyPos, generateErrors)) return false;
   if (!m_string.isDefined()) return true;
   if (isOneOf(m_string.value(), consoleModeWords)) return true;
-  return parser->addWarning(generateErrors, S8Printf("Expecting an integer or \"Min\" or \"Max\" for tag '%s:%d'.", tagPath.c_str(), keyPos.line));
+  return parser->addWarning<MessageId::IntegerMinOrMax>(generateErrors, tagPath.c_str(), keyPos.line);
 }
 
 // Searched as substrings, so that a code followed by a region ("ru_RU") is found too.
@@ -43,7 +43,7 @@ bool GUI_Class::Language_Class::validate(XmlLiteParser* parser, const XmlPath&, 
     const char* text = value().c_str();
     if (XStringAbstract__indexOf(&text, code, 0, true) != ~(uint64_t)0) return true;
   }
-  return parser->addError(generateErrors, S8Printf("Language '%s' is unknown at line %d. Ignored.", value().c_str(), keyPos.line));
+  return parser->addError<MessageId::UnknownLanguage>(generateErrors, value().c_str(), keyPos.line);
 }
 
 void GUI_Class::EmbeddedThemeType_Class::describeSchema(XmlSchemaNode* node)

@@ -13,7 +13,7 @@ bool GUI_Custom_Entry_Class::Hidden_Class::validate(XmlLiteParser* parser, const
   if (!XmlUnion::validate(parser, tagPath, keyPos, generateErrors)) return false;
   if (!m_string.isDefined()) return true;
   if (isOneOf(m_string.value(), hiddenWords)) return true;
-  return parser->addWarning(generateErrors, S8Printf("Expecting a boolean or \"Always\" for tag '%s:%d'.", tagPath.c_str(), keyPos.line));
+  return parser->addWarning<MessageId::BooleanOrAlways>(generateErrors, tagPath.c_str(), keyPos.line);
 }
 
 bool GUI_Custom_Entry_Class::SubEntries_Class::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath,
@@ -21,7 +21,7 @@ bool GUI_Custom_Entry_Class::SubEntries_Class::parseFromXmlLite(XmlLiteParser* p
 {
   if (m_ownerLevel >= maxSubEntriesLevel) {
     // Skipping is iterative, so however deep the refused part goes, the stack does not grow with it.
-    parser->addError(generateErrors, S8Printf("SubEntries nested deeper than 32 levels in '%s:%d'. Skipped.", tagPath.c_str(), parser->line()));
+    parser->addError<MessageId::SubentriesTooDeep>(generateErrors, tagPath.c_str(), parser->line());
     parser->skipNextTag();
     return false;
   }

@@ -8,7 +8,7 @@ bool patchHasFindOrReplace(const XmlData& find, const XmlData& replace, XmlLiteP
 {
   if (find.isDefined() && find.value().size() > 0) return true;
   if (replace.isDefined() && replace.value().size() > 0) return true;
-  return parser->addWarning(generateErrors, S8Printf("One of Find or Replace has to be defined in dict '%s:%d'.", tagPath.c_str(), keyPos.line));
+  return parser->addWarning<MessageId::FindOrReplace>(generateErrors, tagPath.c_str(), keyPos.line);
 }
 
 } // namespace
@@ -36,14 +36,12 @@ bool KernelAndKextPatches_Class::validate(XmlLiteParser* parser, const XmlPath& 
 {
   if (m_ATIConnectorsController.isDefined()) return true;
   if (m_ATIConnectorsData.isDefined()) {
-    parser->addWarning(generateErrors, S8Printf("ATIConnectorsData is ignored because ATIConnectorsController is not defined in dict '%s:%d'.",
-                                                tagPath.c_str(), keyPos.line));
+    parser->addWarning<MessageId::AtiDataWithoutController>(generateErrors, tagPath.c_str(), keyPos.line);
   }
   if (!m_ATIConnectorsPatch.isDefined()) return true;
-  parser->addWarning(generateErrors, S8Printf("ATIConnectorsPatch is ignored because ATIConnectorsController is not defined in dict '%s:%d'.",
-                                              tagPath.c_str(), keyPos.line));
+  parser->addWarning<MessageId::AtiPatchWithoutController>(generateErrors, tagPath.c_str(), keyPos.line);
   if (m_ATIConnectorsPatch.value().size() == 0) {
-    parser->addWarning(generateErrors, S8Printf("ATIConnectorsPatch length is ignored length==0 in dict '%s:%d'.", tagPath.c_str(), keyPos.line));
+    parser->addWarning<MessageId::AtiPatchEmpty>(generateErrors, tagPath.c_str(), keyPos.line);
   }
   return true;
 }

@@ -14,5 +14,5 @@ bool Quirks_MmioWhitelist_Class::validate(XmlLiteParser* parser, const XmlPath& 
 {
   if (m_Address.isDefined() && m_Address.value() != 0) return true;
   if (!m_Enabled.isDefined() || !m_Enabled.value()) return true;
-  return parser->addWarning(generateErrors, S8Printf("Enabled is ignored because Address is not defined or 0 in dict '%s:%d'", tagPath.c_str(), keyPos.line));
+  return parser->addWarning<MessageId::EnabledWithoutAddress>(generateErrors, tagPath.c_str(), keyPos.line);
 }

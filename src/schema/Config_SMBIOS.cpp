@@ -12,13 +12,13 @@ const char* const slotDevices[] = { "ATI", "NVidia", "IntelGFX", "LAN", "WIFI", 
 bool SMBIOS_Memory_Modules_Class::Type_Class::validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors)
 {
   if (isDefined() && isOneOf(m_value, memoryTypes)) return true;
-  return parser->addWarning(generateErrors, S8Printf("Type must be \"DDR\", \"DDR2\", \"DDR3\" or \"DDR4\" in dict '%s:%d'", tagPath.c_str(), keyPos.line));
+  return parser->addWarning<MessageId::MemoryType>(generateErrors, tagPath.c_str(), keyPos.line);
 }
 
 bool SMBIOS_Slots_Class::Device_Class::validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors)
 {
   if (isDefined() && isOneOf(m_value, slotDevices)) return true;
-  return parser->addWarning(generateErrors, S8Printf("Type must be \"ATI\", \"NVidia\", \"IntelGFX\", \"LAN\", \"WIFI\", \"Firewire\", \"HDMI\", \"USB\" or \"NVME\" in dict '%s:%d'", tagPath.c_str(), keyPos.line));
+  return parser->addWarning<MessageId::SlotDeviceType>(generateErrors, tagPath.c_str(), keyPos.line);
 }
 
 void SMBIOS_Memory_Modules_Class::Type_Class::describeSchema(XmlSchemaNode* node)

@@ -19,7 +19,7 @@ bool SystemParameters_Class::InjectKexts_Class::validate(XmlLiteParser* parser, 
   if (!isDefined()) return true;
   if (!m_string.isDefined()) return true;
   if (isOneOf(m_string.value(), injectKextsWords)) return true;
-  return parser->addWarning(generateErrors, S8Printf("InjectKexts must be a boolean or \"Detect\" in dict '%s:%d'", tagPath.c_str(), keyPos.line));
+  return parser->addWarning<MessageId::InjectKextsValue>(generateErrors, tagPath.c_str(), keyPos.line);
 }
 
 void SystemParameters_Class::InjectKexts_Class::describeSchema(XmlSchemaNode* node)

@@ -114,44 +114,39 @@ TEST(XmlLiteParserHeader, SkipsDeclarationDoctypeAndPlist)
 TEST(XmlLiteParserMessages, FlagControlsRecording)
 {
   Parser t("");
-  EXPECT_FALSE(t.p.addError(false, S8Printf("a")));
-  EXPECT_FALSE(t.p.addWarning(false, S8Printf("b")));
-  EXPECT_FALSE(t.p.addXmlError(false, S8Printf("c")));
+  EXPECT_FALSE(t.p.addError<MessageId::TrueWithText>(false, 1));
+  EXPECT_FALSE(t.p.addWarning<MessageId::AlreadyDefined>(false, "/a", 2));
+  EXPECT_FALSE(t.p.addXmlError<MessageId::ExpectingBoolean>(false, 3));
   EXPECT_EQ(t.messages(), "");
   EXPECT_FALSE(t.p.m_xmlParsingError);
-  EXPECT_FALSE(t.p.addWarning(true, S8Printf("b")));
-  EXPECT_FALSE(t.p.addError(true, S8Printf("a")));
+  EXPECT_FALSE(t.p.addWarning<MessageId::AlreadyDefined>(true, "/a", 2));
+  EXPECT_FALSE(t.p.addError<MessageId::TrueWithText>(true, 1));
   EXPECT_FALSE(t.p.m_xmlParsingError);
-  EXPECT_FALSE(t.p.addXmlError(true, S8Printf("c")));
+  EXPECT_FALSE(t.p.addXmlError<MessageId::ExpectingBoolean>(true, 3));
   EXPECT_TRUE(t.p.m_xmlParsingError);
-  EXPECT_EQ(t.messages(), "W:b|E:a|E:c|");
-  // A named text is copied and stays its owner's; a temporary one is taken
-  // over, bytes not valid UTF-8 included; an empty one owns nothing.
-  XString8 named = S8Printf("n\xFF");
-  t.p.addWarning(true, named);
-  EXPECT_STREQ(named.c_str(), "n\xFF");
-  t.p.addError(true, S8Printf("t\xFF"));
-  t.p.addError(true, XString8());
-  EXPECT_EQ(t.messages(), "W:b|E:a|E:c|W:n\xFF|E:t\xFF|E:|");
+  EXPECT_EQ(t.messages(), "W:Tag '/a:2' is already defined. Previous value ignored.|E:Tag 'true' cannot contains text at "
+                          "line 1.|E:Expecting boolean value at line 3.|");
+  // Bytes that are not valid UTF-8 are kept.
+  t.p.addWarning<MessageId::UnknownKey>(true, "/x", 2, "\xFF\xFE", 4);
+  EXPECT_EQ(t.messages().substr(t.messages().rfind('|', t.messages().size() - 2) + 1),
+            "W:Unknown key '/x/\xFF\xFE:4'. Skipped.|");
 }
 
 TEST(XmlLiteParserMessages, ManyKeepTextAndOrderAcrossGrowthAndDrops)
 {
   // Enough for the list's block to move several times: each message keeps
-  // its text (copied or taken over) and its place; dropped ones go from the
-  // end.
+  // its text and its place; dropped ones go from the end.
   Parser t("");
-  XString8 literal;
-  literal.takeLiteral("lit");
   std::vector<std::string> want;
   for (int i = 0; i < 3000; ++i) {
     if (i == 2000) {
       t.p.dropMessagesFrom(1500);
       want.resize(1500);
     }
-    if (i % 3 == 0) t.p.addWarning(true, literal);
-    else t.p.addError(true, S8Printf("%d", i));
-    want.push_back(i % 3 == 0 ? std::string("W:lit|") : "E:" + std::to_string(i) + "|");
+    if (i % 3 == 0) t.p.addWarning<MessageId::AlreadyDefined>(true, "/lit", i);
+    else t.p.addError<MessageId::TrueWithText>(true, i);
+    want.push_back(i % 3 == 0 ? "W:Tag '/lit:" + std::to_string(i) + "' is already defined. Previous value ignored.|"
+                              : "E:Tag 'true' cannot contains text at line " + std::to_string(i) + ".|");
   }
   EXPECT_EQ(t.p.messageCount(), 2500u);
   std::string all;

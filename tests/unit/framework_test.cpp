@@ -419,7 +419,7 @@ public:
   bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
   {
     if (!Element::validate(parser, tagPath, keyPos, generateErrors)) return false;
-    if (strcmp(m_Name.value().c_str(), "warn") == 0) parser->addWarning(generateErrors, S8Printf("w %s:%d", tagPath.c_str(), keyPos.line));
+    if (strcmp(m_Name.value().c_str(), "warn") == 0) parser->addWarning<MessageId::WasAlreadyDefined>(generateErrors, tagPath.c_str(), keyPos.line);
     return true;
   }
 };
@@ -437,7 +437,7 @@ TEST(XmlArrayTest, ElementsThatValidationStillNeedsAreKept)
   EXPECT_EQ(r.value.size(), 3u);
   XmlParserPosition pos = { NULL, 7, 1 };
   EXPECT_FALSE(r.value.validate(&r.parser, S8Printf("/K"), pos, true));
-  EXPECT_EQ(messagesOf(r.parser), "W:w /K:7|W:w /K:7|");
+  EXPECT_EQ(messagesOf(r.parser), "W:Tag '/K:7' was already defined. Previous value ignored.|W:Tag '/K:7' was already defined. Previous value ignored.|");
 }
 
 TEST(XmlUnionTest, ChoosesByProbing)

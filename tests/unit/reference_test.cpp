@@ -224,7 +224,7 @@ bool plainNextTag(XmlLiteParser& p, PlainTag* t)
     }
     if (c == '/') {
       if (!t->closing) return true;
-      return p.addXmlError(true, S8Printf("unexpected '/' at line %d col %d. Tag like </true/> are illegal.\n", p.line(), p.column()));
+      return p.addXmlError<MessageId::SlashAfterSelfClosing>(true, p.line(), p.column());
     }
   } else if (c == '/') {
     XmlParserPosition slash = p.getPosition();
@@ -241,12 +241,12 @@ bool plainNextTag(XmlLiteParser& p, PlainTag* t)
       return true;
     }
   } else if (c == 0) {
-    return p.addXmlError(true, S8Printf("Unexpected end of file at line %d col %d\n", p.line(), p.column()));
+    return p.addXmlError<MessageId::EndOfFile>(true, p.line(), p.column());
   } else {
-    return p.addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d while looking for a tag that must start with '<'\n", c, p.line(), p.column()));
+    return p.addXmlError<MessageId::ExpectingTagStart>(true, c, p.line(), p.column());
   }
-  if (c == 0) return p.addXmlError(true, S8Printf("Unexpected end of file at line %d col %d while looking for closing char '>'\n", p.line(), p.column()));
-  return p.addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d while looking for closing char '>'\n", c, p.line(), p.column()));
+  if (c == 0) return p.addXmlError<MessageId::EndOfFileInTag>(true, p.line(), p.column());
+  return p.addXmlError<MessageId::ExpectingTagEnd>(true, c, p.line(), p.column());
 }
 
 bool plainPeek(XmlLiteParser& p, PlainTag* t)
@@ -284,9 +284,9 @@ bool plainSimpleTag(XmlLiteParser& p, PlainTag* t, const char** value, size_t* v
 {
   int32_t line = p.line(), col = p.column();
   if (!plainNextTag(p, t)) return false;
-  if (t->closing) return p.addXmlError(generateErrors, S8Printf("Unexpected closing tag '%.*s' at line %d col %d. Was expecting <key>.\n", (int)t->length, t->name, line, col));
+  if (t->closing) return p.addXmlError<MessageId::UnexpectedClosingTag>(generateErrors, (int)t->length, t->name, line, col);
   if (expected != NULL && !named(*t, expected)) {
-    return p.addXmlError(generateErrors, S8Printf("Unexpected tag '%.*s' at line %d col %d. Was expecting <%s>.\n", (int)t->length, t->name, line, col, expected));
+    return p.addXmlError<MessageId::UnexpectedTag>(generateErrors, (int)t->length, t->name, line, col, expected);
   }
   plainString(p, value, valueLength);
   line = p.line();
@@ -294,7 +294,7 @@ bool plainSimpleTag(XmlLiteParser& p, PlainTag* t, const char** value, size_t* v
   PlainTag closing;
   if (!plainNextTag(p, &closing)) return false;
   if (closing.opening || std::string(closing.name, closing.length) != std::string(t->name, t->length)) {
-    return p.addXmlError(generateErrors, S8Printf("Expected closing tag '%.*s' at line %d col %d\n", (int)t->length, t->name, line, col));
+    return p.addXmlError<MessageId::ExpectedClosingTag>(generateErrors, (int)t->length, t->name, line, col);
   }
   return true;
 }
@@ -303,9 +303,9 @@ bool plainConsume(XmlLiteParser& p, const char* name, bool opening, bool generat
 {
   PlainTag t;
   if (!plainNextTag(p, &t)) return false;
-  if (!named(t, name)) return p.addXmlError(generateErrors, S8Printf("Expecting tag '%s' at line %d.", name, p.line()));
-  if (opening && t.closing) return p.addXmlError(generateErrors, S8Printf("Expecting opening tag '%s' at line %d.", name, p.line()));
-  if (!opening && t.opening) return p.addXmlError(generateErrors, S8Printf("Expecting closing tag '%s' at line %d.", name, p.line()));
+  if (!named(t, name)) return p.addXmlError<MessageId::ExpectingTag>(generateErrors, name, p.line());
+  if (opening && t.closing) return p.addXmlError<MessageId::ExpectingOpeningTag>(generateErrors, name, p.line());
+  if (!opening && t.opening) return p.addXmlError<MessageId::ExpectingClosingTag>(generateErrors, name, p.line());
   return true;
 }
 

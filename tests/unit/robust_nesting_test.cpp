@@ -26,18 +26,18 @@ bool referenceSkipUntilClosingTag(XmlLiteParser& p, const char* tag, size_t tagL
   bool isOpening, isClosing;
   if (!p.getNextTag(&next, &nextLength, &isOpening, &isClosing)) return false;
   if (isOpening && text != NULL) {
-    return p.addXmlError(true, S8Printf("Tag '%.*s' cannot contains text AND tag at line %d col %d\n", (int)tagLength, tag, line, col));
+    return p.addXmlError<MessageId::TextAndTag>(true, (int)tagLength, tag, line, col);
   }
   while (isOpening) {
     if (!referenceSkipUntilClosingTag(p, next, nextLength)) return false;
     if (!p.getNextTag(&next, &nextLength, &isOpening, &isClosing)) return false;
   }
   if (!strnnIsEqual(next, nextLength, tag, tagLength)) {
-    return p.addXmlError(true, S8Printf("Expected closing tag '%.*s' at line %d col %d\n", (int)tagLength, tag, line, col));
+    return p.addXmlError<MessageId::ExpectedClosingTag>(true, (int)tagLength, tag, line, col);
   }
   char c = p.moveForwardUntilSignificant();
   if (c == '<' || c == 0) return true;
-  return p.addXmlError(true, S8Printf("Unexpected char '%c' at line %d col %d after the end of tag '%.*s'. The containing tag cannot have text abd tab\n", c, p.line(), p.column(), (int)tagLength, tag));
+  return p.addXmlError<MessageId::TextAfterTag>(true, c, p.line(), p.column(), (int)tagLength, tag);
 }
 
 bool referenceSkipNextTag(XmlLiteParser& p)
@@ -48,7 +48,7 @@ bool referenceSkipNextTag(XmlLiteParser& p)
   size_t tagLength;
   bool isOpening, isClosing;
   if (!p.getNextTag(&tag, &tagLength, &isOpening, &isClosing)) return false;
-  if (isClosing) return p.addXmlError(true, S8Printf("Expected an opening tag at line %d col %d\n", line, col));
+  if (isClosing) return p.addXmlError<MessageId::ExpectedOpeningTag>(true, line, col);
   return referenceSkipUntilClosingTag(p, tag, tagLength);
 }
 
