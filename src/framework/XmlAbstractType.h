@@ -26,6 +26,9 @@ struct XmlElementRead
   int32_t line;
 };
 
+// The element's text, which word and range messages are about.
+inline XmlMessageText textOf(const XmlElementRead& element) { return XmlMessageText(element.text, element.textLength); }
+
 class XmlAbstractType
 {
 public:

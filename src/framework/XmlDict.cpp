@@ -144,6 +144,8 @@ XmlAbstractType* XmlDict::parseKeyAndValueFromXmlLite(XmlLiteParser* parser, con
 {
   XmlParserPosition keyPos;
   if (!parser->getKeyTagValue(key, keyLength, &keyPos, true)) return NULL;
+  // The walk that called gives its own entry back once this one is done.
+  parser->beginEntry(*key, *keyLength);
   XmlPath valuePath(tagPath, XmlPath::DictValue, *key, *keyLength);
   bool found;
   XmlAbstractType* value = parseValueFromXmlLite(parser, valuePath, generateErrors, keyPos, *key, *keyLength, &found);
@@ -171,11 +173,15 @@ bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bo
     const char* key = NULL;
     size_t keyLength = 0;
     XmlAbstractType* value = NULL;
+    // Messages name the entry being read; the enclosing one is this
+    // dictionary's own, given back after each entry.
+    XmlEntryScope entry(parser);
     if (!inlineEntries) {
       value = parseKeyAndValueFromXmlLite(parser, tagPath, generateErrors, &key, &keyLength);
     } else {
       XmlParserPosition keyPos;
       if (parser->getKeyTagValue(&key, &keyLength, &keyPos, true)) {
+        parser->beginEntry(key, keyLength);
         XmlPath& valuePath = path;
         valuePath.aim(XmlPath::DictValue, key, keyLength);
         if (table.m_count == 0) panicNoField(valuePath);
@@ -193,6 +199,7 @@ bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bo
         }
       }
     }
+    entry.valueRead();
     if (parser->m_xmlParsingError) return false;
     // An entry that consumed nothing without an error would loop forever;
     // only silent probing could get here.

@@ -1,9 +1,10 @@
 #include "XmlInteger.h"
 
-static bool rangeError(XmlLiteParser* parser, const XmlPath& tagPath, int32_t line, int64_t minimum, uint64_t maximum,
-                       bool generateErrors)
+static bool rangeError(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element, int64_t minimum,
+                       uint64_t maximum, bool generateErrors)
 {
-  return generateErrors && parser->addError<MessageId::IntegerRange>(generateErrors, (long long)minimum, (unsigned long long)maximum, tagPath.c_str(), line);
+  return generateErrors && parser->addErrorAbout<MessageId::IntegerRange>(generateErrors, textOf(element), (long long)minimum,
+                                                                           (unsigned long long)maximum, tagPath.c_str(), element.line);
 }
 
 static inline int hexDigit(char c)
@@ -42,20 +43,20 @@ bool XmlInteger::integerOfElement(XmlLiteParser* parser, const XmlPath& tagPath,
   *magnitude = 0;
   *negative = false;
   if (textLength == 0) {
-    return generateErrors && parser->addError<MessageId::IntegerStart>(generateErrors, tagPath.c_str(), line);
+    return generateErrors && parser->addErrorAbout<MessageId::IntegerStart>(generateErrors, textOf(element), tagPath.c_str(), line);
   }
 
   uint64_t value = 0;
   if (textLength >= 2 && (text[1] == 'x' || text[1] == 'X')) {
     if (textLength == 2) {
-      return generateErrors && parser->addError<MessageId::IntegerNoDigit>(generateErrors, tagPath.c_str(), line);
+      return generateErrors && parser->addErrorAbout<MessageId::IntegerNoDigit>(generateErrors, textOf(element), tagPath.c_str(), line);
     }
     for (size_t i = 2; i < textLength; ++i) {
       int digit = hexDigit(text[i]);
       if (digit < 0) {
-        return generateErrors && parser->addError<MessageId::IntegerHexDigits>(generateErrors, tagPath.c_str(), line);
+        return generateErrors && parser->addErrorAbout<MessageId::IntegerHexDigits>(generateErrors, textOf(element), tagPath.c_str(), line);
       }
-      if (value & 0xF000000000000000ull) return rangeError(parser, tagPath, line, minimum, maximum, generateErrors);
+      if (value & 0xF000000000000000ull) return rangeError(parser, tagPath, element, minimum, maximum, generateErrors);
       value = value * 16 + (uint64_t)digit;
     }
   } else {
@@ -64,36 +65,36 @@ bool XmlInteger::integerOfElement(XmlLiteParser* parser, const XmlPath& tagPath,
       *negative = true;
       i = 1;
     } else if (text[0] < '0' || text[0] > '9') {
-      return generateErrors && parser->addError<MessageId::IntegerStart>(generateErrors, tagPath.c_str(), line);
+      return generateErrors && parser->addErrorAbout<MessageId::IntegerStart>(generateErrors, textOf(element), tagPath.c_str(), line);
     }
     if (i == textLength) {
-      return generateErrors && parser->addError<MessageId::IntegerNoDigit>(generateErrors, tagPath.c_str(), line);
+      return generateErrors && parser->addErrorAbout<MessageId::IntegerNoDigit>(generateErrors, textOf(element), tagPath.c_str(), line);
     }
     for (; i < textLength; ++i) {
       char c = text[i];
       if (c < '0' || c > '9') {
-        return generateErrors && parser->addError<MessageId::IntegerDecimalDigits>(generateErrors, tagPath.c_str(), line);
+        return generateErrors && parser->addErrorAbout<MessageId::IntegerDecimalDigits>(generateErrors, textOf(element), tagPath.c_str(), line);
       }
       uint64_t digit = (uint64_t)(c - '0');
-      if (value >= 1844674407370955162ull) return rangeError(parser, tagPath, line, minimum, maximum, generateErrors);
+      if (value >= 1844674407370955162ull) return rangeError(parser, tagPath, element, minimum, maximum, generateErrors);
       value *= 10;
-      if (value > UINT64_MAX - digit) return rangeError(parser, tagPath, line, minimum, maximum, generateErrors);
+      if (value > UINT64_MAX - digit) return rangeError(parser, tagPath, element, minimum, maximum, generateErrors);
       value += digit;
     }
     if (*negative) {
       if (value > 9223372036854775808ull || (int64_t)(0 - value) < minimum) {
-        return rangeError(parser, tagPath, line, minimum, maximum, generateErrors);
+        return rangeError(parser, tagPath, element, minimum, maximum, generateErrors);
       }
       *magnitude = value;
       if (value == 0) {
-        if (generateErrors) parser->addWarning<MessageId::IntegerMinusZero>(generateErrors, tagPath.c_str(), line);
+        if (generateErrors) parser->addWarningAbout<MessageId::IntegerMinusZero>(generateErrors, textOf(element), tagPath.c_str(), line);
         *negative = false;
       }
       return true;
     }
   }
   if ((minimum > 0 && value < (uint64_t)minimum) || value > maximum) {
-    return rangeError(parser, tagPath, line, minimum, maximum, generateErrors);
+    return rangeError(parser, tagPath, element, minimum, maximum, generateErrors);
   }
   *magnitude = value;
   return true;

@@ -92,11 +92,11 @@ bool XmlBool::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const X
   if (!generateErrors) return false;
   int32_t line = element.line;
   if (strnIsEqualIC(element.tag, element.tagLength, "true")) {
-    parser->addError<MessageId::TrueWithText>(generateErrors, line);
+    parser->addErrorAbout<MessageId::TrueWithText>(generateErrors, textOf(element), line);
   } else if (strnIsEqualIC(element.tag, element.tagLength, "false")) {
-    parser->addError<MessageId::FalseWithText>(generateErrors, line);
+    parser->addErrorAbout<MessageId::FalseWithText>(generateErrors, textOf(element), line);
   }
-  return parser->addError<MessageId::ExpectingBool>(generateErrors, tagPath.c_str(), line);
+  return parser->addErrorAbout<MessageId::ExpectingBool>(generateErrors, textOf(element), tagPath.c_str(), line);
 }
 
 bool XmlBool::probeReadsElement(const char* tag, size_t tagLength, bool isClosing)
@@ -165,6 +165,8 @@ bool XmlKey::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, boo
   if (tagIs(tag, tagLength, "key")) {
     setDefined();
     m_value.strsicpy(text, textLength);
+    // A pair's key: what follows is its value, named by it.
+    parser->beginEntry(text, textLength);
     return true;
   }
   return parser->addXmlError<MessageId::ExpectingKey>(generateErrors, tagPath.c_str(), line);

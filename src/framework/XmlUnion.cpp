@@ -51,9 +51,14 @@ bool XmlUnion::parseElementOnce(XmlLiteParser* parser, const XmlPath& tagPath, b
     *result = true;
     return true;
   }
-  // No alternative: every probe left the cursor where it was.
+  // No alternative: every probe left the cursor where it was. The message is
+  // about the element read, up to the white space after it.
+  const char* elementEnd = end.p;
+  while (elementEnd > start.p && (elementEnd[-1] == ' ' || elementEnd[-1] == '\t' || elementEnd[-1] == '\n' || elementEnd[-1] == '\r'))
+    --elementEnd;
   parser->restorePosition(start);
-  *result = parser->addError<MessageId::ExpectingType>(generateErrors, getDescription(), tagPath.c_str(), start.line);
+  *result = parser->addErrorAbout<MessageId::ExpectingType>(generateErrors, XmlMessageText(start.p, (size_t)(elementEnd - start.p)),
+                                                            getDescription(), tagPath.c_str(), start.line);
   return true;
 }
 

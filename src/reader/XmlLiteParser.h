@@ -258,6 +258,7 @@ public:
     const char* valueEnd;   // ...and ends here, once it is read (NULL until then)
     size_t pendingFrom;     // m_pending's size when the entry began
   };
+  const EntryPlace& entryPlace() const { return m_entry; }
   // A dictionary's walk: the key (bytes of the text) was just read and its
   // value's element comes next. Returns the place to give back to endEntry.
   EntryPlace beginEntry(const char* key, size_t keyLength)
@@ -488,3 +489,26 @@ inline XmlLiteParser::TagScan XmlLiteParser::scanTag(const char* p, const char**
   if (*e == '/' && !closing) return ScannedOpening;
   return ScannedOther;
 }
+
+// The entry being read while the scope lasts, given back to the one before
+// at its end, whichever way the walk leaves.
+class XmlEntryScope
+{
+public:
+  explicit XmlEntryScope(XmlLiteParser* parser) : m_parser(parser)
+  {
+    if (parser->recordsPlaces()) m_outer = parser->entryPlace();
+  }
+  XmlEntryScope(const XmlEntryScope&) = delete;
+  XmlEntryScope& operator=(const XmlEntryScope&) = delete;
+  ~XmlEntryScope() { m_parser->endEntry(m_outer); }
+  // The entry's value was read (or skipped), when an entry began at all.
+  void valueRead()
+  {
+    if (m_parser->recordsPlaces() && m_parser->entryPlace().keyBegin != m_outer.keyBegin) m_parser->endEntryValue();
+  }
+
+private:
+  XmlLiteParser* m_parser;
+  XmlLiteParser::EntryPlace m_outer; // set, and read, only when places are recorded
+};

@@ -447,9 +447,9 @@ void hintFinding(Source& source, Finding* finding)
     hintElement(source, finding, false, true, false);
   } else if (rule == "expecting-bool" || rule == "expecting-boolean") {
     hintElement(source, finding, false, false, true);
-  } else if (rule == "expecting-type" && finding->text().size() > 10) {
-    // "Expecting int64|string for tag ...": the alternatives' names.
-    std::string types(finding->text().substr(10, finding->text().find(" for tag '") - 10));
+  } else if (rule == "expecting-type") {
+    // The alternatives' names ("int64|string").
+    std::string types(finding->argumentText(MessageRole::TypeNames));
     bool integer = types.find("int") != std::string::npos;
     bool boolean = hasWord(types, "bool") || hasWord(types, "boolean");
     bool string = hasWord(types, "string");
@@ -462,17 +462,5 @@ void hintFinding(Source& source, Finding* finding)
 void addHints(Report* report, const char* text, size_t size)
 {
   Source source(text, size);
-  for (Finding& finding : report->findings) {
-    if (finding.classified()) {
-      hintFinding(source, &finding);
-      continue;
-    }
-    // The text format's findings carry no places: they are read on a copy.
-    Finding placed;
-    placed.severity = finding.severity;
-    placed.setText(finding.text());
-    classifyFinding(&placed);
-    hintFinding(source, &placed);
-    finding.takeSuggestion(placed);
-  }
+  for (Finding& finding : report->findings) hintFinding(source, &finding);
 }

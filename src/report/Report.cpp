@@ -39,10 +39,25 @@ static void refuseAllocation(Report* report, size_t size)
 Finding::Finding(const Finding& other)
   : severity(other.severity), kind(other.kind), m_rule(other.m_rule), line(other.line), column(other.column)
 {
-  setText(other.text());
+  copyBlock(other);
+  if (other.m_suggestion != NULL) suggestion() = *other.m_suggestion;
+}
+
+// The text and, when it has them, the places after it.
+void Finding::copyBlock(const Finding& other)
+{
+  const char* record = other.placesRecord();
+  size_t size = other.m_textLength + 1 + (record != NULL ? messagePlacesSize(record) : 0);
+  char* copy = (char*)malloc(size);
+  if (copy == NULL) outOfMemory();
+  if (other.m_text != NULL) memcpy(copy, other.m_text, size);
+  else copy[0] = 0;
+  free(m_text);
+  m_text = copy;
+  m_textLength = other.m_textLength;
   m_pathBegin = other.m_pathBegin;
   m_pathLength = other.m_pathLength;
-  if (other.m_suggestion != NULL) suggestion() = *other.m_suggestion;
+  m_rule = other.m_rule;
 }
 
 Finding::Finding(Finding&& other) noexcept
@@ -96,6 +111,77 @@ void Finding::adoptText(char* text, size_t length)
   // A text of 4 GiB cannot come from a file of at most 2 GiB.
   m_textLength = length > UINT32_MAX ? UINT32_MAX : (uint32_t)length;
   m_pathBegin = m_pathLength = 0;
+  m_rule = noRule;
+}
+
+void Finding::adoptMessage(MessageId id, char* text, size_t length, bool hasPlaces)
+{
+  adoptText(text, length);
+  const MessageForm& form = messageForm(id);
+  m_rule = (uint16_t)id | (hasPlaces ? placesBit : 0);
+  kind = form.kind == MessageKind::Markup ? FindingKind::Markup : FindingKind::Schema;
+  severity = form.severity == MessageSeverity::Error ? Severity::Error : Severity::Warning;
+  if (!hasPlaces) return;
+  // The line and column it names, and its tag path: the last path of the
+  // text, with the key that follows it after a '/' ("'%s/%.*s:%d'").
+  XmlMessageArgument arguments[5];
+  size_t count = readMessageArguments(id, placesRecord(), arguments);
+  bool lineSeen = false, columnSeen = false;
+  for (size_t i = 0; i < count; ++i) {
+    const XmlMessageArgument& a = arguments[i];
+    if (a.role == MessageRole::Line && !lineSeen) {
+      line = (int32_t)a.number;
+      lineSeen = true;
+    } else if (a.role == MessageRole::Column && !columnSeen) {
+      column = (int32_t)a.number;
+      columnSeen = true;
+    } else if (a.role == MessageRole::Path) {
+      m_pathBegin = a.begin;
+      m_pathLength = a.length;
+      if (i + 1 < count && arguments[i + 1].role == MessageRole::Key && arguments[i + 1].begin == a.begin + a.length + 1 &&
+          m_text[a.begin + a.length] == '/')
+        m_pathLength = arguments[i + 1].begin + arguments[i + 1].length - a.begin;
+    }
+  }
+}
+
+size_t Finding::argumentCount() const
+{
+  const char* record = placesRecord();
+  if (record == NULL) return 0;
+  XmlMessageArgument arguments[5];
+  return readMessageArguments((MessageId)ruleBits(), record, arguments);
+}
+
+Finding::Argument Finding::argument(size_t i) const
+{
+  Argument argument = { MessageRole::Value, std::string_view(), 0 };
+  const char* record = placesRecord();
+  if (record == NULL) return argument;
+  XmlMessageArgument arguments[5];
+  size_t count = readMessageArguments((MessageId)ruleBits(), record, arguments);
+  if (i >= count) return argument;
+  argument.role = arguments[i].role;
+  argument.text = text().substr(arguments[i].begin, arguments[i].length);
+  argument.number = arguments[i].number;
+  return argument;
+}
+
+std::string_view Finding::argumentText(MessageRole role) const
+{
+  for (size_t i = 0, n = argumentCount(); i < n; ++i) {
+    Argument a = argument(i);
+    if (a.role == role) return a.text;
+  }
+  return std::string_view();
+}
+
+bool Finding::places(XmlMessagePlaces* out) const
+{
+  const char* record = placesRecord();
+  if (record == NULL) return false;
+  *out = readMessagePlaces(record);
+  return true;
 }
 
 void Finding::setText(std::string_view text)
@@ -109,17 +195,11 @@ void Finding::setText(std::string_view text)
 
 std::string_view Finding::rule() const
 {
-  if (m_rule == noRule) return "";
-  size_t count;
-  return messageRules(&count)[m_rule].id;
+  if (ruleBits() == noRule) return "";
+  return messageForm((MessageId)ruleBits()).id;
 }
 
-size_t Finding::ruleIndex() const
-{
-  size_t count;
-  messageRules(&count);
-  return m_rule == noRule ? count - 1 : m_rule;
-}
+size_t Finding::ruleIndex() const { return ruleBits() == noRule ? (size_t)MessageId::Other : ruleBits(); }
 
 static const std::string noText;
 
@@ -170,7 +250,7 @@ SourcePoint Report::pointAt(uint32_t offset) const
 static SourceRange rangeOf(const Report& report, uint32_t begin, uint32_t end)
 {
   SourceRange range;
-  if (begin == Finding::noOffset || report.lineStarts.empty()) return range;
+  if (begin == XmlMessagePlaces::noOffset || end == XmlMessagePlaces::noOffset || report.lineStarts.empty()) return range;
   range.start = report.pointAt(begin);
   range.end = report.pointAt(end);
   return range;
@@ -178,16 +258,17 @@ static SourceRange rangeOf(const Report& report, uint32_t begin, uint32_t end)
 
 SourceRange Report::range(const Finding& finding) const
 {
-  SourceRange range = rangeOf(*this, finding.rangeBegin, finding.rangeEnd);
-  // Until every finding records its place: the point its text names.
-  if (range.empty() && finding.line > 0) {
-    range.start.line = range.end.line = finding.line;
-    range.start.column = range.end.column = finding.column > 0 ? finding.column : 1;
-  }
-  return range;
+  XmlMessagePlaces places;
+  if (!finding.places(&places)) return SourceRange();
+  return rangeOf(*this, places.rangeBegin, places.rangeEnd);
 }
 
-SourceRange Report::keyRange(const Finding& finding) const { return rangeOf(*this, finding.keyBegin, finding.keyEnd); }
+SourceRange Report::keyRange(const Finding& finding) const
+{
+  XmlMessagePlaces places;
+  if (!finding.places(&places)) return SourceRange();
+  return rangeOf(*this, places.keyBegin, places.keyEnd);
+}
 
 int32_t Report::utf16Column(const SourcePoint& point) const
 {
@@ -205,6 +286,20 @@ int32_t Report::utf16Column(const SourcePoint& point) const
     s += length;
   }
   return units + 1;
+}
+
+// Where each line starts, for the places' lines and columns: lines end at a
+// line feed, as the reader counts them.
+static void findLineStarts(Report* report, const char* text, size_t size)
+{
+  std::vector<uint32_t>& starts = report->lineStarts;
+  starts.clear();
+  starts.push_back(0);
+  const char* end = text + size;
+  for (const char* p = text; (p = (const char*)memchr(p, '\n', (size_t)(end - p))) != NULL;) {
+    ++p;
+    starts.push_back((uint32_t)(p - text));
+  }
 }
 
 // The trees left to the exit: plain pointers, which no destructor lets go of,
@@ -228,7 +323,11 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
   if (!copied) {
     refuseAllocation(report, size);
   } else {
+    const bool places = options.findPlaces || options.hints;
+    parser->recordPlaces(places);
     bool ok = root->parse(parser, XString8());
+    if (places && parser->messageCount() > 0) findLineStarts(report, parser->buffer(), size);
+    if (options.keepText) report->text.assign(parser->buffer(), size);
     // Without hints nothing reads the text again: it goes before the
     // findings are made, which can then take its room instead of more.
     if (!options.hints) {
@@ -242,11 +341,11 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
     for (size_t i = count; i-- > 0;) {
       XmlParserMessage& message = parser->m_messages[i];
       Finding& finding = report->findings[i];
-      finding.severity = message.type == 1 ? Severity::Error : Severity::Warning;
       size_t length;
+      bool hasPlaces = message.hasPlaces != 0;
+      MessageId id = (MessageId)message.form;
       char* taken = message.takeText(&length);
-      finding.adoptText(taken, length);
-      if (options.findPlaces) classifyFinding(&finding);
+      finding.adoptMessage(id, taken, length, hasPlaces);
       if (!options.keepTree) parser->dropMessagesFrom(i);
     }
     report->outcome = ok ? Outcome::Checked : Outcome::Stopped;
@@ -256,6 +355,9 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
   }
   setCheckedFile(outer);
   if (options.keepTree) {
+    // One tree at a time: the one kept before goes now, so that none is lost.
+    delete (XmlLiteParser*)keptTree[1];
+    delete (ConfigPlist*)keptTree[0];
     keptTree[0] = root;
     keptTree[1] = parser;
     return;

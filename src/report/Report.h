@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "XmlMessages.h"
+
 enum class Severity : uint8_t { Error, Warning };
 
 // A point of the checked text: its 1-based line and column (in bytes, as the
@@ -52,14 +54,6 @@ public:
   int32_t line = 0;   // the line the text names; 0 when it names none
   int32_t column = 0; // 0 when the text names no column
 
-  // The finding's places as byte offsets of the checked text (Report::range
-  // and keyRange give their lines and columns); noOffset: none.
-  static constexpr uint32_t noOffset = UINT32_MAX;
-  uint32_t rangeBegin = noOffset;
-  uint32_t rangeEnd = noOffset;
-  uint32_t keyBegin = noOffset;
-  uint32_t keyEnd = noOffset;
-
   Finding() = default;
   Finding(const Finding& other);
   Finding(Finding&& other) noexcept;
@@ -72,10 +66,30 @@ public:
   void setText(std::string_view text);
   // Takes text (from malloc, text[length] NUL) as the finding's own.
   void adoptText(char* text, size_t length);
+  // Takes a parser's message: its row, its text and its places.
+  void adoptMessage(MessageId id, char* text, size_t length, bool hasPlaces);
 
-  // Stable id of the message form the text follows; "" before classifyFinding.
+  // The arguments the text was formatted from, each a span of text() with
+  // its role, in the order of the format; none when the check recorded no
+  // places (the text format's).
+  struct Argument
+  {
+    MessageRole role;
+    std::string_view text;
+    long long number; // for a line, a column or a number
+  };
+  size_t argumentCount() const;
+  Argument argument(size_t i) const;
+  // The first argument of that role; an empty text when there is none.
+  std::string_view argumentText(MessageRole role) const;
+  // The byte offsets of the checked text the finding is about (see
+  // Report::range); none without places.
+  bool places(XmlMessagePlaces* out) const;
+
+  // Stable id of the message form the text follows; "" for a text made
+  // without a row (by hand).
   std::string_view rule() const;
-  bool classified() const { return m_rule != noRule; }
+  bool classified() const { return ruleBits() != noRule; }
   // The form's index in messageRules(); the last ("other") when unclassified.
   size_t ruleIndex() const;
   // The tag path the text names; empty when none.
@@ -97,8 +111,12 @@ public:
   void takeSuggestion(Finding& other);
 
 private:
-  friend void classifyFinding(Finding* finding);
-  static constexpr uint16_t noRule = 0xFFFF;
+  static constexpr uint16_t noRule = 0x7FFF;
+  // The high bit of m_rule: the text's block holds its places after the NUL.
+  static constexpr uint16_t placesBit = 0x8000;
+  uint16_t ruleBits() const { return m_rule & noRule; }
+  const char* placesRecord() const { return (m_rule & placesBit) && m_text != NULL ? m_text + m_textLength + 1 : NULL; }
+  void copyBlock(const Finding& other);
 
   struct Suggestion
   {
@@ -170,11 +188,11 @@ struct CheckOptions
   bool growHeapForLargeFiles = false;
   // Leaves the file's tree allocated: deleting millions of objects one by one
   // costs more than a tenth of a large check, which a process that ends right
-  // after need not pay. Each call keeps one more tree.
+  // after need not pay. A later call that keeps its tree frees this one.
   bool keepTree = false;
-  // Reads each finding's rule, kind, line, column and path from its text
-  // (without, every finding is of the schema and names no place): only the
-  // text format can do without them.
+  // Records each finding's arguments and places, and its line, column and
+  // path (without, a finding names no place): only the text format can do
+  // without them. Hints need them and have them.
   bool findPlaces = true;
   // Keeps the checked text in Report::text.
   bool keepText = false;
@@ -199,9 +217,6 @@ struct MessageRule
 const MessageRule* messageRules(size_t* count);
 // A short description of a form, its conversions named ('PATH:LINE', N, ...).
 std::string ruleDescription(const MessageRule& rule);
-
-// Fills rule, line, column and path of a finding from its text.
-void classifyFinding(Finding* finding);
 
 const char* outcomeName(Outcome outcome);
 const char* ordalintVersion();

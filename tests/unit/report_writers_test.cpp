@@ -14,17 +14,34 @@
 
 namespace {
 
-Report oneFinding(const std::string& path, const std::string& text)
+// A report of one finding made as the check makes it: recorded by a parser
+// from its row, places and all, and taken over.
+template <typename... Args> Report oneFinding(const std::string& path, MessageId id, Args... args)
 {
   Report report;
   report.path = path;
+  XmlLiteParser parser;
+  parser.init("", 0);
+  parser.recordPlaces(true);
+  parser.recordMessage(id, NULL, 0, args...);
+  size_t length;
+  bool places = parser.m_messages[0].hasPlaces != 0;
+  char* text = parser.m_messages[0].takeText(&length);
   Finding finding;
-  finding.severity = Severity::Warning;
-  finding.kind = FindingKind::Schema;
-  finding.setText(text);
-  classifyFinding(&finding);
+  finding.adoptMessage(id, text, length, places);
   report.findings.push_back(finding);
   return report;
+}
+
+Report oneFinding(const std::string& path, const std::string& text)
+{
+  return oneFinding(path, MessageId::Other, text.c_str());
+}
+
+// "Unknown key '/KEY:LINE'. Skipped."
+Report unknownKey(const std::string& path, const std::string& key, int line)
+{
+  return oneFinding(path, MessageId::UnknownKey, "", (int)key.size(), key.c_str(), line);
 }
 
 // The "text" member of the one finding, as the JSON writer puts it.
@@ -63,7 +80,7 @@ TEST(ReportWriters, JsonStringsKeepEveryByte)
 TEST(ReportWriters, DocumentsForEachOutcome)
 {
   Report reports[2];
-  reports[0] = oneFinding("a b.plist", "Unexpected end of file at line 1 col 1\n");
+  reports[0] = oneFinding("a b.plist", MessageId::EndOfFile, 1, 1);
   reports[0].findings[0].severity = Severity::Error;
   reports[0].outcome = Outcome::Stopped;
   reports[1].path = "gone";
@@ -111,11 +128,11 @@ TEST(ReportWriters, TextInPiecesIsTheWholeText)
 {
   Report many;
   for (int i = 0; i < 50; ++i) {
-    Report one = oneFinding("p", "Unknown key '/K" + std::to_string(i) + ":" + std::to_string(i + 3) + "'. Skipped.");
+    Report one = unknownKey("p", "K" + std::to_string(i), i + 3);
     if (i % 7 == 0) one.findings[0].severity = Severity::Error;
     many.findings.push_back(std::move(one.findings[0]));
   }
-  Report stopped = oneFinding("p", "Unexpected end of file at line 1 col 1\n");
+  Report stopped = oneFinding("p", MessageId::EndOfFile, 1, 1);
   stopped.outcome = Outcome::Stopped;
   Report clean;
   Report refused;
@@ -144,14 +161,14 @@ TEST(ReportWriters, StreamsInPiecesMakeTheWholeDocument)
 {
   Report reports[3];
   for (int i = 0; i < 30; ++i) {
-    Report one = oneFinding("a.plist", "Unknown key '/K" + std::to_string(i) + ":" + std::to_string(i + 3) + "'. Skipped.");
+    Report one = unknownKey("a.plist", "K" + std::to_string(i), i + 3);
     reports[0].findings.push_back(std::move(one.findings[0]));
   }
   reports[0].path = "a.plist";
   reports[1].path = "gone";
   reports[1].outcome = Outcome::CannotStat;
   reports[1].refusal = "Cannot stat file 'gone'";
-  reports[2] = oneFinding("b.plist", "Unexpected end of file at line 1 col 1\n");
+  reports[2] = oneFinding("b.plist", MessageId::EndOfFile, 1, 1);
   reports[2].outcome = Outcome::Stopped;
   struct Pieces
   {
@@ -188,7 +205,7 @@ TEST(ReportWriters, StreamsInPiecesMakeTheWholeDocument)
 // all, a moved-from finding none.
 TEST(ReportWriters, FindingsCopyAndMoveWhole)
 {
-  Report report = oneFinding("p", "Unknown key '/SMBIOS/BiosRelaseDate:4'. Skipped.");
+  Report report = oneFinding("p", MessageId::UnknownKey, "/SMBIOS", 14, "BiosRelaseDate", 4);
   Finding& original = report.findings[0];
   original.setHint("did you mean 'BiosReleaseDate'?");
   original.setFix(4, 6, 14, "BiosReleaseDate");
@@ -227,7 +244,7 @@ TEST(ReportWriters, FindingsCopyAndMoveWhole)
 
 TEST(ReportWriters, GithubEscapesPropertiesAndMessages)
 {
-  Report report = oneFinding("dir,x/a:b%c\nd.plist", "Unknown key '/A%\r\n,:B:4'. Skipped.");
+  Report report = unknownKey("dir,x/a:b%c\nd.plist", "A%\r\n,:B", 4);
   std::string out;
   writeGithub(&report, 1, out);
   EXPECT_EQ(out, "::warning file=dir%2Cx/a%3Ab%25c%0Ad.plist,line=4,title=ordalint::"
@@ -252,7 +269,7 @@ TEST(ReportWriters, SarifUrisAreRelativeAndEncoded)
     { "/elsewhere/c d.plist", "file:///elsewhere/c%20d.plist" },
   };
   for (const Case& c : cases) {
-    Report report = oneFinding(c.path, "Unknown key '/A:4'. Skipped.");
+    Report report = unknownKey(c.path, "A", 4);
     std::string out;
     writeSarif(&report, 1, out);
     EXPECT_NE(out.find(std::string("\"uri\":\"") + c.uri + "\""), std::string::npos) << c.path << "\n" << out;
