@@ -45,6 +45,7 @@ set(ORDALINT_SCHEMA_SOURCES
   src/schema/Config_SystemParameters.cpp)
 
 set(ORDALINT_REPORT_SOURCES
+  src/report/Check.cpp
   src/report/Hints.cpp
   src/report/Report.cpp
   src/report/Rules.cpp

@@ -1,0 +1,130 @@
+// The check itself: the file read, its tree built by the schema, the
+// parser's messages taken over as findings.
+#include <stdlib.h>
+#include <string.h>
+
+#include "ConfigPlist.h"
+#include "OutOfMemory.h"
+#include "ReadFile.h"
+#include "Report.h"
+
+static void refuseAllocation(Report* report, size_t size)
+{
+  report->outcome = Outcome::CannotAllocate;
+  allocationRefusal(size, report->path.c_str(), &report->refusal);
+}
+
+// Where each line starts, for the places' lines and columns: lines end at a
+// line feed, as the reader counts them.
+static void findLineStarts(Report* report, const char* text, size_t size)
+{
+  std::vector<uint32_t>& starts = report->lineStarts;
+  starts.clear();
+  starts.push_back(0);
+  const char* end = text + size;
+  for (const char* p = text; (p = (const char*)memchr(p, '\n', (size_t)(end - p))) != NULL;) {
+    ++p;
+    starts.push_back((uint32_t)(p - text));
+  }
+}
+
+// The trees left to the exit: plain pointers, which no destructor lets go of,
+// so that leak checkers see them reachable.
+void* keptTree[2];
+
+// The parser takes its own copy of the text, or, given ownedText (from
+// malloc, with its NUL), the text itself, so that a file is held once.
+static void check(Report* report, const char* text, size_t size, char** ownedText, const CheckOptions& options)
+{
+  const char* outer = setCheckedFile(report->path.c_str());
+  ConfigPlist* root = new ConfigPlist;
+  XmlLiteParser* parser = new XmlLiteParser;
+  bool copied = true;
+  if (ownedText != NULL) {
+    parser->adopt(*ownedText, size);
+    *ownedText = NULL;
+  } else {
+    copied = parser->tryInit(text, size);
+  }
+  if (!copied) {
+    refuseAllocation(report, size);
+  } else {
+    const bool places = options.findPlaces || options.hints;
+    parser->recordPlaces(places);
+    bool ok = root->parse(parser, XString8());
+    if (places && parser->messageCount() > 0) findLineStarts(report, parser->buffer(), size);
+    if (options.keepText) report->text.assign(parser->buffer(), size);
+    // Without hints nothing reads the text again: it goes before the
+    // findings are made, which can then take its room instead of more.
+    if (!options.hints) {
+      parser->releaseText();
+    }
+    size_t count = parser->messageCount();
+    report->findings.resize(count);
+    // From the last, so that each message goes as soon as it is taken; a
+    // parser left to the exit keeps its (emptied) messages, which spares
+    // freeing them one by one.
+    for (size_t i = count; i-- > 0;) {
+      XmlParserMessage& message = parser->m_messages[i];
+      Finding& finding = report->findings[i];
+      size_t length;
+      bool hasPlaces = message.hasPlaces != 0;
+      MessageId id = (MessageId)message.form;
+      char* taken = message.takeText(&length);
+      finding.adoptMessage(id, taken, length, hasPlaces);
+      if (!options.keepTree) parser->dropMessagesFrom(i);
+    }
+    report->outcome = ok ? Outcome::Checked : Outcome::Stopped;
+    // The parser's copy is the text as checked.
+    if (options.hints && !report->findings.empty())
+      addHints(report, parser->buffer(), (size_t)(parser->bufferEnd() - parser->buffer()));
+  }
+  setCheckedFile(outer);
+  if (options.keepTree) {
+    // One tree at a time: the one kept before goes now, so that none is lost.
+    delete (XmlLiteParser*)keptTree[1];
+    delete (ConfigPlist*)keptTree[0];
+    keptTree[0] = root;
+    keptTree[1] = parser;
+    return;
+  }
+  delete parser;
+  delete root;
+}
+
+Report checkConfig(const char* text, size_t size, const char* displayPath)
+{
+  Report report;
+  report.path = displayPath;
+  check(&report, text, size, NULL, CheckOptions());
+  return report;
+}
+
+Report checkConfig(const char* text, size_t size, const char* displayPath, const CheckOptions& options)
+{
+  Report report;
+  report.path = displayPath;
+  check(&report, text, size, NULL, options);
+  return report;
+}
+
+Report checkFile(const char* path) { return checkFile(path, CheckOptions()); }
+
+Report checkFile(const char* path, const CheckOptions& options)
+{
+  Report report;
+  report.path = path;
+  char* text;
+  size_t size;
+  switch (readFile(path, options.growHeapForLargeFiles, &text, &size, &report.refusal)) {
+    case ReadFileResult::Read:
+      check(&report, text, size, &text, options);
+      return report;
+    case ReadFileResult::CannotStat: report.outcome = Outcome::CannotStat; break;
+    case ReadFileResult::TooLarge: report.outcome = Outcome::TooLarge; break;
+    case ReadFileResult::CannotAllocate: report.outcome = Outcome::CannotAllocate; break;
+    case ReadFileResult::CannotOpen: report.outcome = Outcome::CannotOpen; break;
+    case ReadFileResult::CannotRead: report.outcome = Outcome::CannotRead; break;
+  }
+  return report;
+}
