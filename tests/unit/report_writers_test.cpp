@@ -65,6 +65,8 @@ TEST(ReportWriters, DocumentsForEachOutcome)
   Report reports[2];
   reports[0] = oneFinding("a b.plist", "Unexpected end of file at line 1 col 1\n");
   reports[0].findings[0].severity = Severity::Error;
+  reports[0].findings[0].rangeBegin = reports[0].findings[0].rangeEnd = 0;
+  reports[0].lineStarts = { 0 };
   reports[0].outcome = Outcome::Stopped;
   reports[1].path = "gone";
   reports[1].outcome = Outcome::CannotStat;
@@ -76,7 +78,8 @@ TEST(ReportWriters, DocumentsForEachOutcome)
             "[\n"
             "{\"path\":\"a b.plist\",\"outcome\":\"stopped\",\"readToEnd\":false,\"status\":1,\"findings\":[\n"
             "  {\"severity\":\"error\",\"kind\":\"markup\",\"rule\":\"end-of-file\","
-            "\"text\":\"Unexpected end of file at line 1 col 1\\n\",\"line\":1,\"column\":1}]},\n"
+            "\"text\":\"Unexpected end of file at line 1 col 1\\n\",\"line\":1,\"column\":1,"
+            "\"range\":{\"start\":{\"line\":1,\"column\":1,\"offset\":0},\"end\":{\"line\":1,\"column\":1,\"offset\":0}}}]},\n"
             "{\"path\":\"gone\",\"outcome\":\"cannot-stat\",\"readToEnd\":false,\"status\":1,"
             "\"refusal\":\"Cannot stat file 'gone'\",\"findings\":[]}\n"
             "]\n");
@@ -84,7 +87,7 @@ TEST(ReportWriters, DocumentsForEachOutcome)
   std::string github;
   writeGithub(reports, 2, github);
   EXPECT_EQ(github,
-            "::error file=a b.plist,line=1,col=1,title=ordalint::Unexpected end of file at line 1 col 1\n"
+            "::error file=a b.plist,line=1,endLine=1,col=1,endColumn=1,title=ordalint::Unexpected end of file at line 1 col 1\n"
             "::error file=gone,title=ordalint::Cannot stat file 'gone'\n");
 
   std::string text;
@@ -99,7 +102,15 @@ TEST(ReportWriters, DocumentsForEachOutcome)
 
   std::string sarif;
   writeSarif(reports, 2, sarif);
-  EXPECT_NE(sarif.find("\"uri\":\"a%20b.plist\"},\"region\":{\"startLine\":1,\"startColumn\":1}"), std::string::npos);
+  EXPECT_NE(sarif.find("\"uri\":\"a%20b.plist\"},\"region\":{\"startLine\":1,\"startColumn\":1,\"endLine\":1,"
+                       "\"endColumn\":1}"),
+            std::string::npos);
+
+  std::string gnu;
+  writeGnu(reports, 2, gnu);
+  EXPECT_EQ(gnu,
+            "a b.plist:1:1: error: Unexpected end of file at line 1 col 1 [end-of-file]\n"
+            "gone: error: Cannot stat file 'gone'\n");
   EXPECT_NE(sarif.find("\"executionSuccessful\":false"), std::string::npos);
   EXPECT_NE(sarif.find("\"message\":{\"text\":\"Cannot stat file 'gone'\"}"), std::string::npos);
 }
@@ -158,7 +169,8 @@ TEST(ReportWriters, StreamsInPiecesMakeTheWholeDocument)
     std::string joined;
     size_t count = 0;
   };
-  for (ReportFormat format : { ReportFormat::Json, ReportFormat::Sarif, ReportFormat::Github }) {
+  for (ReportFormat format :
+       { ReportFormat::Text, ReportFormat::Json, ReportFormat::Sarif, ReportFormat::Github, ReportFormat::Gnu }) {
     std::string whole;
     ReportStream plain(format);
     plain.begin(whole);
@@ -228,9 +240,22 @@ TEST(ReportWriters, FindingsCopyAndMoveWhole)
 TEST(ReportWriters, GithubEscapesPropertiesAndMessages)
 {
   Report report = oneFinding("dir,x/a:b%c\nd.plist", "Unknown key '/A%\r\n,:B:4'. Skipped.");
+  // The key's text on line 4, bytes 2 to 5; the value on lines 4 to 5.
+  report.lineStarts = { 0, 10, 20, 30, 40 };
+  Finding& finding = report.findings[0];
+  finding.keyBegin = 31;
+  finding.keyEnd = 35;
+  finding.rangeBegin = 36;
+  finding.rangeEnd = 42;
   std::string out;
   writeGithub(&report, 1, out);
-  EXPECT_EQ(out, "::warning file=dir%2Cx/a%3Ab%25c%0Ad.plist,line=4,title=ordalint::"
+  EXPECT_EQ(out, "::warning file=dir%2Cx/a%3Ab%25c%0Ad.plist,line=4,endLine=4,col=2,endColumn=6,title=ordalint::"
+                 "Unknown key '/A%25%0D%0A,:B:4'. Skipped.\n");
+  // A place over two lines has no columns.
+  finding.keyBegin = finding.keyEnd = Finding::noOffset;
+  out.clear();
+  writeGithub(&report, 1, out);
+  EXPECT_EQ(out, "::warning file=dir%2Cx/a%3Ab%25c%0Ad.plist,line=4,endLine=5,title=ordalint::"
                  "Unknown key '/A%25%0D%0A,:B:4'. Skipped.\n");
 }
 
