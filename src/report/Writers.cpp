@@ -7,7 +7,8 @@
 
 #include "Report.h"
 
-// "Error: TEXT\n" or "Warning: TEXT\n" for one finding, appended.
+// One finding as ordalint prints it, "%s: %s\n" with "Error" or "Warning" and
+// the finding's text ("Error: TEXT\n"), appended.
 static void textLine(const Finding& finding, std::string& out)
 {
   out += finding.severity == Severity::Error ? "Error: " : "Warning: ";
