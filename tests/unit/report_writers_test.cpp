@@ -259,6 +259,51 @@ TEST(ReportWriters, GithubEscapesPropertiesAndMessages)
                  "Unknown key '/A%25%0D%0A,:B:4'. Skipped.\n");
 }
 
+// SARIF counts columns in UTF-16 code units from the kept text (a letter of
+// two bytes is one unit, an emoji of four is two, a byte that is not UTF-8
+// one); JSON, GitHub and gnu keep bytes.
+TEST(ReportWriters, SarifColumnsAreUtf16CodeUnits)
+{
+  Report report = oneFinding("p", "Unknown key '/Gr\xc3\xb6\xc3\x9f" "e:2'. Skipped.");
+  report.text = "<dict>\n\xf0\x9f\x98\x80\xff<key>Gr\xc3\xb6\xc3\x9f" "e</key><true/>\n</dict>\n";
+  report.lineStarts = { 0, 7, 37 };
+  Finding& finding = report.findings[0];
+  // The key's text, bytes 6 to 13 of line 2 (after 4 + 1 + 5 bytes): units 5 to 10.
+  finding.keyBegin = 7 + 10;
+  finding.keyEnd = 7 + 17;
+  finding.rangeBegin = 7 + 23;
+  finding.rangeEnd = 7 + 30;
+  finding.setFix(2, 11, 7, "GroesseX");
+  finding.setHint("did you mean 'Groesse'?");
+  std::string sarif;
+  writeSarif(&report, 1, sarif);
+  EXPECT_NE(sarif.find("\"columnKind\":\"utf16CodeUnits\""), std::string::npos);
+  EXPECT_NE(sarif.find("\"region\":{\"startLine\":2,\"startColumn\":9,\"endLine\":2,\"endColumn\":14}"),
+            std::string::npos)
+    << sarif;
+  EXPECT_NE(sarif.find("\"deletedRegion\":{\"startLine\":2,\"startColumn\":9,\"endColumn\":14}"), std::string::npos)
+    << sarif;
+  std::string json;
+  writeJson(&report, 1, json);
+  EXPECT_NE(json.find("\"keyRange\":{\"start\":{\"line\":2,\"column\":11,\"offset\":17},"
+                      "\"end\":{\"line\":2,\"column\":18,\"offset\":24}}"),
+            std::string::npos)
+    << json;
+  std::string gnu;
+  writeGnu(&report, 1, gnu);
+  EXPECT_EQ(gnu.compare(0, 8, "p:2:11: "), 0) << gnu;
+  std::string github;
+  writeGithub(&report, 1, github);
+  EXPECT_NE(github.find(",line=2,endLine=2,col=11,endColumn=18,"), std::string::npos) << github;
+  // Without the text, bytes.
+  report.text.clear();
+  sarif.clear();
+  writeSarif(&report, 1, sarif);
+  EXPECT_NE(sarif.find("\"region\":{\"startLine\":2,\"startColumn\":11,\"endLine\":2,\"endColumn\":18}"),
+            std::string::npos)
+    << sarif;
+}
+
 TEST(ReportWriters, SarifUrisAreRelativeAndEncoded)
 {
   struct Case
