@@ -133,6 +133,10 @@ done
 "$each" in.plist 2>&1 | sed 's/^in\.plist: /<stdin>: /' >want
 "$each" - <in.plist >got 2>&1
 [ "$?" = 0 ] && cmp -s want got && pass || { fail "'-' without a name"; diff want got | head -5; }
+# Refused as a file is, in the same words.
+"$bin" dir 2>&1 | sed "s/'dir'/'<stdin>'/; s/^/<stdin>: /" >want
+"$each" - <dir >got 2>&1
+[ "$?" = 1 ] && [ -s want ] && cmp -s want got && pass || { fail "standard input that cannot be read"; cat got; }
 # Read to its end from where it stands, as a file is: an empty input is an empty file.
 "$each" --format gnu - </dev/null >got 2>&1
 [ "$?" = 1 ] && grep -q '^<stdin>:1:1: error: Unexpected end of file at line 1 col 1 \[' got && pass ||

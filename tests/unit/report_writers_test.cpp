@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ReadFile.h"
+#include "ReadStream.h"
 #include "Report.h"
 #include "test_support.h"
 
@@ -383,6 +384,43 @@ TEST(ReadFileTest, RefusalTexts)
   EXPECT_EQ(report.outcome, Outcome::CannotStat);
   EXPECT_EQ(report.refusal, "Cannot stat file '/nonexistent/x'");
   EXPECT_EQ(report.exitStatus(), 1);
+}
+
+// A stream is read from where it stands to its end, and refused in
+// readFile's words with the name it is given.
+TEST(ReadStreamTest, ReadsFromWhereItStands)
+{
+  FILE* file = tmpfile();
+  ASSERT_TRUE(file != NULL);
+  std::string text = "skipped<dict>\n";
+  for (int i = 0; i < 20000; ++i) text += "<key>Foo</key><true/>\n"; // past the first buffer
+  text += "</dict>\n";
+  ASSERT_EQ(fwrite(text.data(), 1, text.size(), file), text.size());
+  fseek(file, 7, SEEK_SET);
+  char* buffer;
+  size_t size;
+  std::string refusal;
+  ASSERT_EQ(readStream(file, "<stdin>", &buffer, &size, &refusal), ReadFileResult::Read);
+  EXPECT_EQ(std::string(buffer, size), text.substr(7));
+  EXPECT_EQ(buffer[size], 0);
+  free(buffer);
+  fseek(file, 7, SEEK_SET);
+  Report report = checkStream(file, "in.plist", CheckOptions());
+  EXPECT_EQ(report.path, "in.plist");
+  ASSERT_EQ(report.findings.size(), 20000u);
+  EXPECT_EQ(report.findings[0].text(), "Unknown key '/Foo:2'. Skipped.");
+  fclose(file);
+
+  FILE* directory = fopen("/", "rb");
+  ASSERT_TRUE(directory != NULL);
+  EXPECT_EQ(readStream(directory, "<stdin>", &buffer, &size, &refusal), ReadFileResult::CannotRead);
+  EXPECT_EQ(refusal, "Cannot read file '<stdin>'. Errno Is a directory");
+  EXPECT_TRUE(buffer == NULL);
+  rewind(directory);
+  report = checkStream(directory, "<stdin>", CheckOptions());
+  EXPECT_EQ(report.outcome, Outcome::CannotRead);
+  EXPECT_EQ(report.refusal, refusal);
+  fclose(directory);
 }
 
 } // namespace
