@@ -7,6 +7,7 @@ set(ORDALINT_FOUNDATION_SOURCES
   src/foundation/Platform.cpp
   src/foundation/PlatformWide.cpp
   src/foundation/ReadFile.cpp
+  src/foundation/ReadStream.cpp
   src/foundation/XString.cpp
   src/foundation/XStringArray.cpp
   src/foundation/panic.cpp
@@ -46,6 +47,7 @@ set(ORDALINT_SCHEMA_SOURCES
 
 set(ORDALINT_REPORT_SOURCES
   src/report/Check.cpp
+  src/report/CheckStream.cpp
   src/report/Hints.cpp
   src/report/Report.cpp
   src/report/Rules.cpp

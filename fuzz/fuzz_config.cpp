@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   buffer[size] = 0;
   CheckOptions options;
   options.hints = true;
+  // SARIF's columns in UTF-16 code units read the kept text.
+  options.keepText = true;
   Report report = checkConfig(buffer, size, "fuzz/input.plist", options);
   free(buffer);
   if (report.outcome == Outcome::CannotAllocate) return 0;
@@ -52,6 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   writeJson(&report, 1, out);
   writeSarif(&report, 1, out);
   writeGithub(&report, 1, out);
+  // One gnu line per finding, whatever line feeds the texts hold.
+  std::string gnu;
+  writeGnu(&report, 1, gnu);
+  size_t lines = 0;
+  for (char c : gnu) lines += c == '\n';
+  if (lines != report.findings.size()) __builtin_trap();
+  out += gnu;
+  size_t next = 0;
+  while (!writeEachTextPiece(report, &next, out.size() + 4096, out)) {
+  }
   volatile size_t sink = out.size();
   (void)sink;
   return 0;

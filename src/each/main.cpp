@@ -21,7 +21,8 @@
 #include "SchemaDescription.h"
 
 static const char usageText[] =
-  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints] [-j N] [--] PATH...\n"
+  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints] [-j N]\n"
+  "                     [--stdin-filename NAME] [--] PATH...\n"
   "       ordalint-each --schema\n"
   "       ordalint-each --version\n"
   "\n"
@@ -29,7 +30,8 @@ static const char usageText[] =
   "the order given. In the text format every line ordalint would write is\n"
   "printed as \"PATH: LINE\", standard output to standard output and standard\n"
   "error to standard error, empty lines included. Removing the \"PATH: \"\n"
-  "prefix gives ordalint's own output unchanged.\n"
+  "prefix gives ordalint's own output unchanged. A PATH of \"-\" is standard\n"
+  "input, named \"<stdin>\" in the reports unless --stdin-filename names it.\n"
   "\n"
   "ordalint's own exit status is 0 whenever the file could be read as a\n"
   "configuration, even when it printed \"Error\" or \"Warning\" lines; it is 1 only\n"
@@ -37,11 +39,15 @@ static const char usageText[] =
   "--strict to fail on findings too.\n"
   "\n"
   "Options:\n"
-  "  --strict           a file also fails when its output has an \"Error\" line\n"
-  "  --strict-warnings  a file also fails when its output has an \"Error\" or a\n"
-  "                     \"Warning\" line\n"
-  "  --format FORMAT    text (the default), json, sarif (SARIF 2.1.0) or github\n"
-  "                     (GitHub Actions workflow commands)\n"
+  "  --strict           a file also fails when it has a finding of severity error\n"
+  "                     (an \"Error\" line of the text format)\n"
+  "  --strict-warnings  a file also fails when it has any finding, error or\n"
+  "                     warning\n"
+  "  --format FORMAT    text (the default), json, sarif (SARIF 2.1.0), github\n"
+  "                     (GitHub Actions workflow commands) or gnu (the\n"
+  "                     compilers' PATH:LINE:COLUMN: error: TEXT [rule] lines)\n"
+  "  --stdin-filename NAME\n"
+  "                     the name the reports give the file read from \"-\"\n"
   "  --hints            adds to findings what was probably meant (a near key,\n"
   "                     the section of a key, a word of the list, the element\n"
   "                     to write); in the text format as a line \"  hint: ...\"\n"
@@ -54,7 +60,7 @@ static const char usageText[] =
   "\n"
   "Exit status:\n"
   "  0    every file passed: it was read to its end (and, with --strict or\n"
-  "       --strict-warnings, its output has none of the lines named above)\n"
+  "       --strict-warnings, has none of the findings named above)\n"
   "  1    at least one file failed, or the report could not be written\n"
   "  2    wrong usage\n"
   "  130  interrupted (SIGINT)\n"
@@ -71,30 +77,12 @@ static int usageError(const char* format, const char* word)
   return 2;
 }
 
-// Every line of text as "PATH: LINE\n", a last line without its line feed included.
-static void prefixLines(const std::string& path, const std::string& text, std::string& out)
+// Whether the findings fail the file: by their severity, in every format.
+static bool failsStrictly(Strictness strictness, const Report& report)
 {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    out += path;
-    out += ": ";
-    out.append(text, start, end - start);
-    out += '\n';
-    start = end + 1;
-  }
-}
-
-static bool hasLineStarting(const std::string& text, const char* head)
-{
-  size_t n = strlen(head);
-  for (size_t start = 0; start < text.size();) {
-    if (text.compare(start, n, head) == 0) return true;
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  if (strictness == Strictness::None) return false;
+  for (const Finding& finding : report.findings)
+    if (finding.severity == Severity::Error || strictness == Strictness::Warnings) return true;
   return false;
 }
 
@@ -112,6 +100,7 @@ struct Run
 {
   char* const* paths; // argv's own
   size_t count;
+  const char* stdinName; // the name of the file read from "-"
   ReportFormat format;
   Strictness strictness;
   bool hints = false;
@@ -132,49 +121,31 @@ static void writeOut(const std::string& text);
 // one after the other), so its text lines may go out as they are made.
 static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
 {
+  const char* path = run.paths[index];
+  bool standardInput = strcmp(path, "-") == 0;
+  if (standardInput) path = run.stdinName;
   // Out of memory stops the whole run with a line naming this file: the
   // files after it would only fail the same way.
-  setCheckedFile(run.paths[index]);
+  setCheckedFile(path);
   CheckOptions options;
   options.findPlaces = run.format != ReportFormat::Text;
+  // SARIF counts columns in UTF-16 code units, which need the lines' bytes.
+  options.keepText = run.format == ReportFormat::Sarif;
   options.hints = run.hints;
-  Report report = checkFile(run.paths[index], options);
-  slot.failed = report.exitStatus() != 0;
-  // The text writeText makes, a finding's lines at a time, so that a file of
-  // a million findings is never held whole besides its prefixed lines. Each
-  // piece ends in a line feed: its lines are lines of the whole text.
-  bool text = run.format == ReportFormat::Text;
-  bool errorLine = false, warningLine = false;
-  std::string one;
-  auto take = [&](const std::string& lines) {
-    errorLine = errorLine || hasLineStarting(lines, "Error: ");
-    warningLine = warningLine || hasLineStarting(lines, "Warning: ");
-    if (text) prefixLines(report.path, lines, slot.out);
-  };
-  for (const Finding& finding : report.findings) {
-    one = finding.severity == Severity::Error ? "Error: " : "Warning: ";
-    one += finding.text();
-    one += '\n';
-    take(one);
-    // The hint after the finding's lines.
-    if (text && run.hints && !finding.hint().empty()) slot.out += "  hint: " + finding.hint() + "\n";
-    if (writeNow && slot.out.size() >= writePiece) {
-      writeOut(slot.out);
-      slot.out.clear();
-    }
-  }
-  if (report.findings.empty()) {
-    one.clear();
-    writeText(report, one);
-    take(one);
-  }
-  if (run.strictness != Strictness::None && errorLine) slot.failed = true;
-  if (run.strictness == Strictness::Warnings && warningLine) slot.failed = true;
-  if (text) {
-    if (report.refused()) prefixLines(report.path, report.refusal + "\n", slot.err);
-  } else {
+  Report report = standardInput ? checkStream(stdin, path, options) : checkFile(path, options);
+  slot.failed = report.exitStatus() != 0 || failsStrictly(run.strictness, report);
+  if (run.format != ReportFormat::Text) {
     slot.report = std::move(report);
+    return;
   }
+  // Written as it is made where it can be, so that a file of a million
+  // findings is never held whole as text besides its report.
+  size_t next = 0;
+  while (!writeEachTextPiece(report, &next, writeNow ? writePiece : SIZE_MAX, slot.out)) {
+    writeOut(slot.out);
+    slot.out.clear();
+  }
+  writeEachRefusal(report, slot.err);
 }
 
 static void worker(Run* run)
@@ -231,6 +202,7 @@ int main(int argc, char** argv)
   ReportFormat format = ReportFormat::Text;
   long jobs = 0;
   bool hints = false;
+  const char* stdinName = NULL;
   int i = 1;
   for (; i < argc; ++i) {
     const char* arg = argv[i];
@@ -258,7 +230,12 @@ int main(int argc, char** argv)
       else if (strcmp(name, "json") == 0) format = ReportFormat::Json;
       else if (strcmp(name, "sarif") == 0) format = ReportFormat::Sarif;
       else if (strcmp(name, "github") == 0) format = ReportFormat::Github;
-      else return usageError("ordalint-each: unknown format '%s': text, json, sarif or github\n", name);
+      else if (strcmp(name, "gnu") == 0) format = ReportFormat::Gnu;
+      else return usageError("ordalint-each: unknown format '%s': text, json, sarif, github or gnu\n", name);
+    } else if (strcmp(arg, "--stdin-filename") == 0 || strncmp(arg, "--stdin-filename=", 17) == 0) {
+      stdinName = arg[16] == '=' ? arg + 17 : i + 1 < argc ? argv[++i] : NULL;
+      if (stdinName == NULL || *stdinName == 0)
+        return usageError("ordalint-each: --stdin-filename needs a name (see ordalint-each --help)\n", "");
     } else if (strncmp(arg, "-j", 2) == 0) {
       const char* number = arg[2] != 0 ? arg + 2 : i + 1 < argc ? argv[++i] : "";
       char* end;
@@ -276,6 +253,11 @@ int main(int argc, char** argv)
     }
   }
   if (i >= argc) return usageError("ordalint-each: no path given (see ordalint-each --help)\n", "");
+  int standardInputs = 0;
+  for (int p = i; p < argc; ++p) standardInputs += strcmp(argv[p], "-") == 0;
+  if (standardInputs > 1) return usageError("ordalint-each: standard input ('-') can be read only once\n", "");
+  if (stdinName != NULL && standardInputs == 0)
+    return usageError("ordalint-each: --stdin-filename names standard input, but no PATH is '-'\n", "");
 
   struct sigaction action;
   memset(&action, 0, sizeof action);
@@ -286,6 +268,7 @@ int main(int argc, char** argv)
   Run run;
   run.paths = argv + i;
   run.count = (size_t)(argc - i);
+  run.stdinName = stdinName != NULL ? stdinName : "<stdin>";
   if (jobs == 0) jobs = (long)std::thread::hardware_concurrency();
   if (jobs < 1) jobs = 1;
   if ((size_t)jobs > run.count) jobs = (long)run.count;

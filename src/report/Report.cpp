@@ -178,6 +178,14 @@ bool Finding::places(XmlMessagePlaces* out) const
   return true;
 }
 
+bool Finding::setPlaces(const XmlMessagePlaces& places)
+{
+  char* record = m_text != NULL && (m_rule & placesBit) ? m_text + m_textLength + 1 : NULL;
+  if (record == NULL) return false;
+  writeMessagePlaces(record, places);
+  return true;
+}
+
 void Finding::setText(std::string_view text)
 {
   char* copy = (char*)malloc(text.size() + 1);

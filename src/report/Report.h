@@ -5,6 +5,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 
 #include <string>
 #include <string_view>
@@ -85,6 +86,8 @@ public:
   // The byte offsets of the checked text the finding is about (see
   // Report::range); none without places.
   bool places(XmlMessagePlaces* out) const;
+  // Moves the places of a finding that has them (one made by hand, in a test).
+  bool setPlaces(const XmlMessagePlaces& places);
 
   // Stable id of the message form the text follows; "" for a text made
   // without a row (by hand).
@@ -201,6 +204,9 @@ struct CheckOptions
   bool hints = false;
 };
 Report checkFile(const char* path, const CheckOptions& options);
+// Reads stream to its end with the same limit and refusals, and checks it as
+// the file displayPath (standard input, for instance).
+Report checkStream(FILE* stream, const char* displayPath, const CheckOptions& options);
 Report checkConfig(const char* text, size_t size, const char* displayPath, const CheckOptions& options);
 
 // Fills the hints of the report's findings from the text that was checked.
@@ -228,6 +234,12 @@ void writeText(const Report& report, std::string& out);
 // lines of the findings from *next on until out holds at least bytes, and
 // moves *next past them. True once the text is complete.
 bool writeTextPiece(const Report& report, size_t* next, size_t bytes, std::string& out);
+// ordalint-each's text: every line ordalint writes on standard output for the
+// file behind "PATH: ", and a finding's hint as a line "  hint: HINT" after
+// its lines. In pieces, as writeTextPiece.
+bool writeEachTextPiece(const Report& report, size_t* next, size_t bytes, std::string& out);
+// For a refusal, its line as ordalint-each writes it on standard error.
+void writeEachRefusal(const Report& report, std::string& err);
 // One JSON document: an array of files in the order given.
 void writeJson(const Report* reports, size_t count, std::string& out);
 // One SARIF 2.1.0 log with one run.
@@ -236,11 +248,15 @@ void writeSarif(const Report* reports, size_t count, std::string& out);
 void writeJsonString(std::string_view text, std::string& out);
 // GitHub Actions workflow commands, one per finding or refusal.
 void writeGithub(const Report* reports, size_t count, std::string& out);
+// The compilers' lines, "PATH:LINE:COLUMN: error|warning: TEXT [rule]", one per
+// finding; "PATH: error: TEXT" for a refusal.
+void writeGnu(const Report* reports, size_t count, std::string& out);
 
-enum class ReportFormat : uint8_t { Text, Json, Sarif, Github };
+enum class ReportFormat : uint8_t { Text, Json, Sarif, Github, Gnu };
 
 // A document written one report at a time, for a program that must not keep
-// every report until the end. The text format is writeText per report.
+// every report until the end. The text format is writeEachTextPiece's,
+// without refusals (see writeEachRefusal).
 class ReportStream
 {
 public:

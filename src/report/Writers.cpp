@@ -1,12 +1,14 @@
-// The writers: text as ordalint prints it, JSON, SARIF 2.1.0 and GitHub
-// Actions workflow commands. They read reports only.
+// The writers: text as ordalint prints it, ordalint-each's text, JSON, SARIF
+// 2.1.0, GitHub Actions workflow commands and the compilers' one-line form.
+// They read reports only.
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
 #include "Report.h"
 
-// "%s: %s\n" for one finding, appended.
+// One finding as ordalint prints it, "%s: %s\n" with "Error" or "Warning" and
+// the finding's text ("Error: TEXT\n"), appended.
 static void textLine(const Finding& finding, std::string& out)
 {
   out += finding.severity == Severity::Error ? "Error: " : "Warning: ";
@@ -36,6 +38,52 @@ bool writeTextPiece(const Report& report, size_t* next, size_t bytes, std::strin
   if (*next < count) return false;
   if (report.readToEnd() && count == 0) out += wonderful;
   return true;
+}
+
+// Every line of head + text + "\n" as "PATH: LINE\n": a text's own line feeds
+// start lines of their own, empty ones included.
+static void prefixLines(const std::string& path, std::string_view head, std::string_view text, std::string& out)
+{
+  out += path;
+  out += ": ";
+  out += head; // holds no line feed
+  for (;;) {
+    size_t feed = text.find('\n');
+    if (feed == std::string_view::npos) break;
+    out.append(text.data(), feed);
+    out += '\n';
+    text.remove_prefix(feed + 1);
+    out += path;
+    out += ": ";
+  }
+  out += text;
+  out += '\n';
+}
+
+static void eachTextFinding(const Report& report, const Finding& finding, std::string& out)
+{
+  prefixLines(report.path, finding.severity == Severity::Error ? "Error: " : "Warning: ", finding.text(), out);
+  // The hint after the finding's lines, without the path: it is no line of ordalint's.
+  if (!finding.hint().empty()) {
+    out += "  hint: ";
+    out += finding.hint();
+    out += '\n';
+  }
+}
+
+bool writeEachTextPiece(const Report& report, size_t* next, size_t bytes, std::string& out)
+{
+  if (report.refused()) return true;
+  size_t count = report.findings.size();
+  while (*next < count && out.size() < bytes) eachTextFinding(report, report.findings[(*next)++], out);
+  if (*next < count) return false;
+  if (report.readToEnd() && count == 0) prefixLines(report.path, "", std::string_view(wonderful, sizeof wonderful - 2), out);
+  return true;
+}
+
+void writeEachRefusal(const Report& report, std::string& err)
+{
+  if (report.refused()) prefixLines(report.path, "", report.refusal, err);
 }
 
 // Length of the valid UTF-8 sequence at s[0..n), 0 when there is none.
@@ -141,6 +189,36 @@ struct Sink
   }
 };
 
+static void jsonPoint(const char* key, const SourcePoint& point, std::string& out)
+{
+  jsonField(key, point.line, out);
+  jsonField(",\"column\":", point.column, out);
+  jsonField(",\"offset\":", point.offset, out);
+  out += '}';
+}
+
+// Columns in bytes, as the finding's own column.
+static void jsonRange(const char* key, const SourceRange& range, std::string& out)
+{
+  if (range.empty()) return;
+  out += key;
+  jsonPoint("{\"start\":{\"line\":", range.start, out);
+  jsonPoint(",\"end\":{\"line\":", range.end, out);
+  out += '}';
+}
+
+// Where the formats that point at one place point: of the key's text and what
+// the finding is about (the value, or the point where the read stopped), the
+// one on the line its text names, the key first; else the key, else the other.
+static SourceRange placeOf(const Report& report, const Finding& finding)
+{
+  SourceRange key = report.keyRange(finding);
+  SourceRange range = report.range(finding);
+  if (!key.empty() && (finding.line <= 0 || key.start.line == finding.line)) return key;
+  if (!range.empty() && (finding.line <= 0 || range.start.line == finding.line)) return range;
+  return key.empty() ? range : key;
+}
+
 static void jsonReport(const Report& report, const Sink& sink, std::string& out)
 {
   jsonField("{\"path\":", report.path, out);
@@ -165,6 +243,8 @@ static void jsonReport(const Report& report, const Sink& sink, std::string& out)
     jsonField(",\"line\":", finding.line, out);
     if (finding.column > 0) jsonField(",\"column\":", finding.column, out);
     if (!finding.path().empty()) jsonField(",\"path\":", finding.path(), out);
+    jsonRange(",\"range\":", report.range(finding), out);
+    jsonRange(",\"keyRange\":", report.keyRange(finding), out);
     if (!finding.hint().empty()) jsonField(",\"hint\":", finding.hint(), out);
     if (finding.fixLine() > 0) {
       jsonField(",\"fix\":{\"line\":", finding.fixLine(), out);
@@ -224,22 +304,60 @@ static std::string artifactUri(const std::string& path)
   return uri;
 }
 
+// A byte column of report's text in UTF-16 code units, SARIF's default unit.
+// A point whose offset does not agree with its line and column (a place
+// named by line and column alone) keeps its byte column, as does every point
+// of a report without its text.
+static int32_t sarifColumn(const Report& report, const SourcePoint& point)
+{
+  if (point.line <= 0 || (size_t)point.line > report.lineStarts.size() || point.column <= 0) return point.column;
+  uint32_t offset = report.lineStarts[point.line - 1] + (uint32_t)(point.column - 1);
+  if (point.offset != offset || offset > report.text.size()) return point.column;
+  return report.utf16Column(point);
+}
+
+static int32_t sarifColumn(const Report& report, int32_t line, int32_t column)
+{
+  SourcePoint point;
+  point.line = line;
+  point.column = column;
+  if (line > 0 && (size_t)line <= report.lineStarts.size() && column > 0)
+    point.offset = report.lineStarts[line - 1] + (uint32_t)(column - 1);
+  return sarifColumn(report, point);
+}
+
 // uri: the file's artifactUri, worked out once per file (it asks for the
-// working directory).
-static void sarifLocation(const std::string& uri, const Finding* finding, std::string& out)
+// working directory). No finding: a location of the file alone.
+static void sarifRegion(const Report& report, const Finding& finding, std::string& out)
+{
+  SourceRange place = placeOf(report, finding);
+  if (!place.empty()) {
+    out += ",\"region\":{\"startLine\":";
+    jsonNumber(place.start.line, out);
+    out += ",\"startColumn\":";
+    jsonNumber(sarifColumn(report, place.start), out);
+    out += ",\"endLine\":";
+    jsonNumber(place.end.line, out);
+    out += ",\"endColumn\":";
+    jsonNumber(sarifColumn(report, place.end), out);
+    out += '}';
+  } else if (finding.line > 0) {
+    out += ",\"region\":{\"startLine\":";
+    jsonNumber(finding.line, out);
+    if (finding.column > 0) {
+      out += ",\"startColumn\":";
+      jsonNumber(sarifColumn(report, finding.line, finding.column), out);
+    }
+    out += '}';
+  }
+}
+
+static void sarifLocation(const std::string& uri, const Report* report, const Finding* finding, std::string& out)
 {
   out += "\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":";
   jsonString(uri, out);
   out += '}';
-  if (finding != NULL && finding->line > 0) {
-    out += ",\"region\":{\"startLine\":";
-    jsonNumber(finding->line, out);
-    if (finding->column > 0) {
-      out += ",\"startColumn\":";
-      jsonNumber(finding->column, out);
-    }
-    out += '}';
-  }
+  if (report != NULL && finding != NULL) sarifRegion(*report, *finding, out);
   out += "}}]";
 }
 
@@ -254,7 +372,7 @@ static std::string hintSentence(const std::string& hint)
 }
 
 // The hint's one edit: the bytes of a key, a word or an element replaced.
-static void sarifFix(const std::string& uri, const Finding& finding, std::string& out)
+static void sarifFix(const std::string& uri, const Report& report, const Finding& finding, std::string& out)
 {
   out += ",\"fixes\":[{\"description\":{\"text\":";
   jsonString(hintSentence(finding.hint()), out);
@@ -263,9 +381,9 @@ static void sarifFix(const std::string& uri, const Finding& finding, std::string
   out += "},\"replacements\":[{\"deletedRegion\":{\"startLine\":";
   jsonNumber(finding.fixLine(), out);
   out += ",\"startColumn\":";
-  jsonNumber(finding.fixColumn(), out);
+  jsonNumber(sarifColumn(report, finding.fixLine(), finding.fixColumn()), out);
   out += ",\"endColumn\":";
-  jsonNumber(finding.fixColumn() + finding.fixLength(), out);
+  jsonNumber(sarifColumn(report, finding.fixLine(), finding.fixColumn() + finding.fixLength()), out);
   out += "},\"insertedContent\":{\"text\":";
   jsonString(finding.fix(), out);
   out += "}}]}]}]";
@@ -289,7 +407,7 @@ static void sarifBegin(std::string& out)
     out += rules[i].severity == Severity::Error ? "error" : "warning";
     out += "\"}}";
   }
-  out += "]}},\"results\":[";
+  out += "]}},\"columnKind\":\"utf16CodeUnits\",\"results\":[";
 }
 
 static void sarifResults(const Report& report, size_t* results, const Sink& sink, std::string& out)
@@ -309,8 +427,8 @@ static void sarifResults(const Report& report, size_t* results, const Sink& sink
     if (finding.hint().empty()) jsonString(messageOf(finding.text()), out);
     else jsonString(std::string(messageOf(finding.text())) + " " + hintSentence(finding.hint()), out);
     out += "},";
-    sarifLocation(uri, &finding, out);
-    if (finding.fixLine() > 0) sarifFix(uri, finding, out);
+    sarifLocation(uri, &report, &finding, out);
+    if (finding.fixLine() > 0) sarifFix(uri, report, finding, out);
     out += '}';
   }
 }
@@ -327,7 +445,7 @@ static void sarifEnd(const std::vector<std::pair<std::string, std::string>>& ref
     out += "\n{\"level\":\"error\",\"message\":{\"text\":";
     jsonString(refusals[i].second, out);
     out += "},";
-    sarifLocation(artifactUri(refusals[i].first), NULL, out);
+    sarifLocation(artifactUri(refusals[i].first), NULL, NULL, out);
     out += '}';
   }
   out += "]}]}]}\n";
@@ -348,17 +466,23 @@ static void githubEscape(std::string_view text, bool property, std::string& out)
   }
 }
 
-static void githubCommand(bool error, const std::string& path, int32_t line, int32_t column,
-                          std::string_view message, std::string& out)
+// Columns in bytes: GitHub does not say what it counts.
+static void githubCommand(bool error, const std::string& path, const SourceRange& place, std::string_view message,
+                          std::string& out)
 {
   out += error ? "::error file=" : "::warning file=";
   githubEscape(path, true, out);
-  if (line > 0) {
+  if (!place.empty()) {
     out += ",line=";
-    jsonNumber(line, out);
-    if (column > 0) {
+    jsonNumber(place.start.line, out);
+    out += ",endLine=";
+    jsonNumber(place.end.line, out);
+    // GitHub takes columns only for a place on one line.
+    if (place.start.line == place.end.line && place.start.column > 0) {
       out += ",col=";
-      jsonNumber(column, out);
+      jsonNumber(place.start.column, out);
+      out += ",endColumn=";
+      jsonNumber(place.end.column, out);
     }
   }
   out += ",title=ordalint::";
@@ -369,13 +493,67 @@ static void githubCommand(bool error, const std::string& path, int32_t line, int
 static void githubReport(const Report& report, const Sink& sink, std::string& out)
 {
   if (report.refused()) {
-    githubCommand(true, report.path, 0, 0, report.refusal, out);
+    githubCommand(true, report.path, SourceRange(), report.refusal, out);
     return;
   }
   for (const Finding& finding : report.findings) {
     sink.between(out);
-    githubCommand(finding.severity == Severity::Error, report.path, finding.line, finding.column,
+    githubCommand(finding.severity == Severity::Error, report.path, placeOf(report, finding),
                   messageOf(finding.text()), out);
+  }
+}
+
+// The compilers' form. A backslash is doubled, so that "\n" in a line is
+// always a line feed of the text; in the path only line feeds and carriage
+// returns are escaped, since a path's backslashes are its own separators.
+static void gnuEscape(std::string_view text, bool path, std::string& out)
+{
+  for (char c : text) {
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\\': path ? out += c : out += "\\\\"; break;
+      default: out += c;
+    }
+  }
+}
+
+static void gnuLine(const std::string& path, int32_t line, int32_t column, bool error, std::string_view text,
+                    std::string_view rule, std::string& out)
+{
+  gnuEscape(path, true, out);
+  if (line > 0) {
+    out += ':';
+    jsonNumber(line, out);
+    out += ':';
+    jsonNumber(column, out);
+  }
+  out += error ? ": error: " : ": warning: ";
+  gnuEscape(text, false, out);
+  if (!rule.empty()) {
+    out += " [";
+    out += rule;
+    out += ']';
+  }
+  out += '\n';
+}
+
+// The line the text names, or the place's; the text's column, else the
+// place's when it is on that line, else 1.
+static void gnuReport(const Report& report, const Sink& sink, std::string& out)
+{
+  if (report.refused()) {
+    gnuLine(report.path, 0, 0, true, report.refusal, "", out);
+    return;
+  }
+  for (const Finding& finding : report.findings) {
+    sink.between(out);
+    SourceRange place = placeOf(report, finding);
+    int32_t line = finding.line > 0 ? finding.line : place.start.line;
+    int32_t column = finding.column;
+    if (column <= 0) column = !place.empty() && place.start.line == line && place.start.column > 0 ? place.start.column : 1;
+    gnuLine(report.path, line, column, finding.severity == Severity::Error, messageOf(finding.text()), finding.rule(),
+            out);
   }
 }
 
@@ -397,7 +575,12 @@ void ReportStream::add(const Report& report, std::string& out, size_t bytes,
   sink.flush = flush;
   sink.context = context;
   switch (m_format) {
-    case ReportFormat::Text: writeText(report, out); break;
+    case ReportFormat::Text: {
+      size_t next = 0;
+      size_t piece = flush == NULL ? SIZE_MAX : bytes > 0 ? bytes : 1;
+      while (!writeEachTextPiece(report, &next, piece, out)) sink.between(out);
+      break;
+    }
     case ReportFormat::Json:
       out += m_count > 0 ? ",\n" : "\n";
       jsonReport(report, sink, out);
@@ -407,6 +590,7 @@ void ReportStream::add(const Report& report, std::string& out, size_t bytes,
       if (report.refused()) m_refusals.emplace_back(report.path, report.refusal);
       break;
     case ReportFormat::Github: githubReport(report, sink, out); break;
+    case ReportFormat::Gnu: gnuReport(report, sink, out); break;
   }
   ++m_count;
 }
@@ -428,3 +612,4 @@ static void writeAll(ReportFormat format, const Report* reports, size_t count, s
 void writeJson(const Report* reports, size_t count, std::string& out) { writeAll(ReportFormat::Json, reports, count, out); }
 void writeSarif(const Report* reports, size_t count, std::string& out) { writeAll(ReportFormat::Sarif, reports, count, out); }
 void writeGithub(const Report* reports, size_t count, std::string& out) { writeAll(ReportFormat::Github, reports, count, out); }
+void writeGnu(const Report* reports, size_t count, std::string& out) { writeAll(ReportFormat::Gnu, reports, count, out); }

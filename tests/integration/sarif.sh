@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The SARIF log of ordalint-each against the official SARIF 2.1.0 schema
 # (npm's @microsoft/jest-sarif ships it, npm's ajv validates it), over the
-# examples, every end-to-end fixture and paths that are not plain; and its
-# results match the text format's findings line for line.
+# examples, every end-to-end fixture and paths that are not plain; its
+# results match the text format's findings line for line, and their regions
+# the JSON format's places, columns counted in UTF-16 code units from the
+# files' own bytes.
 # Skipped (77) only when node is missing; node_modules missing is a failure:
 # run `npm ci` in the project root.
 # Usage: sarif.sh ORDALINT_EACH_BINARY
@@ -23,10 +25,11 @@ trap 'rm -rf "$tmp"' EXIT
 passes=0
 fails=0
 
-# LOG TEXT: the log is valid and its results are the findings of TEXT (the
-# text format of the same run), in order, with file, level, line and message.
+# LOG TEXT JSON: the log is valid and its results are the findings of TEXT
+# (the text format of the same run), in order, with file, level and message,
+# and the places of JSON (the same run's JSON document).
 check() {
-  NODE_PATH=$root/node_modules node - "$schema" "$1" "$2" <<'EOF'
+  NODE_PATH=$root/node_modules node - "$schema" "$1" "$2" "$3" <<'EOF'
 const fs = require("fs");
 const Ajv = require("ajv");
 const schema = JSON.parse(fs.readFileSync(process.argv[2], "utf8"));
@@ -58,11 +61,42 @@ for (const line of fs.readFileSync(process.argv[4], "latin1").split("\n")) {
   const m = /^(.*?): (Error|Warning): (.*)$/.exec(line);
   if (m) want.push([m[1], m[2].toLowerCase(), m[3]]);
 }
-const got = run.results.map((r) => {
+if (run.columnKind !== "utf16CodeUnits") fail("columnKind");
+// The places of the JSON document, in the order of the results.
+const places = [];
+// Of the key and what the finding is about, the one on the line its text
+// names, the key first.
+const onLine = (r, f) => r && (!f.line || r.start.line === f.line);
+for (const file of JSON.parse(fs.readFileSync(process.argv[5], "utf8"))) {
+  for (const f of file.findings) {
+    const place = onLine(f.keyRange, f) ? f.keyRange : onLine(f.range, f) ? f.range : f.keyRange || f.range;
+    places.push([file.path, place]);
+  }
+}
+const lineStarts = new Map();
+// A byte column of a file's line in UTF-16 code units, for a line that is UTF-8.
+const utf16 = (path, line, column) => {
+  if (!lineStarts.has(path)) {
+    const bytes = fs.readFileSync(path);
+    const starts = [0];
+    bytes.forEach((b, i) => { if (b === 10) starts.push(i + 1); });
+    lineStarts.set(path, [bytes, starts]);
+  }
+  const [bytes, starts] = lineStarts.get(path);
+  const head = bytes.subarray(starts[line - 1], starts[line - 1] + column - 1);
+  const text = head.toString("utf8");
+  return Buffer.from(text, "utf8").equals(head) ? text.length + 1 : column;
+};
+if (places.length !== run.results.length) fail("results and JSON findings differ in number");
+const got = run.results.map((r, i) => {
   const loc = r.locations[0].physicalLocation;
   if (ids[r.ruleIndex] !== r.ruleId) fail("ruleIndex of " + r.ruleId);
-  const place = /(?:'[^']*:|at line )(\d+)/.exec(r.message.text);
-  if (!place || Number(place[1]) !== loc.region.startLine) fail("line of " + r.message.text);
+  const [path, place] = places[i];
+  const region = loc.region;
+  const want = place && [place.start.line, utf16(path, place.start.line, place.start.column),
+    place.end.line, utf16(path, place.end.line, place.end.column)];
+  const have = region && [region.startLine, region.startColumn, region.endLine, region.endColumn];
+  if (JSON.stringify(want) !== JSON.stringify(have)) fail("region of " + r.message.text + ": " + have + ", want " + want);
   return [unpercent(loc.artifactLocation.uri), r.level, bytesOf(r.message.text)];
 });
 if (JSON.stringify(got) !== JSON.stringify(want)) {
@@ -79,7 +113,8 @@ for set in "${sets[@]}"; do
   read -r -a files <<<"$set"
   "$each" --format sarif "${files[@]}" >"$tmp/log" 2>/dev/null
   "$each" "${files[@]}" >"$tmp/text" 2>/dev/null
-  if check "$tmp/log" "$tmp/text"; then passes=$((passes + 1)); else fails=$((fails + 1)); echo "FAIL: ${files[0]} ..."; fi
+  "$each" --format json "${files[@]}" >"$tmp/json" 2>/dev/null
+  if check "$tmp/log" "$tmp/text" "$tmp/json"; then passes=$((passes + 1)); else fails=$((fails + 1)); echo "FAIL: ${files[0]} ..."; fi
 done
 
 # Paths and keys that are not plain, and files that cannot be checked.

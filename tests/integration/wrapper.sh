@@ -25,7 +25,7 @@ expected_out=$tmp/expected.out
 expected_err=$tmp/expected.err
 : >"$expected_out"
 : >"$expected_err"
-all=(clean.plist findings.plist warnings.plist broken.plist missing.plist "$odd" -)
+all=(clean.plist findings.plist warnings.plist broken.plist missing.plist "$odd" ./-)
 for path in "${all[@]}"; do
   "$bin" "$path" >"$tmp/one.out" 2>"$tmp/one.err"
   prefixed "$path" "$tmp/one.out" >>"$expected_out"

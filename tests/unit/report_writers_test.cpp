@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ReadFile.h"
+#include "ReadStream.h"
 #include "Report.h"
 #include "test_support.h"
 
@@ -82,6 +83,8 @@ TEST(ReportWriters, DocumentsForEachOutcome)
   Report reports[2];
   reports[0] = oneFinding("a b.plist", MessageId::EndOfFile, 1, 1);
   reports[0].findings[0].severity = Severity::Error;
+  reports[0].findings[0].setPlaces({ 0, 0, XmlMessagePlaces::noOffset, XmlMessagePlaces::noOffset });
+  reports[0].lineStarts = { 0 };
   reports[0].outcome = Outcome::Stopped;
   reports[1].path = "gone";
   reports[1].outcome = Outcome::CannotStat;
@@ -93,7 +96,8 @@ TEST(ReportWriters, DocumentsForEachOutcome)
             "[\n"
             "{\"path\":\"a b.plist\",\"outcome\":\"stopped\",\"readToEnd\":false,\"status\":1,\"findings\":[\n"
             "  {\"severity\":\"error\",\"kind\":\"markup\",\"rule\":\"end-of-file\","
-            "\"text\":\"Unexpected end of file at line 1 col 1\\n\",\"line\":1,\"column\":1}]},\n"
+            "\"text\":\"Unexpected end of file at line 1 col 1\\n\",\"line\":1,\"column\":1,"
+            "\"range\":{\"start\":{\"line\":1,\"column\":1,\"offset\":0},\"end\":{\"line\":1,\"column\":1,\"offset\":0}}}]},\n"
             "{\"path\":\"gone\",\"outcome\":\"cannot-stat\",\"readToEnd\":false,\"status\":1,"
             "\"refusal\":\"Cannot stat file 'gone'\",\"findings\":[]}\n"
             "]\n");
@@ -101,7 +105,7 @@ TEST(ReportWriters, DocumentsForEachOutcome)
   std::string github;
   writeGithub(reports, 2, github);
   EXPECT_EQ(github,
-            "::error file=a b.plist,line=1,col=1,title=ordalint::Unexpected end of file at line 1 col 1\n"
+            "::error file=a b.plist,line=1,endLine=1,col=1,endColumn=1,title=ordalint::Unexpected end of file at line 1 col 1\n"
             "::error file=gone,title=ordalint::Cannot stat file 'gone'\n");
 
   std::string text;
@@ -116,7 +120,15 @@ TEST(ReportWriters, DocumentsForEachOutcome)
 
   std::string sarif;
   writeSarif(reports, 2, sarif);
-  EXPECT_NE(sarif.find("\"uri\":\"a%20b.plist\"},\"region\":{\"startLine\":1,\"startColumn\":1}"), std::string::npos);
+  EXPECT_NE(sarif.find("\"uri\":\"a%20b.plist\"},\"region\":{\"startLine\":1,\"startColumn\":1,\"endLine\":1,"
+                       "\"endColumn\":1}"),
+            std::string::npos);
+
+  std::string gnu;
+  writeGnu(reports, 2, gnu);
+  EXPECT_EQ(gnu,
+            "a b.plist:1:1: error: Unexpected end of file at line 1 col 1 [end-of-file]\n"
+            "gone: error: Cannot stat file 'gone'\n");
   EXPECT_NE(sarif.find("\"executionSuccessful\":false"), std::string::npos);
   EXPECT_NE(sarif.find("\"message\":{\"text\":\"Cannot stat file 'gone'\"}"), std::string::npos);
 }
@@ -175,7 +187,8 @@ TEST(ReportWriters, StreamsInPiecesMakeTheWholeDocument)
     std::string joined;
     size_t count = 0;
   };
-  for (ReportFormat format : { ReportFormat::Json, ReportFormat::Sarif, ReportFormat::Github }) {
+  for (ReportFormat format :
+       { ReportFormat::Text, ReportFormat::Json, ReportFormat::Sarif, ReportFormat::Github, ReportFormat::Gnu }) {
     std::string whole;
     ReportStream plain(format);
     plain.begin(whole);
@@ -245,10 +258,62 @@ TEST(ReportWriters, FindingsCopyAndMoveWhole)
 TEST(ReportWriters, GithubEscapesPropertiesAndMessages)
 {
   Report report = unknownKey("dir,x/a:b%c\nd.plist", "A%\r\n,:B", 4);
+  // The key's text on line 4, bytes 2 to 5; the value on lines 4 to 5.
+  report.lineStarts = { 0, 10, 20, 30, 40 };
+  Finding& finding = report.findings[0];
+  finding.setPlaces({ 36, 42, 31, 35 });
   std::string out;
   writeGithub(&report, 1, out);
-  EXPECT_EQ(out, "::warning file=dir%2Cx/a%3Ab%25c%0Ad.plist,line=4,title=ordalint::"
+  EXPECT_EQ(out, "::warning file=dir%2Cx/a%3Ab%25c%0Ad.plist,line=4,endLine=4,col=2,endColumn=6,title=ordalint::"
                  "Unknown key '/A%25%0D%0A,:B:4'. Skipped.\n");
+  // A place over two lines has no columns.
+  finding.setPlaces({ 36, 42, XmlMessagePlaces::noOffset, XmlMessagePlaces::noOffset });
+  out.clear();
+  writeGithub(&report, 1, out);
+  EXPECT_EQ(out, "::warning file=dir%2Cx/a%3Ab%25c%0Ad.plist,line=4,endLine=5,title=ordalint::"
+                 "Unknown key '/A%25%0D%0A,:B:4'. Skipped.\n");
+}
+
+// SARIF counts columns in UTF-16 code units from the kept text (a letter of
+// two bytes is one unit, an emoji of four is two, a byte that is not UTF-8
+// one); JSON, GitHub and gnu keep bytes.
+TEST(ReportWriters, SarifColumnsAreUtf16CodeUnits)
+{
+  Report report = oneFinding("p", "Unknown key '/Gr\xc3\xb6\xc3\x9f" "e:2'. Skipped.");
+  report.text = "<dict>\n\xf0\x9f\x98\x80\xff<key>Gr\xc3\xb6\xc3\x9f" "e</key><true/>\n</dict>\n";
+  report.lineStarts = { 0, 7, 37 };
+  Finding& finding = report.findings[0];
+  // The key's text, bytes 6 to 13 of line 2 (after 4 + 1 + 5 bytes): units 5 to 10.
+  finding.setPlaces({ 7 + 23, 7 + 30, 7 + 10, 7 + 17 });
+  finding.setFix(2, 11, 7, "GroesseX");
+  finding.setHint("did you mean 'Groesse'?");
+  std::string sarif;
+  writeSarif(&report, 1, sarif);
+  EXPECT_NE(sarif.find("\"columnKind\":\"utf16CodeUnits\""), std::string::npos);
+  EXPECT_NE(sarif.find("\"region\":{\"startLine\":2,\"startColumn\":9,\"endLine\":2,\"endColumn\":14}"),
+            std::string::npos)
+    << sarif;
+  EXPECT_NE(sarif.find("\"deletedRegion\":{\"startLine\":2,\"startColumn\":9,\"endColumn\":14}"), std::string::npos)
+    << sarif;
+  std::string json;
+  writeJson(&report, 1, json);
+  EXPECT_NE(json.find("\"keyRange\":{\"start\":{\"line\":2,\"column\":11,\"offset\":17},"
+                      "\"end\":{\"line\":2,\"column\":18,\"offset\":24}}"),
+            std::string::npos)
+    << json;
+  std::string gnu;
+  writeGnu(&report, 1, gnu);
+  EXPECT_EQ(gnu.compare(0, 8, "p:2:11: "), 0) << gnu;
+  std::string github;
+  writeGithub(&report, 1, github);
+  EXPECT_NE(github.find(",line=2,endLine=2,col=11,endColumn=18,"), std::string::npos) << github;
+  // Without the text, bytes.
+  report.text.clear();
+  sarif.clear();
+  writeSarif(&report, 1, sarif);
+  EXPECT_NE(sarif.find("\"region\":{\"startLine\":2,\"startColumn\":11,\"endLine\":2,\"endColumn\":18}"),
+            std::string::npos)
+    << sarif;
 }
 
 TEST(ReportWriters, SarifUrisAreRelativeAndEncoded)
@@ -330,6 +395,43 @@ TEST(ReadFileTest, RefusalTexts)
   EXPECT_EQ(report.outcome, Outcome::CannotStat);
   EXPECT_EQ(report.refusal, "Cannot stat file '/nonexistent/x'");
   EXPECT_EQ(report.exitStatus(), 1);
+}
+
+// A stream is read from where it stands to its end, and refused in
+// readFile's words with the name it is given.
+TEST(ReadStreamTest, ReadsFromWhereItStands)
+{
+  FILE* file = tmpfile();
+  ASSERT_TRUE(file != NULL);
+  std::string text = "skipped<dict>\n";
+  for (int i = 0; i < 20000; ++i) text += "<key>Foo</key><true/>\n"; // past the first buffer
+  text += "</dict>\n";
+  ASSERT_EQ(fwrite(text.data(), 1, text.size(), file), text.size());
+  fseek(file, 7, SEEK_SET);
+  char* buffer;
+  size_t size;
+  std::string refusal;
+  ASSERT_EQ(readStream(file, "<stdin>", &buffer, &size, &refusal), ReadFileResult::Read);
+  EXPECT_EQ(std::string(buffer, size), text.substr(7));
+  EXPECT_EQ(buffer[size], 0);
+  free(buffer);
+  fseek(file, 7, SEEK_SET);
+  Report report = checkStream(file, "in.plist", CheckOptions());
+  EXPECT_EQ(report.path, "in.plist");
+  ASSERT_EQ(report.findings.size(), 20000u);
+  EXPECT_EQ(report.findings[0].text(), "Unknown key '/Foo:2'. Skipped.");
+  fclose(file);
+
+  FILE* directory = fopen("/", "rb");
+  ASSERT_TRUE(directory != NULL);
+  EXPECT_EQ(readStream(directory, "<stdin>", &buffer, &size, &refusal), ReadFileResult::CannotRead);
+  EXPECT_EQ(refusal, "Cannot read file '<stdin>'. Errno Is a directory");
+  EXPECT_TRUE(buffer == NULL);
+  rewind(directory);
+  report = checkStream(directory, "<stdin>", CheckOptions());
+  EXPECT_EQ(report.outcome, Outcome::CannotRead);
+  EXPECT_EQ(report.refusal, refusal);
+  fclose(directory);
 }
 
 } // namespace
