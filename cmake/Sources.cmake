@@ -23,6 +23,7 @@ set(ORDALINT_FRAMEWORK_SOURCES
   src/framework/XmlComposite.cpp
   src/framework/XmlDict.cpp
   src/framework/XmlInteger.cpp
+  src/framework/XmlPath.cpp
   src/framework/XmlScalars.cpp
   src/framework/XmlSchema.cpp
   src/framework/XmlUnion.cpp)

@@ -60,10 +60,17 @@ public:
   XmlPath& operator=(const XmlPath&) = delete;
 
   // The text, formatted at the first call and kept.
-  const XString8& text() const;
+  const XString8& text() const
+  {
+    if (m_kind == Text) return *m_given;
+    if (m_text != NULL) return *m_text;
+    return formatText();
+  }
   const char* c_str() const { return text().c_str(); }
 
 private:
+  const XString8& formatText() const;
+
   const XmlPath* m_parent;
   Kind m_kind;
   const char* m_key;

@@ -52,7 +52,7 @@ XmlAbstractType* ACPI_DSDT_Fixes_Class::parseValueFromXmlLite(XmlLiteParser* par
 
 void ACPI_DSDT_Fixes_Class::reset()
 {
-  XmlDict::reset();
+  XmlEntryReadingDict::reset();
   for (ACPI_DSDT_Fixe& fixe : m_fixes) {
     fixe.m_plainNameValue.reset();
     fixe.m_suffixedNameValue.reset();

@@ -45,7 +45,7 @@ public:
   ~ACPI_DSDT_Fixe() override;
 };
 
-class ACPI_DSDT_Fixes_Class : public XmlDict
+class ACPI_DSDT_Fixes_Class : public XmlEntryReadingDict
 {
 public:
   static constexpr size_t fixCount = 31;
@@ -90,7 +90,6 @@ public:
   XmlAbstractType* parseValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
                                          const XmlParserPosition& keyPos, const char* key, size_t keyLength,
                                          bool* found) override;
-  bool readsEntriesItself() const override { return true; }
   void reset() override;
   void describeSchema(XmlSchemaNode* node) override;
 };
