@@ -39,11 +39,12 @@ case "${1:-}" in
     ./out/build/release/ordalint examples/config.plist
     ;;
   test)
-    # Every test runs: the tools the package, manual page, SARIF and browser
-    # tests need are installed too, and the JavaScript ones come from npm.
+    # Every test runs: the tools the package, manual page, SARIF, browser and
+    # baseline tests need are installed too, and the JavaScript ones come
+    # from npm.
     test_packages=()
     for tool in python3:python3 node:nodejs npm:npm emcc:emscripten chromium:chromium \
-        lintian:lintian dpkg-shlibdeps:dpkg-dev git:git mandoc:mandoc; do
+        lintian:lintian dpkg-shlibdeps:dpkg-dev git:git mandoc:mandoc ninja:ninja-build; do
       command -v "${tool%%:*}" >/dev/null || test_packages+=("${tool#*:}")
     done
     [ ${#test_packages[@]} -eq 0 ] || install_packages "${test_packages[@]}"
