@@ -10,6 +10,11 @@ static size_t printedKeyLength(const char* key, size_t keyLength)
   return precision < 0 ? strlen(key) : strnlen(key, (size_t)precision);
 }
 
+void XmlPath::deleteText() const
+{
+  delete m_text;
+}
+
 const XString8& XmlPath::formatText() const
 {
   XString8& text = *(m_text = new XString8);
