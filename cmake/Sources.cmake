@@ -30,11 +30,9 @@ set(ORDALINT_FRAMEWORK_SOURCES
 
 set(ORDALINT_SCHEMA_SOURCES
   src/schema/ConfigPlist.cpp
-  src/schema/Config_ACPI.cpp
   src/schema/Config_ACPI_DSDT.cpp
   src/schema/Config_Boot.cpp
   src/schema/Config_Devices.cpp
-  src/schema/Config_Devices_Properties.cpp
   src/schema/Config_GUI.cpp
   src/schema/Config_GUI_Custom.cpp
   src/schema/Config_Graphics.cpp

@@ -2,14 +2,6 @@
 
 #include "XmlSchema.h"
 
-ACPI_DSDT_Patch_Class::~ACPI_DSDT_Patch_Class() {}
-
-ACPI_DSDT_Fixe::~ACPI_DSDT_Fixe() {}
-
-ACPI_DSDT_Fixes_Class::~ACPI_DSDT_Fixes_Class() {}
-
-DSDT_Class::~DSDT_Class() {}
-
 // A fix written under both of its names, or twice under one, keeps only the
 // value written last. These warnings and the value's own messages are always
 // recorded, whatever the caller asked.
