@@ -80,7 +80,8 @@ XmlAbstractType* XmlEntryReadingDict::parseValueFromXmlLite(XmlLiteParser* parse
 }
 
 XmlAbstractType* XmlEntryReadingDict::parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath,
-                                                                  bool generateErrors, const char** key, size_t* keyLength)
+                                                                  bool generateErrors, const char** key,
+                                                                  size_t* keyLength)
 {
   XmlParserPosition keyPos;
   if (!parser->getKeyTagValue(key, keyLength, &keyPos, true)) return NULL;
