@@ -62,8 +62,8 @@ fi
 # always write the same files).
 files=$tmp/files
 mkdir -p "$tmp/cases" "$tmp/lists"
-python3 "$root/tests/tools/gen_cases.py" "$tmp/cases" 600 24 "$root"/tests/e2e/*.plist "$root"/examples/*.plist &&
-  python3 "$root/tests/tools/gen_lists.py" "$tmp/lists" 150 24 || { echo "FAIL generating files"; exit 1; }
+python3 "$root/tests/tools/gen_cases.py" "$tmp/cases" 1200 24 "$root"/tests/e2e/*.plist "$root"/examples/*.plist &&
+  python3 "$root/tests/tools/gen_lists.py" "$tmp/lists" 300 24 || { echo "FAIL generating files"; exit 1; }
 for f in "$root"/tests/e2e/*.plist "$root"/examples/*.plist "$root"/tests/integration/fixtures/* \
   "$root"/fuzz/corpus/* "$tmp"/cases/* "$tmp"/lists/*; do
   [ -f "$f" ] && printf '%s\0' "$f"
