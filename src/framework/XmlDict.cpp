@@ -21,7 +21,7 @@ XmlFieldIndex<XmlDictField>::XmlFieldIndex(const XmlDictField* fields, size_t co
   for (size_t i = 0; i < count; ++i) m_order[next[bucketOf[i]]++] = (uint32_t)i;
 }
 
-const XmlFieldIndex<XmlDictField>* XmlDictBase::tableAndIndex(Table* table)
+const XmlFieldIndex<XmlDictField>* XmlEntryReadingDict::tableAndIndex(Table* table)
 {
   table->m_first = NULL;
   table->m_count = 0;

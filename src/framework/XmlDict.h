@@ -19,18 +19,15 @@ public:
   bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
   void describeSchema(XmlSchemaNode* node) override;
 
-  // No table of its own: dictionaries with free keys keep it empty.
-  const XmlFieldIndex<XmlDictField>* tableAndIndex(Table* table) override;
-
 protected:
   // Every entry read inline from the table, or, with a reader, by the
   // reader's parseKeyAndValueFromXmlLite.
   bool walkEntries(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors, XmlEntryReadingDict* reader);
 };
 
-// A dictionary whose keys are those of its table (XML_FIELDS). Its walk reads
-// each entry inline, the table and index taken once per dictionary; it has
-// no per-entry step to override.
+// A dictionary whose keys are those of its table (XML_FIELDS: without one the
+// class is abstract). Its walk reads each entry inline, the table and index
+// taken once per dictionary; it has no per-entry step to override.
 class XmlDict : public XmlDictBase
 {
 public:
@@ -43,6 +40,8 @@ class XmlEntryReadingDict : public XmlDictBase
 {
 public:
   bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) final;
+  // No table of its own unless it declares one: free keys need none.
+  const XmlFieldIndex<XmlDictField>* tableAndIndex(Table* table) override;
 
   // The two steps of reading one entry return the value object that now holds
   // the entry's value, or NULL when they stored nothing. By default the key

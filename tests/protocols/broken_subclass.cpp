@@ -52,6 +52,16 @@ public:
 #endif
 };
 
+// A plain dictionary that forgets its table.
+class NoTable : public XmlDict
+{
+public:
+#ifndef BREAK_DICT_WITHOUT_TABLE
+  XmlBool m_a;
+  XML_FIELDS(1) = { { "A", m_a } };
+#endif
+};
+
 // A table handed out apart from its index.
 class SplitTable : public XmlDict
 {
@@ -129,11 +139,12 @@ size_t brokenSubclassSizes()
   EntryStep entryStep;
   OwnWalk ownWalk;
   ReadingDict readingDict;
+  NoTable noTable;
   SplitTable splitTable;
   StrictString strictString;
   OddInteger oddInteger;
   PartialElement partialElement;
   Claiming claiming;
-  return sizeof entryStep + sizeof ownWalk + sizeof readingDict + sizeof splitTable + sizeof strictString +
-         sizeof oddInteger + sizeof partialElement + sizeof claiming;
+  return sizeof entryStep + sizeof ownWalk + sizeof readingDict + sizeof noTable + sizeof splitTable +
+         sizeof strictString + sizeof oddInteger + sizeof partialElement + sizeof claiming;
 }

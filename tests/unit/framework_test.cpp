@@ -545,6 +545,13 @@ TEST(XmlFreeKeyDictTest, ReadsEveryPairIntoOne)
 
 class NoFields : public XmlDict
 {
+public:
+  const XmlFieldIndex<TableField>* tableAndIndex(Table* table) override
+  {
+    table->m_first = NULL;
+    table->m_count = 0;
+    return NULL;
+  }
 };
 
 class NoAlternatives : public XmlUnion
