@@ -40,11 +40,11 @@ case "${1:-}" in
     ;;
   test)
     # Every test runs: the tools the package, manual page, SARIF, quickfix
-    # (Vim) and browser tests need are installed too, and the JavaScript ones
-    # come from npm.
+    # (Vim), browser and baseline tests need are installed too, and the
+    # JavaScript ones come from npm.
     test_packages=()
     for tool in python3:python3 node:nodejs npm:npm emcc:emscripten chromium:chromium \
-        lintian:lintian dpkg-shlibdeps:dpkg-dev git:git mandoc:mandoc vim:vim; do
+        lintian:lintian dpkg-shlibdeps:dpkg-dev git:git mandoc:mandoc vim:vim ninja:ninja-build; do
       command -v "${tool%%:*}" >/dev/null || test_packages+=("${tool#*:}")
     done
     [ ${#test_packages[@]} -eq 0 ] || install_packages "${test_packages[@]}"

@@ -127,22 +127,27 @@ void BM_LookAheadThenRead(benchmark::State& state)
 BENCHMARK(BM_LookAheadThenRead);
 
 // The lookup of a key in a 31-entry table (the Quirks section has one of the
-// largest), as the dictionary walk does it, with the value read when found.
+// largest), as the dictionary walk does it, with the value read when found
+// (the unknown key finds none).
 void BM_KeyLookup(benchmark::State& state)
 {
   static const char* const keys[] = { "AvoidRuntimeDefrag", "XhciPortLimit", "xhciportlimit", "Unknown" };
   const char* key = keys[state.range(0)];
   size_t keyLength = strlen(key);
   Quirks_Class quirks;
+  Quirks_Class::Table table;
+  const XmlFieldIndex<XmlDictField>* index = quirks.tableAndIndex(&table);
   ParserOver p("<true/>\n");
   XString8 path = S8Printf("/Quirks/%s", key);
-  XmlParserPosition keyPos = p.parser.getPosition();
   for (auto _ : state) {
     p.rewind();
-    bool found;
-    XmlAbstractType* value = quirks.parseValueFromXmlLite(&p.parser, path, true, keyPos, key, keyLength, &found);
-    value->reset();
-    benchmark::DoNotOptimize(found);
+    size_t at = index->find(table.m_first, table.m_count, key, keyLength);
+    if (at < table.m_count) {
+      XmlAbstractType& value = table.m_first[at].m_value;
+      value.parseFromXmlLite(&p.parser, path, true);
+      value.reset();
+    }
+    benchmark::DoNotOptimize(at);
   }
 }
 BENCHMARK(BM_KeyLookup)->DenseRange(0, 3);

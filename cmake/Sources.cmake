@@ -25,17 +25,16 @@ set(ORDALINT_FRAMEWORK_SOURCES
   src/framework/XmlComposite.cpp
   src/framework/XmlDict.cpp
   src/framework/XmlInteger.cpp
+  src/framework/XmlPath.cpp
   src/framework/XmlScalars.cpp
   src/framework/XmlSchema.cpp
   src/framework/XmlUnion.cpp)
 
 set(ORDALINT_SCHEMA_SOURCES
   src/schema/ConfigPlist.cpp
-  src/schema/Config_ACPI.cpp
   src/schema/Config_ACPI_DSDT.cpp
   src/schema/Config_Boot.cpp
   src/schema/Config_Devices.cpp
-  src/schema/Config_Devices_Properties.cpp
   src/schema/Config_GUI.cpp
   src/schema/Config_GUI_Custom.cpp
   src/schema/Config_Graphics.cpp

@@ -34,7 +34,7 @@ class XmlAbstractType
 public:
   bool m_isDefined;
 
-  XmlAbstractType() : m_isDefined(false) {}
+  XmlAbstractType() : m_isDefined(false), m_isElementType(false) {}
   XmlAbstractType(const XmlAbstractType&) = delete;
   XmlAbstractType& operator=(const XmlAbstractType&) = delete;
   virtual ~XmlAbstractType() {}
@@ -54,17 +54,8 @@ public:
   // Fills *node with what this value accepts (XmlSchema.h).
   virtual void describeSchema(XmlSchemaNode* node);
 
-  // Values read from one element (<tag>text</tag>) let a union read the
-  // element once rather than have each alternative probe it and the chosen
-  // one read it again. Given the element, read without a message and with
-  // this value not defined: whether isTheNextTag would have said yes, and
-  // what parseFromXmlLite would then have done after its getSimpleTag.
-  virtual bool readsOneElement() const { return false; }
-  virtual bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element);
-  virtual bool takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
-                           bool generateErrors);
-  // Whether isTheNextTag, before the element with this tag, reads it.
-  virtual bool probeReadsElement(const char* tag, size_t tagLength, bool isClosing);
+  // Whether this is an XmlElementType: only that class can say so.
+  bool isElementType() const { return m_isElementType; }
 
 protected:
   // A value read a second time without a reset: warn (always) and forget the first.
@@ -74,5 +65,30 @@ protected:
   }
 
 private:
+  friend class XmlElementType;
+  // A flag rather than a virtual question: a union asks it of every
+  // alternative of every value it reads.
+  bool m_isElementType;
+
+  explicit XmlAbstractType(bool isElementType) : m_isDefined(false), m_isElementType(isElementType) {}
   void warnAndReset(XmlLiteParser* parser, const XmlPath& tagPath);
+};
+
+// A value read from one element (<tag>text</tag>), which lets a union read
+// the element once rather than have each alternative probe it and the chosen
+// one read it again. Given the element, read without a message and with this
+// value not defined: whether isTheNextTag would have said yes, and what
+// parseFromXmlLite would then have done after its getSimpleTag. The types of
+// the framework mark isTheNextTag, parseFromXmlLite and these three final,
+// so that a type made from one cannot read otherwise than the union does.
+class XmlElementType : public XmlAbstractType
+{
+public:
+  XmlElementType() : XmlAbstractType(true) {}
+
+  virtual bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) = 0;
+  virtual bool takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
+                           bool generateErrors) = 0;
+  // Whether isTheNextTag, before the element with this tag, reads it.
+  virtual bool probeReadsElement(const char* tag, size_t tagLength, bool isClosing) = 0;
 };

@@ -48,14 +48,13 @@ public:
 // has validated an entry nothing looks at it again, so one Pair, reset, reads
 // them all: memory does not grow with the entries. entries() holds the last.
 template<class Pair>
-class XmlFreeKeyDict : public XmlDict
+class XmlFreeKeyDict : public XmlEntryReadingDict
 {
 protected:
   XObjArray<Pair> m_entries;
 
 public:
   const XObjArray<Pair>& entries() const { return m_entries; }
-  bool readsEntriesItself() const override { return true; }
 
   XmlAbstractType* parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
                                                const char** key, size_t* keyLength) override

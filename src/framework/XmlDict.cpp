@@ -21,84 +21,24 @@ XmlFieldIndex<XmlDictField>::XmlFieldIndex(const XmlDictField* fields, size_t co
   for (size_t i = 0; i < count; ++i) m_order[next[bucketOf[i]]++] = (uint32_t)i;
 }
 
-// What "%.*s" prints of a key: its bytes up to the length or a NUL.
-static size_t printedKeyLength(const char* key, size_t keyLength)
+const XmlFieldIndex<XmlDictField>* XmlEntryReadingDict::tableAndIndex(Table* table)
 {
-  if (key == NULL) return 0;
-  int precision = (int)keyLength;
-  return precision < 0 ? strlen(key) : strnlen(key, (size_t)precision);
+  table->m_first = NULL;
+  table->m_count = 0;
+  return NULL;
 }
 
-const XString8& XmlPath::text() const
-{
-  if (m_kind == Text) return *m_given;
-  if (m_text != NULL) return *m_text;
-  XString8& text = *(m_text = new XString8);
-  const XString8& parent = m_parent->text();
-  const char* base = parent.c_str();
-  size_t baseLength = parent.sizeInNativeChars();
-  switch (m_kind) {
-  case DictValue: {
-    size_t n = printedKeyLength(m_key, m_keyLength);
-    if (parent.allocatedSize() == 0 || isAllAscii(base, baseLength)) {
-      text.setRawPieces(base, baseLength, "/", 1, m_key, n);
-    } else {
-      // XString8::strcpy re-encodes a non-ASCII text, dropping what is not UTF-8.
-      text.CheckSize(baseLength + 1 + n, 0);
-      text.strcpy(base);
-      text.CheckSize(text.sizeInNativeChars() + 1 + n, 0);
-      text.appendRaw("/", 1);
-      text.appendRaw(m_key, n);
-    }
-    break;
-  }
-  case DictEntry: {
-    // Free keys come measured here: keyToMeasure.
-    size_t keyLength = m_keyLength == keyToMeasure ? utf8_size_of_utf8_string(m_key) : m_keyLength;
-    text.setRawPieces(base, baseLength, "/", 1, m_key, printedKeyLength(m_key, keyLength));
-    break;
-  }
-  case PairValue:
-    text.setRawPieces(base, baseLength, "/", 1, m_key, strlen(m_key));
-    break;
-  case Element: {
-    // An XString8 copy re-encodes an owned text as strcpy does, and shares any other.
-    const XString8 copy = parent;
-    char digits[24];
-    char* p = digits + sizeof digits;
-    *--p = ']';
-    size_t index = m_index;
-    do {
-      *--p = (char)('0' + index % 10);
-      index /= 10;
-    } while (index != 0);
-    *--p = '[';
-    text.setRawPieces(copy.c_str(), copy.sizeInNativeChars(), p, (size_t)(digits + sizeof digits - p), NULL, 0);
-    break;
-  }
-  case Text:
-    break;
-  }
-  return text;
-}
-
-void XmlDict::getFields(XmlDictField** fields, size_t* count)
-{
-  *fields = NULL;
-  *count = 0;
-}
-
-void XmlDict::reset()
+void XmlDictBase::reset()
 {
   resetFields(NULL);
 }
 
-bool XmlDict::isTheNextTag(XmlLiteParser* parser)
+bool XmlDictBase::isTheNextTag(XmlLiteParser* parser)
 {
   return parser->nextTagIsOpeningTag("dict");
 }
 
-bool XmlDict::validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors)
+bool XmlDictBase::validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors)
 {
   return validateFields(parser, tagPath, keyPos, generateErrors, false);
 }
@@ -118,7 +58,7 @@ __attribute__((noinline, cold)) static void warnPreviouslyDefined(XmlLiteParser*
   value.reset();
 }
 
-XmlAbstractType* XmlDict::parseValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
+XmlAbstractType* XmlEntryReadingDict::parseValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
                                                 const XmlParserPosition& keyPos, const char* key, size_t keyLength,
                                                 bool* found)
 {
@@ -139,8 +79,9 @@ XmlAbstractType* XmlDict::parseValueFromXmlLite(XmlLiteParser* parser, const Xml
   return NULL;
 }
 
-XmlAbstractType* XmlDict::parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath,
-                                                      bool generateErrors, const char** key, size_t* keyLength)
+XmlAbstractType* XmlEntryReadingDict::parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath,
+                                                                  bool generateErrors, const char** key,
+                                                                  size_t* keyLength)
 {
   XmlParserPosition keyPos;
   if (!parser->getKeyTagValue(key, keyLength, &keyPos, true)) return NULL;
@@ -157,14 +98,16 @@ XmlAbstractType* XmlDict::parseKeyAndValueFromXmlLite(XmlLiteParser* parser, con
   return value;
 }
 
-bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
+// Inlined into both walks, so that the plain one keeps no trace of the other.
+__attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParser* parser, const XmlPath& tagPath,
+                                                                    bool generateErrors, XmlEntryReadingDict* reader)
 {
   resetIfAlreadyDefined(parser, tagPath);
   if (!parser->consumeOpeningTag("dict", generateErrors)) return false;
   setDefined();
   // The same steps as parseKeyAndValueFromXmlLite and parseValueFromXmlLite,
   // inline: three calls per entry cost about as much as the look-up.
-  const bool inlineEntries = !readsEntriesItself();
+  const bool inlineEntries = reader == NULL;
   Table table = {NULL, 0};
   const XmlFieldIndex<XmlDictField>* index = inlineEntries ? tableAndIndex(&table) : NULL;
   XmlPath path(tagPath, XmlPath::DictValue, NULL, 0);
@@ -177,7 +120,7 @@ bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bo
     // dictionary's own, given back after each entry.
     XmlEntryScope entry(parser);
     if (!inlineEntries) {
-      value = parseKeyAndValueFromXmlLite(parser, tagPath, generateErrors, &key, &keyLength);
+      value = reader->parseKeyAndValueFromXmlLite(parser, tagPath, generateErrors, &key, &keyLength);
     } else {
       XmlParserPosition keyPos;
       if (parser->getKeyTagValue(&key, &keyLength, &keyPos, true)) {
@@ -209,4 +152,14 @@ bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bo
     if (!value->validate(parser, path, pos, generateErrors)) value->reset();
   }
   return parser->consumeClosingTag("dict");
+}
+
+bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
+{
+  return walkEntries(parser, tagPath, generateErrors, NULL);
+}
+
+bool XmlEntryReadingDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
+{
+  return walkEntries(parser, tagPath, generateErrors, this);
 }

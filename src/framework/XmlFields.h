@@ -32,11 +32,14 @@ using XmlCompositeField = XmlField<false>;
 template<class Field> class XmlFieldIndex
 {
 public:
+  // Only dictionaries look keys up: other tables have no index to keep.
+  static constexpr bool kept = false;
   XmlFieldIndex(const Field*, size_t) {}
 };
 template<> class XmlFieldIndex<XmlDictField>
 {
 public:
+  static constexpr bool kept = true;
   XmlFieldIndex(const XmlDictField* fields, size_t count);
   // The position in fields (the table the index was built from, or one with
   // the same names) of the first name equal to the key's keyLength bytes but
@@ -123,19 +126,14 @@ private:
   std::vector<size_t> m_lengths;  // of each name, by position
 };
 
-// A value made of the entries of a table that each class supplies through
-// getFields, declared with XML_FIELDS.
+// A value made of the entries of a table that each class supplies, declared
+// with XML_FIELDS.
 template<class Field>
 class XmlTableType : public XmlAbstractType
 {
 public:
   typedef Field TableField;
 
-  virtual void getFields(Field** fields, size_t* count) = 0;
-  // The index of the class's table; NULL for a table made otherwise.
-  virtual const XmlFieldIndex<Field>* fieldIndex() { return NULL; }
-
-protected:
   struct Table
   {
     Field* m_first;
@@ -144,19 +142,17 @@ protected:
     Field* end() const { return m_first + m_count; }
   };
 
-  // The table and the class's index in one call: a dictionary's walk needs
-  // both for every key.
-  virtual const XmlFieldIndex<Field>* tableAndIndex(Table* table)
-  {
-    getFields(&table->m_first, &table->m_count);
-    return fieldIndex();
-  }
+  // The class's table, and its index (NULL: keys are found by a walk over
+  // the table). One call hands out both, so a class cannot give a table of
+  // its own with the index of another's; a dictionary's walk takes them once.
+  virtual const XmlFieldIndex<Field>* tableAndIndex(Table* table) = 0;
 
+protected:
   // The table; an empty one stops the program with panicText, when given.
   Table fields(const char* panicText = NULL)
   {
     Table table;
-    getFields(&table.m_first, &table.m_count);
+    tableAndIndex(&table);
     if (table.m_count == 0 && panicText != NULL) panic("%s", panicText);
     return table;
   }
@@ -194,22 +190,14 @@ protected:
   }
 };
 
-// Declares a class's table and its getFields; the table follows in braces.
+// Declares a class's table with its index; the table follows in braces.
 #define XML_FIELDS(N) \
-  void getFields(TableField** fields, size_t* count) override \
-  { \
-    *fields = m_fields; \
-    *count = N; \
-  } \
-  const XmlFieldIndex<TableField>* fieldIndex() override \
-  { \
-    static const XmlFieldIndex<TableField> index(m_fields, N); \
-    return &index; \
-  } \
   const XmlFieldIndex<TableField>* tableAndIndex(Table* table) override \
   { \
     table->m_first = m_fields; \
     table->m_count = N; \
-    return fieldIndex(); \
+    if (!XmlFieldIndex<TableField>::kept) return NULL; \
+    static const XmlFieldIndex<TableField> index(m_fields, N); \
+    return &index; \
   } \
   TableField m_fields[N]

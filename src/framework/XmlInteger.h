@@ -9,10 +9,10 @@
 #include "XmlAbstractType.h"
 #include "XmlSchema.h"
 
-class XmlInteger : public XmlAbstractType
+class XmlInteger : public XmlElementType
 {
 public:
-  bool isTheNextTag(XmlLiteParser* parser) override;
+  bool isTheNextTag(XmlLiteParser* parser) final;
 
   // Reads one element; on success the absolute value and the sign.
   bool parseXmlInteger(XmlLiteParser* parser, const XmlPath& tagPath, uint64_t* magnitude, bool* negative,
@@ -21,10 +21,9 @@ public:
   bool integerOfElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
                         uint64_t* magnitude, bool* negative, int64_t minimum, uint64_t maximum, bool generateErrors);
 
-  bool readsOneElement() const override { return true; }
-  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) override;
+  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) final;
   // Reading <integer> takes it; anything else is read to see whether it holds an integer.
-  bool probeReadsElement(const char* tag, size_t tagLength, bool isClosing) override;
+  bool probeReadsElement(const char* tag, size_t tagLength, bool isClosing) final;
 };
 
 template<typename IntType>
@@ -36,7 +35,7 @@ public:
   XmlIntegerOfWidth() : m_value(0) {}
   IntType value() const { return m_value; }
   void reset() override { XmlInteger::reset(); m_value = 0; }
-  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override
+  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) final
   {
     uint64_t magnitude;
     bool negative;
@@ -49,7 +48,7 @@ public:
     return true;
   }
   bool takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
-                   bool generateErrors) override
+                   bool generateErrors) final
   {
     uint64_t magnitude;
     bool negative;

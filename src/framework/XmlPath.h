@@ -40,16 +40,17 @@ public:
     : m_parent(&parent), m_kind(Element), m_key(NULL), m_keyLength(0), m_index(index), m_given(NULL), m_text(NULL)
   {
   }
-  // Most paths are never formatted: their text, when there is one, is on the heap.
+  // Most paths are never formatted: their text, when there is one, is on the
+  // heap, let go of out of line so that the test stays small enough to inline.
   ~XmlPath()
   {
-    if (m_text != NULL) delete m_text;
+    if (m_text != NULL) deleteText();
   }
   // The same parent, another key: a walk keeps one path for all its entries.
   void aim(Kind kind, const char* key, size_t keyLength)
   {
     if (m_text != NULL) {
-      delete m_text;
+      deleteText();
       m_text = NULL;
     }
     m_kind = kind;
@@ -60,10 +61,18 @@ public:
   XmlPath& operator=(const XmlPath&) = delete;
 
   // The text, formatted at the first call and kept.
-  const XString8& text() const;
+  const XString8& text() const
+  {
+    if (m_kind == Text) return *m_given;
+    if (m_text != NULL) return *m_text;
+    return formatText();
+  }
   const char* c_str() const { return text().c_str(); }
 
 private:
+  const XString8& formatText() const;
+  void deleteText() const;
+
   const XmlPath* m_parent;
   Kind m_kind;
   const char* m_key;

@@ -25,7 +25,7 @@ bool isOneOf(const char* text, size_t length, const char* const (&words)[N])
   return false;
 }
 
-class XmlBool : public XmlAbstractType
+class XmlBool : public XmlElementType
 {
   bool m_value;
 
@@ -35,16 +35,15 @@ public:
   const char* getDescription() override { return "boolean"; }
   void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value = false; }
-  bool isTheNextTag(XmlLiteParser* parser) override;
-  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override;
-  bool readsOneElement() const override { return true; }
-  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) override;
+  bool isTheNextTag(XmlLiteParser* parser) final;
+  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) final;
+  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) final;
   bool takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
-                   bool generateErrors) override;
-  bool probeReadsElement(const char* tag, size_t tagLength, bool isClosing) override;
+                   bool generateErrors) final;
+  bool probeReadsElement(const char* tag, size_t tagLength, bool isClosing) final;
 };
 
-class XmlString8 : public XmlAbstractType
+class XmlString8 : public XmlElementType
 {
 protected:
   bool m_canBeEmpty;
@@ -56,12 +55,13 @@ public:
   const char* getDescription() override { return "string"; }
   void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value.setEmpty(); }
-  bool isTheNextTag(XmlLiteParser* parser) override;
-  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override;
-  bool readsOneElement() const override { return true; }
-  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) override;
+  bool isTheNextTag(XmlLiteParser* parser) final;
+  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) final;
+  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) final;
   bool takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
-                   bool generateErrors) override;
+                   bool generateErrors) final;
+  // Its probe looks at the next tag, not at the element.
+  bool probeReadsElement(const char*, size_t, bool) final { return false; }
   bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
 };
 
@@ -85,7 +85,7 @@ public:
   bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
 };
 
-class XmlData : public XmlAbstractType
+class XmlData : public XmlElementType
 {
   XBuffer<unsigned char> m_value;
 
@@ -95,10 +95,11 @@ public:
   void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value.setSize(0); }
   bool setDataValue(const unsigned char* bytes, size_t length);
-  bool isTheNextTag(XmlLiteParser* parser) override;
-  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override;
-  bool readsOneElement() const override { return true; }
-  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) override;
+  bool isTheNextTag(XmlLiteParser* parser) final;
+  bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) final;
+  bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) final;
   bool takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element,
-                   bool generateErrors) override;
+                   bool generateErrors) final;
+  // Its probe looks at the next tag, not at the element.
+  bool probeReadsElement(const char*, size_t, bool) final { return false; }
 };

@@ -31,7 +31,7 @@ void XmlData::describeSchema(XmlSchemaNode* node)
   node->m_type = getDescription();
 }
 
-void XmlDict::describeSchema(XmlSchemaNode* node)
+void XmlDictBase::describeSchema(XmlSchemaNode* node)
 {
   node->m_kind = "dict";
   node->m_type = getDescription();

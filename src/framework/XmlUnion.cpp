@@ -13,11 +13,17 @@ bool XmlUnion::isTheNextTag(XmlLiteParser* parser)
 // would (the caller then probes). The first alternative's probe reads the
 // element too, so reading it here, with the cursor and the messages put
 // back where it fails, leaves nothing the probes would not leave.
+// The alternative of a table that isElementType said all are.
+static XmlElementType& elementType(XmlUnionField& field)
+{
+  return static_cast<XmlElementType&>(field.m_value);
+}
+
 bool XmlUnion::parseElementOnce(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors, Table table,
                                 bool* result)
 {
   for (XmlUnionField& field : table) {
-    if (!field.m_value.readsOneElement() || field.m_value.isDefined()) return false;
+    if (!field.m_value.isElementType() || field.m_value.isDefined()) return false;
   }
   XmlParserPosition start = parser->getPosition();
   size_t before = parser->messageCount();
@@ -25,7 +31,7 @@ bool XmlUnion::parseElementOnce(XmlLiteParser* parser, const XmlPath& tagPath, b
   size_t tagLength;
   bool isOpening, isClosing;
   if (!parser->peekNextTag(&tag, &tagLength, &isOpening, &isClosing) ||
-      !table.begin()->m_value.probeReadsElement(tag, tagLength, isClosing)) {
+      !elementType(*table.begin()).probeReadsElement(tag, tagLength, isClosing)) {
     parser->dropMessagesFrom(before);
     parser->restorePosition(start);
     return false;
@@ -40,7 +46,7 @@ bool XmlUnion::parseElementOnce(XmlLiteParser* parser, const XmlPath& tagPath, b
   }
   XmlParserPosition end = parser->getPosition();
   for (XmlUnionField& field : table) {
-    XmlAbstractType& alternative = field.m_value;
+    XmlElementType& alternative = elementType(field);
     if (!alternative.wouldTakeElement(parser, element)) continue;
     parser->restorePosition(end);
     if (!alternative.takeElement(parser, tagPath, element, generateErrors)) {

@@ -24,8 +24,6 @@ public:
     { "Length", m_Length },
     { "DropForAllOS", m_DropForAllOS },
   };
-
-  ~ACPI_DropTables_Class() override;
 };
 
 class SSDT_Generate_Class : public XmlDict
@@ -44,8 +42,6 @@ public:
     { "APLF", m_APLF },
     { "PluginType", m_PluginType },
   };
-
-  ~SSDT_Generate_Class() override;
 };
 
 class SSDT_Class : public XmlDict
@@ -58,8 +54,6 @@ public:
     XmlBool m_bool;
     SSDT_Generate_Class m_dict;
     XML_FIELDS(2) = { { m_bool }, { m_dict } };
-
-    ~Generate_Class() override;
   };
 
   Generate_Class m_Generate;
@@ -97,8 +91,6 @@ public:
     { "MaxMultiplier", m_MaxMultiplier },
     { "PluginType", m_PluginType },
   };
-
-  ~SSDT_Class() override;
 };
 
 // Keys are the device paths to rename, so any key text is accepted.
@@ -142,6 +134,4 @@ public:
     { "DisabledAML", m_DisabledAML },
     { "RenameDevices", m_RenameDevices },
   };
-
-  ~ACPI_Class() override;
 };

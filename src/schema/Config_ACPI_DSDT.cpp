@@ -2,14 +2,6 @@
 
 #include "XmlSchema.h"
 
-ACPI_DSDT_Patch_Class::~ACPI_DSDT_Patch_Class() {}
-
-ACPI_DSDT_Fixe::~ACPI_DSDT_Fixe() {}
-
-ACPI_DSDT_Fixes_Class::~ACPI_DSDT_Fixes_Class() {}
-
-DSDT_Class::~DSDT_Class() {}
-
 // A fix written under both of its names, or twice under one, keeps only the
 // value written last. These warnings and the value's own messages are always
 // recorded, whatever the caller asked.
@@ -52,7 +44,7 @@ XmlAbstractType* ACPI_DSDT_Fixes_Class::parseValueFromXmlLite(XmlLiteParser* par
 
 void ACPI_DSDT_Fixes_Class::reset()
 {
-  XmlDict::reset();
+  XmlEntryReadingDict::reset();
   for (ACPI_DSDT_Fixe& fixe : m_fixes) {
     fixe.m_plainNameValue.reset();
     fixe.m_suffixedNameValue.reset();

@@ -22,8 +22,6 @@ public:
     { "Replace", m_Replace },
     { "TgtBridge", m_TgtBridge },
   };
-
-  ~ACPI_DSDT_Patch_Class() override;
 };
 
 // One fix of Fixes. It may be written under its plain name or under its
@@ -42,10 +40,9 @@ public:
     : m_suffixedName(suffixedName), m_plainName(plainName), m_bit(bit)
   {
   }
-  ~ACPI_DSDT_Fixe() override;
 };
 
-class ACPI_DSDT_Fixes_Class : public XmlDict
+class ACPI_DSDT_Fixes_Class : public XmlEntryReadingDict
 {
 public:
   static constexpr size_t fixCount = 31;
@@ -85,12 +82,9 @@ public:
     { NULL, "FixMutex", 0x40000000 },
   };
 
-  ~ACPI_DSDT_Fixes_Class() override;
-
   XmlAbstractType* parseValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
                                          const XmlParserPosition& keyPos, const char* key, size_t keyLength,
                                          bool* found) override;
-  bool readsEntriesItself() const override { return true; }
   void reset() override;
   void describeSchema(XmlSchemaNode* node) override;
 };
@@ -119,6 +113,4 @@ public:
     { "ReuseFFFF", m_ReuseFFFF },
     { "SuspendOverride", m_SuspendOverride },
   };
-
-  ~DSDT_Class() override;
 };

@@ -21,8 +21,6 @@ public:
     { "key", m_key },
     { "value", m_value },
   };
-
-  ~Devices_Arbitrary_CustomProperties_Class() override;
 };
 
 class Devices_Arbitrary_Class : public XmlDict
@@ -37,8 +35,6 @@ public:
     { "Comment", m_Comment },
     { "CustomProperties", m_CustomProperties },
   };
-
-  ~Devices_Arbitrary_Class() override;
 };
 
 class Devices_AddProperties_Dict_Class : public XmlDict
@@ -55,8 +51,6 @@ public:
     { "Key", m_Key },
     { "Value", m_Value },
   };
-
-  ~Devices_AddProperties_Dict_Class() override;
 };
 
 class Devices_FakeID_Class : public XmlDict
@@ -81,8 +75,6 @@ public:
     { "XHCI", m_XHCI },
     { "IMEI", m_IMEI },
   };
-
-  ~Devices_FakeID_Class() override;
 };
 
 class Devices_Audio_Class : public XmlDict
@@ -100,8 +92,6 @@ public:
       { m_string },
     };
 
-    ~Inject_Class() override;
-
     bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
     void describeSchema(XmlSchemaNode* node) override;
   };
@@ -115,8 +105,6 @@ public:
     { "Inject", m_Inject },
     { "AFGLowPowerState", m_AFGLowPowerState },
   };
-
-  ~Devices_Audio_Class() override;
 };
 
 class Devices_USB_Class : public XmlDict
@@ -135,8 +123,6 @@ public:
     { "HighCurrent", m_HighCurrent },
     { "NameEH00", m_NameEH00 },
   };
-
-  ~Devices_USB_Class() override;
 };
 
 class Devices_Class : public XmlDict
@@ -153,8 +139,6 @@ public:
       { m_string },
       { m_dict },
     };
-
-    ~Properties_Class() override;
   };
 
   XmlBool m_Inject;
@@ -194,6 +178,4 @@ public:
     { "Audio", m_Audio },
     { "USB", m_USB },
   };
-
-  ~Devices_Class() override;
 };

@@ -9,7 +9,6 @@
 class Devices_Properties_Property_Dict_Class : public XmlFreeKeyDict<XmlKeyAndValue<XmlInt32OrData>>
 {
 public:
-  ~Devices_Properties_Property_Dict_Class() override;
 };
 
 // One device: its key, then its property dictionary. Both members get the
@@ -24,8 +23,6 @@ public:
     { m_properties },
   };
 
-  ~Devices_Properties_Dict_content_Class() override;
-
   const XString8& keyText() const { return m_key.value(); }
   const Devices_Properties_Property_Dict_Class& properties() const { return m_properties; }
 };
@@ -33,5 +30,4 @@ public:
 class Devices_Properties_Dict_Class : public XmlFreeKeyDict<Devices_Properties_Dict_content_Class>
 {
 public:
-  ~Devices_Properties_Dict_Class() override;
 };

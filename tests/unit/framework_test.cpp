@@ -545,25 +545,34 @@ TEST(XmlFreeKeyDictTest, ReadsEveryPairIntoOne)
 
 class NoFields : public XmlDict
 {
+public:
+  const XmlFieldIndex<TableField>* tableAndIndex(Table* table) override
+  {
+    table->m_first = NULL;
+    table->m_count = 0;
+    return NULL;
+  }
 };
 
 class NoAlternatives : public XmlUnion
 {
 public:
-  void getFields(XmlUnionField** fields, size_t* count) override
+  const XmlFieldIndex<TableField>* tableAndIndex(Table* table) override
   {
-    *fields = NULL;
-    *count = 0;
+    table->m_first = NULL;
+    table->m_count = 0;
+    return NULL;
   }
 };
 
 class NoMembers : public XmlComposite
 {
 public:
-  void getFields(XmlCompositeField** fields, size_t* count) override
+  const XmlFieldIndex<TableField>* tableAndIndex(Table* table) override
   {
-    *fields = NULL;
-    *count = 0;
+    table->m_first = NULL;
+    table->m_count = 0;
+    return NULL;
   }
 };
 

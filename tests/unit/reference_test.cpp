@@ -1,15 +1,23 @@
-// The fast paths of the reader and of the formatter against a plain version
-// of the same work, on random inputs: the reader's bulk scans and its tag
-// reading against single steps of the cursor, a look-ahead against a fresh
-// read, the formatter's copied runs against its byte-by-byte output.
+// The fast paths of the reader, the framework and the formatter against a
+// plain version of the same work, on random inputs: the reader's bulk scans
+// and its tag reading against single steps of the cursor, a look-ahead
+// against a fresh read, the dictionary's inline walk against the walk's
+// steps one after another, the union's read-once path against probing each
+// alternative, the formatter's copied runs against its byte-by-byte output.
 #include <gtest/gtest.h>
 #include <stdarg.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "XmlArray.h"
+#include "XmlDict.h"
+#include "XmlInteger.h"
 #include "XmlLiteParser.h"
+#include "XmlScalars.h"
+#include "XmlUnion.h"
 #include "printf_lite.h"
 #include "test_support.h"
 
@@ -438,6 +446,279 @@ TEST(ReaderReference, TagReadingAgreesWithSingleSteps)
       if (t.plain.getchar() == 0 || t.plain.m_xmlParsingError) break;
     }
   }
+}
+
+// A string whose check reports with the entry's path and line: the walk's
+// validation of an entry shows in the messages.
+class CheckedString : public XmlString8
+{
+public:
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
+  {
+    if (strcmp(value().c_str(), "bad") != 0) return true;
+    return parser->addWarning<MessageId::WasAlreadyDefined>(generateErrors, tagPath.c_str(), keyPos.line);
+  }
+};
+
+class Leaf : public XmlDict
+{
+public:
+  XmlBool m_A;
+  CheckedString m_Name;
+  XML_FIELDS(2) = { { "A", m_A }, { "Name", m_Name } };
+};
+
+class Inner : public XmlDict
+{
+public:
+  XmlBool m_B;
+  CheckedString m_S;
+  XmlUInt8 m_Int;
+  Leaf m_Leaf;
+  XML_FIELDS(4) = { { "B", m_B }, { "S", m_S }, { "Int", m_Int }, { "Leaf", m_Leaf } };
+};
+
+// Names that differ only in case, a name that is a prefix of another, and
+// names of one length with the same first and last bytes share buckets.
+class Outer : public XmlDict
+{
+public:
+  XmlBool m_B;
+  XmlBool m_b2;
+  CheckedString m_S;
+  CheckedString m_Sx;
+  XmlUInt8 m_Int;
+  XmlData m_D;
+  XmlInt64OrBool m_U;
+  XmlArray<XmlString8> m_L;
+  Inner m_Inner;
+  Inner m_Ixxr;
+  XML_FIELDS(10) = {
+    { "B", m_B }, { "b", m_b2 }, { "S", m_S }, { "Sx", m_Sx }, { "Int", m_Int },
+    { "D", m_D }, { "U", m_U }, { "L", m_L }, { "Inner", m_Inner }, { "Ixxr", m_Ixxr },
+  };
+};
+
+// The dictionaries of a tree, so that the plain walk reads them itself.
+using DictsOf = std::map<const XmlAbstractType*, XmlDict*>;
+
+bool keyIsName(const char* key, size_t keyLength, const char* name)
+{
+  if (keyLength != strlen(name)) return false;
+  for (size_t i = 0; i < keyLength; ++i) {
+    char k = key[i], c = name[i];
+    if (k >= 'A' && k <= 'Z') k = (char)(k + 32);
+    if (c >= 'A' && c <= 'Z') c = (char)(c + 32);
+    if (k != c) return false;
+  }
+  return true;
+}
+
+// The walk as its steps read: the key, a fresh path, the first name of the
+// table equal but for case, the value read (a dictionary by this same walk),
+// the unknown key reported and skipped, the entry validated with its path.
+bool plainWalk(XmlDict& dict, const DictsOf& dicts, XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
+{
+  if (dict.isDefined()) {
+    parser->addWarning<MessageId::AlreadyDefined>(true, tagPath.c_str(), parser->line());
+    dict.reset();
+  }
+  if (!parser->consumeOpeningTag("dict", generateErrors)) return false;
+  dict.setDefined();
+  XmlDict::Table table;
+  dict.tableAndIndex(&table);
+  while (!parser->nextTagIsClosingTag("dict")) {
+    XmlParserPosition pos = parser->getPosition();
+    const char* key = NULL;
+    size_t keyLength = 0;
+    XmlAbstractType* value = NULL;
+    XmlParserPosition keyPos;
+    if (parser->getKeyTagValue(&key, &keyLength, &keyPos, true)) {
+      XmlPath valuePath(tagPath, XmlPath::DictValue, key, keyLength);
+      for (XmlDictField& field : table) {
+        if (keyIsName(key, keyLength, field.m_name)) {
+          value = &field.m_value;
+          break;
+        }
+      }
+      if (value != NULL) {
+        if (value->isDefined()) {
+          parser->addWarning<MessageId::KeyPreviouslyDefined>(generateErrors, valuePath.c_str(), keyPos.line);
+          value->reset();
+        }
+        auto inner = dicts.find(value);
+        if (inner != dicts.end()) plainWalk(*inner->second, dicts, parser, valuePath, generateErrors);
+        else value->parseFromXmlLite(parser, valuePath, generateErrors);
+      } else {
+        if (keyLength > 0 && key[0] != '#') {
+          parser->addWarning<MessageId::UnknownKey>(generateErrors, tagPath.c_str(), (int)keyLength, key, keyPos.line);
+        }
+        parser->skipNextTag();
+      }
+    }
+    if (parser->m_xmlParsingError) return false;
+    if (parser->current() == pos.p) return false;
+    if (value == NULL || !value->isDefined()) continue;
+    XmlPath entryPath(tagPath, XmlPath::DictEntry, key, keyLength);
+    if (!value->validate(parser, entryPath, pos, generateErrors)) value->reset();
+  }
+  return parser->consumeClosingTag("dict");
+}
+
+// Which values of a tree are defined, depth first in table order.
+std::string definedOf(XmlDict& dict, const DictsOf& dicts)
+{
+  std::string defined = dict.isDefined() ? "D(" : "U(";
+  XmlDict::Table table;
+  dict.tableAndIndex(&table);
+  for (XmlDictField& field : table) {
+    auto inner = dicts.find(&field.m_value);
+    defined += inner != dicts.end() ? definedOf(*inner->second, dicts) : field.m_value.isDefined() ? "d" : "u";
+  }
+  return defined + ")";
+}
+
+DictsOf dictsOf(Outer& outer)
+{
+  return { { &outer, &outer }, { &outer.m_Inner, &outer.m_Inner }, { &outer.m_Ixxr, &outer.m_Ixxr },
+           { &outer.m_Inner.m_Leaf, &outer.m_Inner.m_Leaf }, { &outer.m_Ixxr.m_Leaf, &outer.m_Ixxr.m_Leaf } };
+}
+
+std::string randomEntries(std::mt19937& rng, int depth);
+
+std::string randomValue(std::mt19937& rng, int depth)
+{
+  static const char* const values[] = {
+    "<true/>", "<false/>", "<string>x</string>", "<string>bad</string>", "<string>yes</string>", "<string></string>",
+    "<integer>7</integer>", "<integer>300</integer>", "<integer>-0</integer>", "<data>AAAA</data>", "<data>x</data>",
+    "<array><string>a</string><string></string></array>", "<array/>", "<dict/>", "<x/>", "<TRUE/>", "<true>t</true>",
+    "<string>a</strin>", "<", "</dict>", "text", "<key>K</key>", "<integer>1</integer >", "" };
+  if (depth < 3 && rng() % 4 == 0) return "<dict>" + randomEntries(rng, depth + 1) + "</dict>";
+  return values[rng() % (sizeof values / sizeof *values)];
+}
+
+std::string randomEntries(std::mt19937& rng, int depth)
+{
+  static const char* const keys[] = { "B", "b", "S", "s", "Sx", "Int", "INT", "D", "U", "L", "Inner", "inner", "Ixxr",
+                                      "Leaf", "A", "Name", "Unknown", "#comment", "", "Bx", "In" };
+  static const char* const gaps[] = { "", "\n", "\n\t", " " };
+  std::string text;
+  for (size_t n = rng() % 6; n > 0; --n) {
+    text += gaps[rng() % 4];
+    if (rng() % 25 == 0) text += "<key>";
+    else text += std::string("<key>") + keys[rng() % (sizeof keys / sizeof *keys)] + "</key>";
+    text += gaps[rng() % 4] + randomValue(rng, depth);
+  }
+  return text + gaps[rng() % 4];
+}
+
+TEST(FrameworkReference, InlineDictionaryWalkAgreesWithItsSteps)
+{
+  std::mt19937 rng(2412);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text = "<dict>" + randomEntries(rng, 0) + (rng() % 10 == 0 ? "" : "</dict>");
+    bool generateErrors = rng() % 4 != 0;
+    // Read twice in a row half the time: the second read finds the values defined.
+    int reads = rng() % 2 + 1;
+    SCOPED_TRACE("round " + std::to_string(round) + ", generateErrors " + std::to_string(generateErrors) + ", reads " +
+                 std::to_string(reads) + ": '" + text + "'");
+    Outer fast, plain;
+    DictsOf fastDicts = dictsOf(fast), plainDicts = dictsOf(plain);
+    Twins t(text, 0);
+    XString8 root = S8Printf("/R");
+    for (int read = 0; read < reads; ++read) {
+      t.fast.restorePosition({ t.fast.buffer(), 1, 1 });
+      t.plain.restorePosition({ t.plain.buffer(), 1, 1 });
+      t.fast.m_xmlParsingError = t.plain.m_xmlParsingError = false;
+      bool fastResult = fast.parseFromXmlLite(&t.fast, root, generateErrors);
+      bool plainResult = plainWalk(plain, plainDicts, &t.plain, root, generateErrors);
+      ASSERT_EQ(fastResult, plainResult);
+      ASSERT_EQ(messagesOf(t.fast), messagesOf(t.plain));
+      ASSERT_EQ(cursorOf(t.fast), t.plainCursor());
+      ASSERT_EQ(definedOf(fast, fastDicts), definedOf(plain, plainDicts));
+    }
+  }
+}
+
+// The union's reading as it reads without its read-once path: each
+// alternative's probe in turn, and the first that recognises the element
+// reads it.
+bool plainUnionRead(XmlUnion& u, XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
+{
+  int32_t line = parser->line();
+  XmlUnion::Table table;
+  u.tableAndIndex(&table);
+  for (XmlUnionField& field : table) {
+    if (!field.m_value.isTheNextTag(parser)) continue;
+    if (!field.m_value.parseFromXmlLite(parser, tagPath, generateErrors)) return false;
+    u.setDefined();
+    return true;
+  }
+  return parser->addError<MessageId::ExpectingType>(generateErrors, u.getDescription(), tagPath.c_str(), line);
+}
+
+std::string unionElement(std::mt19937& rng)
+{
+  static const char* const elements[] = {
+    "<integer>12</integer>", "<integer>-0</integer>", "<integer>0x1F</integer>", "<integer>0x</integer>",
+    "<integer>99999999999999999999</integer>", "<integer>-9223372036854775809</integer>", "<integer>abc</integer>",
+    "<integer></integer>", "<integer>3000000000</integer>", "<string>12</string>", "<string>-3</string>",
+    "<string>0x10</string>", "<string>true</string>", "<string>No</string>", "<string>hello</string>",
+    "<string></string>", "<true/>", "<false/>", "<TRUE/>", "<true>x</true>", "<false></false>", "<data>AAAA</data>",
+    "<data></data>", "<data>x</data>", "<dict/>", "<key>a</key>", "<array/>", "<string>a</strin>", "<integer>1",
+    "<", "</string>", "<string>a", "", "text", "<string>a</string>x", "<integer>1</integer>\n<true/>",
+    // Elements over several lines: messages name the line the element starts on.
+    "<integer>\n1x\n</integer>", "<string>\nmaybe\n</string>", "<true>\nx</true>", "<data>\nAA==\n</data>" };
+  static const char* const gaps[] = { "", "\n", "  ", "\n\n\t" };
+  return gaps[rng() % 4] + std::string(elements[rng() % (sizeof elements / sizeof *elements)]);
+}
+
+template<class U>
+void unionsAgree(std::mt19937& rng, const char* name)
+{
+  for (int round = 0; round < 1500; ++round) {
+    std::string text = unionElement(rng);
+    if (rng() % 3 == 0) text += unionElement(rng);
+    bool generateErrors = rng() % 3 != 0;
+    int reads = rng() % 3 == 0 ? 2 : 1;
+    SCOPED_TRACE(std::string(name) + " round " + std::to_string(round) + ", generateErrors " +
+                 std::to_string(generateErrors) + ", reads " + std::to_string(reads) + ": '" + text + "'");
+    U fast, plain;
+    Twins t(text, 0);
+    XString8 path = S8Printf("/U");
+    for (int read = 0; read < reads; ++read) {
+      // A second read starts where the first stopped, after the reset a
+      // dictionary gives a value it reads again.
+      if (read > 0) {
+        fast.reset();
+        plain.reset();
+      }
+      bool fastResult = fast.parseFromXmlLite(&t.fast, path, generateErrors);
+      bool plainResult = plainUnionRead(plain, &t.plain, path, generateErrors);
+      ASSERT_EQ(fastResult, plainResult);
+      ASSERT_EQ(messagesOf(t.fast), messagesOf(t.plain));
+      ASSERT_EQ(cursorOf(t.fast), t.plainCursor());
+      ASSERT_EQ(t.fast.m_xmlParsingError, t.plain.m_xmlParsingError);
+      XmlUnion::Table fastTable, plainTable;
+      fast.tableAndIndex(&fastTable);
+      plain.tableAndIndex(&plainTable);
+      ASSERT_EQ(fast.isDefined(), plain.isDefined());
+      for (size_t i = 0; i < fastTable.m_count; ++i) {
+        ASSERT_EQ(fastTable.m_first[i].m_value.isDefined(), plainTable.m_first[i].m_value.isDefined()) << "alternative " << i;
+      }
+    }
+  }
+}
+
+TEST(FrameworkReference, UnionReadOnceAgreesWithProbingEachAlternative)
+{
+  std::mt19937 rng(2512);
+  unionsAgree<XmlInt64OrBool>(rng, "XmlInt64OrBool");
+  unionsAgree<XmlInt64OrString>(rng, "XmlInt64OrString");
+  unionsAgree<XmlInt32OrData>(rng, "XmlInt32OrData");
+  unionsAgree<XmlInt32OrBoolOrData>(rng, "XmlInt32OrBoolOrData");
+  unionsAgree<XmlBoolOrString>(rng, "XmlBoolOrString");
+  unionsAgree<XmlBoolOrStringOrData>(rng, "XmlBoolOrStringOrData");
 }
 
 struct Chunks
