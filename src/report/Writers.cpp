@@ -4,6 +4,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "AsciiCase.h"
 #include "Report.h"
 
 // "%s: %s\n" for one finding, appended.
@@ -247,7 +248,7 @@ static void sarifLocation(const std::string& uri, const Finding* finding, std::s
 static std::string hintSentence(const std::string& hint)
 {
   std::string sentence = hint;
-  if (sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = (char)(sentence[0] - 32);
+  sentence[0] = asciiUpper(sentence[0]);
   char last = sentence.back();
   if (last != '.' && last != '?' && last != '!') sentence += '.';
   return sentence;
