@@ -161,7 +161,8 @@ public:
   template <size_t N> bool nextTagIsOpeningTag(const char (&tag)[N]) { return nextTagIs(tag, true); }
   template <size_t N> bool nextTagIsClosingTag(const char (&tag)[N]) { return nextTagIs(tag, false); }
   // nextTagIsClosingTag("dict") for a dictionary's walk, which asks before
-  // every key: a key, the usual answer, is told by its first five bytes.
+  // every key: a key, the usual answer, is told by its first five bytes
+  // (compared one by one, so that none is read past the text's NUL).
   bool nextTagIsDictEnd()
   {
     const char* p = m_current;
