@@ -1,3 +1,5 @@
+// The reader's start and end: the text copied or taken over, the prologue
+// skipped; the reading itself is in the files the header names.
 #include "XmlLiteParser.h"
 
 #include <stdlib.h>
