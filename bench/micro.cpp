@@ -120,7 +120,7 @@ void BM_LookAheadThenRead(benchmark::State& state)
   XmlParserPosition pos;
   for (auto _ : state) {
     p.rewind();
-    benchmark::DoNotOptimize(p.parser.nextTagIsClosingTag("dict"));
+    benchmark::DoNotOptimize(p.parser.nextTagIsDictEnd());
     benchmark::DoNotOptimize(p.parser.getKeyTagValue(&text, &length, &pos, true));
   }
 }

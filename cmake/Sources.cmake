@@ -15,8 +15,14 @@ set(ORDALINT_FOUNDATION_SOURCES
   src/foundation/unicode_conversions.cpp)
 
 set(ORDALINT_READER_SOURCES
+  src/reader/NameComparison.cpp
+  src/reader/XmlCursor.cpp
+  src/reader/XmlKeyTag.cpp
   src/reader/XmlLiteParser.cpp
   src/reader/XmlMessages.cpp
+  src/reader/XmlNextTag.cpp
+  src/reader/XmlSimpleTag.cpp
+  src/reader/XmlSkip.cpp
   src/reader/b64cdecode.cpp
   src/reader/xml.cpp)
 

@@ -1,5 +1,6 @@
 #include "XString.h"
 
+#include "AsciiCase.h"
 #include "printf_lite.h"
 
 const XString8 NullXString8;
@@ -187,7 +188,7 @@ XStringW SWPrintf(const char* format, ...)
 
 static inline char32_t fold(char32_t c, bool ignoreCase)
 {
-  return (ignoreCase && c >= 'A' && c <= 'Z') ? c + 32 : c;
+  return ignoreCase ? asciiLower(c) : c;
 }
 
 int XStringAbstract__compare(const char* a, const char* b, bool ignoreCase)

@@ -111,7 +111,7 @@ __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParse
   Table table = {NULL, 0};
   const XmlFieldIndex<XmlDictField>* index = inlineEntries ? tableAndIndex(&table) : NULL;
   XmlPath path(tagPath, XmlPath::DictValue, NULL, 0);
-  while (!parser->nextTagIsClosingTag("dict")) {
+  while (!parser->nextTagIsDictEnd()) {
     XmlParserPosition pos = parser->getPosition();
     const char* key = NULL;
     size_t keyLength = 0;

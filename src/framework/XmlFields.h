@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "AsciiCase.h"
 #include "XmlAbstractType.h"
 
 // One entry: a dictionary's key with the member that reads its value, or an
@@ -80,14 +81,7 @@ public:
   static bool keyIsName(const char* key, size_t keyLength, const char* name, size_t nameLength)
   {
     if (keyLength != nameLength) return false;
-    if (bytesEqual(key, name, keyLength)) return true;
-    for (size_t i = 0; i < keyLength; ++i) {
-      unsigned char k = (unsigned char)key[i], c = (unsigned char)name[i];
-      if (k >= 'A' && k <= 'Z') k = (unsigned char)(k + 32);
-      if (c >= 'A' && c <= 'Z') c = (unsigned char)(c + 32);
-      if (k != c) return false;
-    }
-    return true;
+    return bytesEqual(key, name, keyLength) || asciiEqualIgnoringCase(key, name, keyLength);
   }
 
 private:

@@ -1,130 +1,28 @@
-// Byte-level cursor over one property-list text, with line and column kept up
-// to date on every step, the tag-level reading operations, and the list of
-// diagnostics that the whole validator adds to.
+// The reader of one property-list text: the cursor, the tag-level reading
+// operations, and the list of messages that the whole validator adds to.
+// The reading operations live in a file each (XmlNextTag, XmlSimpleTag,
+// XmlSkip, XmlKeyTag), the messages in XmlMessages.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
 
-#include <new>
-
+#include "NameComparison.h"
+#include "XmlCursor.h"
+#include "XmlMessageList.h"
 #include "XmlMessages.h"
+#include "XmlNameBytes.h"
 #include "XString.h"
 #include "XObjArray.h"
 
-struct XmlParserPosition
-{
-  const char* p;
-  int32_t line;
-  int32_t col;
-};
-
-class XmlParserMessage
-{
-  char* m_text;      // from malloc, NUL-terminated; NULL for an empty text
-  uint32_t m_length; // bytes before the NUL
-
-public:
-  uint8_t type;      // 1 error, 0 warning
-  uint8_t hasPlaces; // the text's block holds its places after the NUL (XmlMessagePlaces)
-  uint16_t form;     // the MessageId of its row
-
-  // The text is kept byte for byte: a message quoting a byte of the file that
-  // is not valid UTF-8 must not be cut short there.
-  XmlParserMessage(MessageId id, const XString8& m);
-  // A formatted text is taken as it is: the same bytes, without a copy.
-  XmlParserMessage(MessageId id, XString8&& m);
-  // Takes block (from malloc): the text, its NUL and its places.
-  XmlParserMessage(MessageId id, char* block, uint32_t length);
-  XmlParserMessage(const XmlParserMessage&) = delete;
-  XmlParserMessage& operator=(const XmlParserMessage&) = delete;
-  ~XmlParserMessage() { free(m_text); }
-
-  const char* text() const { return m_text != NULL ? m_text : ""; }
-  uint32_t length() const { return m_length; }
-  // The places recorded after the text; NULL when none were.
-  char* places() const { return hasPlaces && m_text != NULL ? m_text + m_length + 1 : NULL; }
-  // Hands the text over (from malloc, with its NUL, length bytes before it,
-  // and its places when it has them); the message is left empty.
-  char* takeText(size_t* length);
-};
-
-// The parser's messages, held by value in one block that grows by doubling:
-// a message costs its text and one entry, not an object and a pointer to it
-// as well. Entries move with the block; a message points at nothing inside
-// itself.
-class XmlParserMessageList
-{
-public:
-  XmlParserMessageList() : m_data(NULL), m_size(0), m_capacity(0) {}
-  XmlParserMessageList(const XmlParserMessageList&) = delete;
-  XmlParserMessageList& operator=(const XmlParserMessageList&) = delete;
-  ~XmlParserMessageList()
-  {
-    setEmpty();
-    free(m_data);
-  }
-
-  size_t size() const { return m_size; }
-  XmlParserMessage& operator[](size_t i) { return m_data[i]; }
-  const XmlParserMessage& operator[](size_t i) const { return m_data[i]; }
-
-  void add(MessageId id, XString8&& text)
-  {
-    makeRoom();
-    new (&m_data[m_size]) XmlParserMessage(id, static_cast<XString8&&>(text));
-    ++m_size;
-  }
-  void add(MessageId id, char* block, uint32_t length)
-  {
-    makeRoom();
-    new (&m_data[m_size]) XmlParserMessage(id, block, length);
-    ++m_size;
-  }
-  // Drops the messages from index n on.
-  void truncate(size_t n)
-  {
-    for (size_t i = n; i < m_size; ++i) m_data[i].~XmlParserMessage();
-    if (n < m_size) m_size = n;
-  }
-  void setEmpty() { truncate(0); }
-
-private:
-  XmlParserMessage* m_data;
-  size_t m_size;
-  size_t m_capacity;
-
-  void makeRoom()
-  {
-    if (m_size < m_capacity) return;
-    grow();
-  }
-  void grow();
-};
-
-bool strnnIsEqual(const char* s1, size_t s1len, const char* s2, size_t s2len);
-bool strnIsEqualLoop(const char* s, size_t slen, const char* name);
-// Most names compared are literals: their length is known where the call is
-// inlined, and the comparison is one length test and a fixed-size compare.
-inline bool strnIsEqual(const char* s, size_t slen, const char* name)
-{
-  if (__builtin_constant_p(__builtin_strlen(name))) {
-    size_t n = __builtin_strlen(name);
-    return slen == n && memcmp(s, name, n) == 0;
-  }
-  return strnIsEqualLoop(s, slen, name);
-}
-bool strnnIsEqualIC(const char* s1, size_t s1len, const char* s2, size_t s2len);
-bool strnIsEqualIC(const char* s, size_t slen, const char* name);
-
-class XmlLiteParser
+class XmlLiteParser : public XmlCursor
 {
 public:
   XmlParserMessageList m_messages;
   bool m_xmlParsingError;
 
-  XmlLiteParser() : m_xmlParsingError(false), m_buffer(NULL), m_bufferEnd(NULL), m_current(NULL), m_line(1), m_column(1) {}
+  XmlLiteParser() : m_xmlParsingError(false) {}
   XmlLiteParser(const XmlLiteParser&) = delete;
   XmlLiteParser& operator=(const XmlLiteParser&) = delete;
   ~XmlLiteParser();
@@ -148,63 +46,6 @@ public:
     m_messages.truncate(count);
     if (m_pendingCount > 0) dropPendingFrom(count);
   }
-
-  // The text (NUL at bufferEnd()) and the cursor, read-only: the cursor moves
-  // by the reading operations and restorePosition only.
-  // Lets the text go once nothing reads it any more; the cursor goes with it.
-  void releaseText();
-  const char* buffer() const { return m_buffer; }
-  const char* bufferEnd() const { return m_bufferEnd; }
-  const char* current() const { return m_current; }
-  int32_t line() const { return m_line; }
-  int32_t column() const { return m_column; }
-
-  XmlParserPosition getPosition() const { XmlParserPosition pos = { m_current, m_line, m_column }; return pos; }
-  // Back (or forward) to a position taken from this parser.
-  void restorePosition(const XmlParserPosition& pos) { m_current = pos.p; m_line = pos.line; m_column = pos.col; }
-  char getchar() const { return *m_current; }
-
-  // Forward moves never pass the terminating NUL.
-  char moveForward()
-  {
-    char c = *m_current;
-    if (c == 0) return 0;
-    if (c == '\n') { ++m_line; m_column = 1; }
-    else ++m_column;
-    return *++m_current;
-  }
-  char moveForward(int count);
-  char moveForwardUntilSignificant()
-  {
-    // Indentation runs are long: the column is worked out once at the end.
-    const char* p = m_current;
-    // Most runs are one line feed and tabs up to the next tag.
-    if (*p == '\n') {
-      const char* q = skipTabs(p + 1, m_bufferEnd);
-      if ((unsigned char)*q > ' ') {
-        ++m_line;
-        m_column = (int32_t)(q - p);
-        m_current = q;
-        return *q;
-      }
-    }
-    const char* lineStart = NULL;
-    int32_t lines = 0;
-    for (;; ++p) {
-      unsigned char c = (unsigned char)*p;
-      // Bits 9, 10, 13 and 32: tab, line feed, carriage return, space.
-      if (c > ' ' || ((0x100002600ull >> c) & 1) == 0) break;
-      if (c == '\n') { ++lines; lineStart = p + 1; }
-    }
-    advanceTo(p, lines, lineStart);
-    return *p;
-  }
-  char moveForwardUntil(char c);
-  char moveForwardPastNext(char c);
-
-  char moveBackward();
-  char moveBackwardUntil(char c);
-  char moveBackwardUntilSignificant();
 
   void skipHeader();
 
@@ -319,6 +160,15 @@ public:
   // (its message recorded, the cursor left where the reader stopped).
   template <size_t N> bool nextTagIsOpeningTag(const char (&tag)[N]) { return nextTagIs(tag, true); }
   template <size_t N> bool nextTagIsClosingTag(const char (&tag)[N]) { return nextTagIs(tag, false); }
+  // nextTagIsClosingTag("dict") for a dictionary's walk, which asks before
+  // every key: a key, the usual answer, is told by its first five bytes
+  // (compared one by one, so that none is read past the text's NUL).
+  bool nextTagIsDictEnd()
+  {
+    const char* p = m_current;
+    if (p[0] == '<' && p[1] == 'k' && p[2] == 'e' && p[3] == 'y' && p[4] == '>') return false;
+    return nextTagIs("dict", false);
+  }
 
 private:
   template <size_t N> bool consumeTag(const char (&tag)[N], bool opening, bool generateErrors)
@@ -333,71 +183,13 @@ private:
   }
   template <size_t N> bool nextTagIs(const char (&tag)[N], bool opening)
   {
-    const char* p = m_current;
-    // A dictionary asks for its end before every key.
-    if (!opening && p[0] == '<' && p[1] == 'k' && p[2] == 'e' && p[3] == 'y' && p[4] == '>') return false;
     const char* name;
     const char* end;
-    switch (scanTag(p, &name, &end)) {
+    switch (scanTag(m_current, &name, &end)) {
     case ScannedOpening: return opening && isNamed(name, (size_t)(end - name), tag);
     case ScannedClosing: return !opening && isNamed(name, (size_t)(end - name), tag);
     default: return peekedTagIs(tag, N - 1, opening);
     }
-  }
-
-  char* m_buffer;
-  char* m_bufferEnd;
-  const char* m_current;
-  int32_t m_line;
-  int32_t m_column;
-
-  // The first byte from q on that is not a tab; end is the text's NUL.
-  // Indentation is read eight bytes at a time while they lie in the text.
-  static const char* skipTabs(const char* q, const char* end)
-  {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    for (; end - q >= 8; q += 8) {
-      uint64_t w;
-      memcpy(&w, q, 8);
-      uint64_t other = w ^ 0x0909090909090909ull;
-      if (other != 0) return q + (__builtin_ctzll(other) >> 3);
-    }
-#else
-    (void)end;
-#endif
-    while (*q == '\t') ++q;
-    return q;
-  }
-  // Moves the cursor forward to p over bytes that held `lines` line feeds,
-  // the last of them ending just before lineStart.
-  void advanceTo(const char* p, int32_t lines, const char* lineStart)
-  {
-    if (lines > 0) {
-      m_line += lines;
-      m_column = (int32_t)(p - lineStart) + 1;
-    } else {
-      m_column += (int32_t)(p - m_current);
-    }
-    m_current = p;
-  }
-
-  // Moves the cursor on its line to after, then over the white space that
-  // follows, as moveForwardUntilSignificant does. The common run, a line
-  // feed and tabs up to a tag, writes the cursor once.
-  void advancePastSpace(const char* after)
-  {
-    if (*after == '\n') {
-      const char* q = skipTabs(after + 1, m_bufferEnd);
-      if ((unsigned char)*q > ' ') {
-        ++m_line;
-        m_column = (int32_t)(q - after);
-        m_current = q;
-        return;
-      }
-    }
-    m_column += (int32_t)(after - m_current);
-    m_current = after;
-    moveForwardUntilSignificant();
   }
 
   template <size_t N> static bool isNamed(const char* name, size_t length, const char (&tag)[N])
@@ -462,17 +254,6 @@ private:
   }
   bool textAfterClosingTag(char c, const char* tag, size_t tagLength);
 };
-
-// Letters and digits, by table: tag names are scanned on every tag.
-struct XmlNameByteTable
-{
-  bool is[256];
-  constexpr XmlNameByteTable() : is()
-  {
-    for (int c = 0; c < 256; ++c) is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  }
-};
-inline constexpr XmlNameByteTable xmlNameBytes{};
 
 inline XmlLiteParser::TagScan XmlLiteParser::scanTag(const char* p, const char** name, const char** end)
 {

@@ -11,14 +11,13 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "AsciiCase.h"
 #include "SchemaDescription.h"
-
-static unsigned char foldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? (unsigned char)(c + 32) : c; }
 
 static std::string folded(const char* text, size_t length)
 {
   std::string out(text, length);
-  for (char& c : out) c = (char)foldAscii((unsigned char)c);
+  for (char& c : out) c = asciiLower(c);
   return out;
 }
 

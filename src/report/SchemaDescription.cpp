@@ -5,6 +5,7 @@
 
 #include <unordered_map>
 
+#include "AsciiCase.h"
 #include "ConfigPlist.h"
 #include "Report.h"
 
@@ -26,15 +27,7 @@ const XmlSchemaNode& configSchema()
 
 static bool equalsIgnoringAsciiCase(const char* a, size_t aLength, const char* b)
 {
-  size_t bLength = strlen(b);
-  if (aLength != bLength) return false;
-  for (size_t i = 0; i < aLength; ++i) {
-    unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
-    if (x >= 'A' && x <= 'Z') x = (unsigned char)(x + 32);
-    if (y >= 'A' && y <= 'Z') y = (unsigned char)(y + 32);
-    if (x != y) return false;
-  }
-  return true;
+  return aLength == strlen(b) && asciiEqualIgnoringCase(a, b, aLength);
 }
 
 static const XmlSchemaNode* dictOf(const XmlSchemaNode* node)
@@ -129,8 +122,7 @@ static void walk(const XmlSchemaNode& node, std::string& path, const char* keyNa
 static std::string foldedName(const std::string& name)
 {
   std::string folded = name;
-  for (char& c : folded)
-    if (c >= 'A' && c <= 'Z') c = (char)(c + 32);
+  for (char& c : folded) c = asciiLower(c);
   return folded;
 }
 

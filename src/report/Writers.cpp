@@ -5,6 +5,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "AsciiCase.h"
 #include "Report.h"
 
 // One finding as ordalint prints it, "%s: %s\n" with "Error" or "Warning" and
@@ -365,7 +366,7 @@ static void sarifLocation(const std::string& uri, const Report* report, const Fi
 static std::string hintSentence(const std::string& hint)
 {
   std::string sentence = hint;
-  if (sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = (char)(sentence[0] - 32);
+  sentence[0] = asciiUpper(sentence[0]);
   char last = sentence.back();
   if (last != '.' && last != '?' && last != '!') sentence += '.';
   return sentence;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string.h>
 #include <string>
 
+#include "AsciiCase.h"
 #include "XBuffer.h"
 #include "XObjArray.h"
 #include "XString.h"
@@ -182,6 +184,26 @@ TEST(XStringCompareTest, Table)
   EXPECT_EQ(XStringAbstract__ncompare("abc", "abd", 3, false), -1);
   EXPECT_EQ(XStringAbstract__ncompare("x", "y", 0, false), 0);
   EXPECT_EQ(XStringAbstract__ncompare("AbC", "abc", 3, true), 0);
+}
+
+// The program's one case fold: A-Z and a-z only, so that the bytes next to
+// the letters and those of other scripts stay apart whatever the locale.
+TEST(AsciiCaseTest, OnlyLettersFold)
+{
+  struct Case { const char* a; const char* b; bool equal; };
+  const Case cases[] = {
+    { "XhciPortLimit", "xhciportlimit", true }, { "AZ", "az", true },  { "az", "AZ", true },
+    { "@[`{", "`{@[", false },                   { "[", "{", false },  { "@", "`", false },
+    { "\xC3\x89", "\xC3\xA9", false },           { "\xC9", "\xE9", false }, { "a1_", "A1_", true },
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(asciiEqualIgnoringCase(c.a, c.b, strlen(c.a)), c.equal) << c.a << " / " << c.b;
+  }
+  EXPECT_EQ(asciiLower('Q'), 'q');
+  EXPECT_EQ(asciiUpper('q'), 'Q');
+  EXPECT_EQ(asciiLower((char)0xC9), (char)0xC9);
+  EXPECT_EQ(asciiLower(U'\u00C9'), U'\u00C9');
+  EXPECT_EQ(asciiLower(U'Z'), U'z');
 }
 
 TEST(XStringIndexOfTest, Table)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "XmlLiteParser.h"
+#include "XmlTagWords.h"
 #include "test_support.h"
 
 namespace {
@@ -295,6 +296,27 @@ TEST(XmlLiteParserTags, LookAheadRestoresOrReportsEvenWhenProbing)
   Parser bad("stray");
   EXPECT_FALSE(bad.p.nextTagIsOpeningTag("key"));
   EXPECT_TRUE(bad.p.m_xmlParsingError);
+}
+
+// The words the readers compare tags by: as they were written by hand, and
+// as loadWord reads the tag's bytes from a text on this machine.
+TEST(XmlLiteParserTags, TagWordsAreTheTagsBytes)
+{
+  static_assert(tagWord("<key>") == 0x3e79656b3cull && tagMask("<key>") == 0xffffffffffull, "");
+  static_assert(tagWord("</key>") == 0x3e79656b2f3cull && tagMask("</key>") == 0xffffffffffffull, "");
+  static_assert(tagWord("<string>") == 0x3e676e697274733cull && tagMask("<string>") == ~0ull, "");
+  static_assert(tagWord("<data>") == 0x3e617461643cull && tagMask("<data>") == 0xffffffffffffull, "");
+  static_assert(tagWord("<integer") == 0x72656765746e693cull, "");
+  static_assert(tagWord("<false/>") == 0x3e2f65736c61663cull, "");
+  static_assert(tagWord("<true/>") == 0x3e2f657572743cull && tagMask("<true/>") == 0xffffffffffffffull, "");
+  static_assert(tagWord("</") == 0x2f3cull && tagMask("</") == 0xffffull, "");
+  static_assert(!startsWithTag(tagWord("<keys>"), "<key>") && startsWithTag(tagWord("<key>s"), "<key>"), "");
+  const std::string text = "<key>x</key>\n<true/>\n";
+  EXPECT_TRUE(startsWithTag(loadWord(text.data()), "<key>"));
+  EXPECT_TRUE(startsWithTag(loadWord(text.data() + 6), "</key>"));
+  EXPECT_FALSE(startsWithTag(loadWord(text.data() + 6), "<key>"));
+  EXPECT_TRUE(startsWithTag(loadWord(text.data() + 13), "<true/>"));
+  EXPECT_FALSE(startsWithTag(loadWord(text.data() + 13), "<true/>\t"));
 }
 
 TEST(XmlLiteParserTags, SlashAtStartOfTextHasEmptyName)

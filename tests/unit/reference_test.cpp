@@ -341,7 +341,7 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o)
 }
 
 enum Operation { NextTag, Peek, IsClosingDict, IsOpeningKey, IsOpeningString, KeyValue, SimpleTag, SimpleTagSilent,
-                 String, ConsumeOpeningDict, ConsumeClosingDict, OperationCount };
+                 String, ConsumeOpeningDict, ConsumeClosingDict, IsDictEnd, OperationCount };
 
 // The text (when a caller may use it) and where the cursor ended.
 Outcome finished(Outcome o, XmlLiteParser& p, Operation op, const char* text)
@@ -372,6 +372,7 @@ Outcome runFast(XmlLiteParser& p, Operation op)
   case String: o.ok = p.getString(&text, &o.textLength) != 0; break;
   case ConsumeOpeningDict: o.ok = p.consumeOpeningTag("dict", true); break;
   case ConsumeClosingDict: o.ok = p.consumeClosingTag("dict"); break;
+  case IsDictEnd: o.ok = p.nextTagIsDictEnd(); break;
   default: break;
   }
   // What a caller may use: the tag when the read succeeded, the text when
@@ -399,6 +400,7 @@ Outcome runPlain(XmlLiteParser& p, Operation op)
   case String: plainString(p, &text, &o.textLength); o.ok = p.getchar() != 0; break;
   case ConsumeOpeningDict: o.ok = plainConsume(p, "dict", true, true); break;
   case ConsumeClosingDict: o.ok = plainConsume(p, "dict", false, true); break;
+  case IsDictEnd: o.ok = plainPeek(p, &t) && named(t, "dict") && !t.opening; break;
   default: break;
   }
   if (hasTag && o.ok) {
