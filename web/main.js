@@ -91,9 +91,7 @@ async function checkBytes(bytes, name, mine) {
   const answer = await checked;
   if (mine !== generation || answer.failure === 'cancelled') return;
   setBusy(null);
-  // The engine's allocations that fail end in ordalint's panic, whose
-  // message names the call that "returned NULL".
-  if (answer.failure === 'memory' || (answer.failure === 'fatal' && /returned NULL/.test(answer.printed))) {
+  if (answer.failure === 'memory') {
     showProblem(name, tooLarge(copy.byteLength));
     return;
   }
