@@ -105,7 +105,8 @@ export class KeyReference {
     while (at !== '') {
       const row = this.byPath.get(at);
       if (row) return row;
-      at = at.replace(/(\[\]|\/[^/]*)$/, '');
+      // An element's index first ('/a/b[]' to '/a/b'), else the last key.
+      at = at.endsWith('[]') ? at.slice(0, -2) : at.replace(/\/[^/]*$/, '');
     }
     return null;
   }
