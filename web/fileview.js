@@ -64,6 +64,48 @@ export function highlightLine(bytes, from, to) {
   return pieces;
 }
 
+// Where each line starts (byte offsets) and how many there are. Only a line
+// feed starts a line, as in ordalint's own counting.
+export function lineStarts(bytes) {
+  let starts = new Uint32Array(1024);
+  let count = 1;
+  for (let at = bytes.indexOf(0x0a); at !== -1; at = bytes.indexOf(0x0a, at + 1)) {
+    if (count === starts.length) {
+      const grown = new Uint32Array(starts.length * 2);
+      grown.set(starts);
+      starts = grown;
+    }
+    starts[count++] = at + 1;
+  }
+  return { starts, count };
+}
+
+// A line's pieces as drawn: [start, end, highlighting class, severity of the
+// underline or ''], the highlighting's pieces cut where an underline begins
+// or ends. underlines: [from, to, severity], bytes of the file.
+export function rowPieces(bytes, from, to, underlines) {
+  const cuts = new Set();
+  for (const [start, end] of underlines) cuts.add(start).add(end);
+  const pieces = [];
+  for (const [start, end, kind] of highlightLine(bytes, from, to)) {
+    const points = [start, ...[...cuts].filter((c) => c > start && c < end).sort((a, b) => a - b), end];
+    for (let i = 0; i + 1 < points.length; i++) pieces.push([points[i], points[i + 1], kind, severityAt(underlines, points[i], points[i + 1])]);
+  }
+  return pieces;
+}
+
+// An error's underline wins over a warning's.
+function severityAt(underlines, start, end) {
+  let severity = '';
+  for (const [from, to, kind] of underlines) {
+    if (from < end && start < to) {
+      if (kind === 'error') return 'error';
+      severity = kind;
+    }
+  }
+  return severity;
+}
+
 export class FileView {
   constructor(container) {
     this.container = container;
@@ -91,17 +133,7 @@ export class FileView {
   show(bytes, findings) {
     this.bytes = bytes;
     this.highlighted = 0;
-    // Only a line feed starts a line, as in ordalint's own counting.
-    let starts = new Uint32Array(1024);
-    let count = 1;
-    for (let at = bytes.indexOf(0x0a); at !== -1; at = bytes.indexOf(0x0a, at + 1)) {
-      if (count === starts.length) {
-        const grown = new Uint32Array(starts.length * 2);
-        grown.set(starts);
-        starts = grown;
-      }
-      starts[count++] = at + 1;
-    }
+    const { starts, count } = lineStarts(bytes);
     this.starts = starts;
     this.lineCount = count;
     this.index(findings);
@@ -216,19 +248,12 @@ export class FileView {
     const code = document.createElement('span');
     code.className = 'code';
     const underlines = this.underlinesOf(line, from, to);
-    const cuts = new Set();
-    for (const [start, end] of underlines) cuts.add(start).add(end);
-    for (const [start, end, kind] of highlightLine(this.bytes, from, to)) {
-      const points = [start, ...[...cuts].filter((c) => c > start && c < end).sort((a, b) => a - b), end];
-      for (let i = 0; i + 1 < points.length; i++) {
-        const span = document.createElement('span');
-        span.className = kind;
-        const severity = this.severityAt(underlines, points[i], points[i + 1]);
-        if (severity) span.classList.add(`u-${severity}`);
-        // A NUL would show as nothing at all.
-        span.textContent = decoder.decode(this.bytes.subarray(points[i], points[i + 1])).replace(/\0/g, '\u2400');
-        code.append(span);
-      }
+    for (const [start, end, kind, severity] of rowPieces(this.bytes, from, to, underlines)) {
+      const span = document.createElement('span');
+      span.className = severity ? `${kind} u-${severity}` : kind;
+      // A NUL would show as nothing at all.
+      span.textContent = decoder.decode(this.bytes.subarray(start, end)).replace(/\0/g, '\u2400');
+      code.append(span);
     }
     // A point at the end of the line: a space's width, underlined.
     const atEnd = underlines.find(([start, end]) => start === to && end > to);
@@ -239,17 +264,6 @@ export class FileView {
     }
     if (cut) code.append('…');
     return code;
-  }
-
-  severityAt(underlines, start, end) {
-    let severity = '';
-    for (const [from, to, kind] of underlines) {
-      if (from < end && start < to) {
-        if (kind === 'error') return 'error';
-        severity = kind;
-      }
-    }
-    return severity;
   }
 
   render() {

@@ -65,3 +65,82 @@ test('entryOf: the key of a path, or of its nearest ancestor that is a key', () 
   ];
   for (const [path, entry] of cases) assert.equal(entryOf(path), entry, path);
 });
+
+const { highlightLine, lineStarts, rowPieces, FileView } = await load('fileview.js');
+
+// The file view's drawing of each line of text, with findings as main.js
+// hands them over: [line, [[text, class, underline severity]...]...].
+function drawn(text, findings) {
+  const bytes = new TextEncoder().encode(text);
+  const view = Object.create(FileView.prototype);
+  Object.assign(view, { bytes, ...(({ starts, count }) => ({ starts, lineCount: count }))(lineStarts(bytes)) });
+  view.index(findings);
+  const decoder = new TextDecoder();
+  const lines = [];
+  for (let line = 1; line <= view.lineCount; line++) {
+    const from = view.starts[line - 1];
+    const to = view.lineEnd(line);
+    const pieces = rowPieces(bytes, from, to, view.underlinesOf(line, from, to));
+    lines.push(pieces.map(([start, end, kind, severity]) => [decoder.decode(bytes.subarray(start, end)), kind, severity]));
+  }
+  return lines;
+}
+
+// A range in the JSON report's shape, from 1-based lines and byte columns.
+function range(text, [line1, column1], [line2, column2]) {
+  const starts = lineStarts(new TextEncoder().encode(text)).starts;
+  const point = (line, column) => ({ line, column, offset: starts[line - 1] + column - 1 });
+  return { start: point(line1, column1), end: point(line2, column2) };
+}
+
+test('file view: tags, keys, values and comments each in their class', () => {
+  const text = '<?xml version="1.0"?>\n<key>Timeout</key><integer>5</integer> <!-- note -->\n\tcontinued\n<true/>';
+  const bytes = new TextEncoder().encode(text);
+  const { starts, count } = lineStarts(bytes);
+  const lines = [];
+  for (let line = 1; line <= count; line++) {
+    const to = line < count ? starts[line] - 1 : bytes.length;
+    lines.push(highlightLine(bytes, starts[line - 1], to).map(([s, e, kind]) => [text.slice(s, e), kind]));
+  }
+  assert.deepEqual(lines, [
+    [['<?xml version="1.0"?>', 'hl-meta']],
+    [['<key>', 'hl-tag'], ['Timeout', 'hl-key'], ['</key>', 'hl-tag'], ['<integer>', 'hl-tag'], ['5', 'hl-value'],
+      ['</integer>', 'hl-tag'], [' ', 'hl-value'], ['<!-- note -->', 'hl-comment']],
+    [['\tcontinued', 'hl-value']],
+    [['<true/>', 'hl-tag']],
+  ]);
+});
+
+test('file view: each range underlined in its severity, a line without a range from its column or text', () => {
+  const text = '<dict>\n  <key>QPI</key>\n  <integer>70000</integer>\n  <key>Bad</key><true/>\n<dict>\n<x>\n</dict>';
+  const cases = [
+    // The value's element, an error.
+    [[{ severity: 'error', line: 3, column: 3, range: range(text, [3, 3], [3, 27]) }],
+      { 3: [['  ', 'hl-value', ''], ['<integer>', 'hl-tag', 'error'], ['70000', 'hl-value', 'error'], ['</integer>', 'hl-tag', 'error']] }],
+    // The key's text only, inside its element.
+    [[{ severity: 'warning', line: 4, column: 8, range: range(text, [4, 8], [4, 11]) }],
+      { 4: [['  ', 'hl-value', ''], ['<key>', 'hl-tag', ''], ['Bad', 'hl-key', 'warning'], ['</key>', 'hl-tag', ''], ['<true/>', 'hl-tag', '']] }],
+    // Both on one line: the error's underline wins where they meet.
+    [[{ severity: 'warning', line: 4, range: range(text, [4, 3], [4, 24]) }, { severity: 'error', line: 4, range: range(text, [4, 17], [4, 24]) }],
+      { 4: [['  ', 'hl-value', ''], ['<key>', 'hl-tag', 'warning'], ['Bad', 'hl-key', 'warning'], ['</key>', 'hl-tag', 'warning'], ['<true/>', 'hl-tag', 'error']] }],
+    // Over three lines: each line's part.
+    [[{ severity: 'error', line: 5, range: range(text, [5, 1], [7, 8]) }],
+      { 5: [['<dict>', 'hl-tag', 'error']], 6: [['<x>', 'hl-tag', 'error']], 7: [['</dict>', 'hl-tag', 'error']] }],
+    // A point where the read stopped: the character it stands before.
+    [[{ severity: 'error', line: 6, range: range(text, [6, 2], [6, 2]) }],
+      { 6: [['<', 'hl-tag', ''], ['x', 'hl-tag', 'error'], ['>', 'hl-tag', '']] }],
+    // No range: the line from its column, or from its first non-space.
+    [[{ severity: 'warning', line: 2, column: 8 }],
+      { 2: [['  ', 'hl-value', ''], ['<key>', 'hl-tag', ''], ['QPI', 'hl-key', 'warning'], ['</key>', 'hl-tag', 'warning']] }],
+    [[{ severity: 'error', line: 2, column: 0 }],
+      { 2: [['  ', 'hl-value', ''], ['<key>', 'hl-tag', 'error'], ['QPI', 'hl-key', 'error'], ['</key>', 'hl-tag', 'error']] }],
+  ];
+  for (const [findings, want] of cases) {
+    const lines = drawn(text, findings);
+    lines.forEach((pieces, i) => {
+      const line = i + 1;
+      if (want[line]) assert.deepEqual(pieces, want[line], `line ${line} of ${JSON.stringify(findings)}`);
+      else assert.ok(pieces.every(([, , severity]) => severity === ''), `line ${line} is underlined for ${JSON.stringify(findings)}`);
+    });
+  }
+});
