@@ -19,6 +19,9 @@ const maxShownBytes = 4000;
 const stacked = typeof matchMedia === 'function' ? matchMedia('(max-width: 800px)') : { matches: false };
 
 const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
+// Ranges over several lines are filed by blocks of this many lines, so that
+// a row looks only at those of its block.
+const block = 64;
 
 // The highlighting of bytes[from, to), one line: [start, end, class] pieces.
 // Each line is read alone (a comment or tag that goes on past its line ends
@@ -120,7 +123,7 @@ export class FileView {
     this.lineCount = 0;
     this.marks = new Map();
     this.underlines = new Map();
-    this.longUnderlines = [];
+    this.longUnderlines = new Map();
     this.highlighted = 0;
     this.frame = 0;
     container.addEventListener('scroll', () => this.schedule());
@@ -148,36 +151,40 @@ export class FileView {
   }
 
   // The marks of each line (for its margin and title) and what to underline:
-  // ranges within one line by line, longer ones in a list of their own.
+  // ranges within one line by line, longer ones by block.
   index(findings) {
     this.marks = new Map();
     this.underlines = new Map();
-    this.longUnderlines = [];
+    this.longUnderlines = new Map();
     for (const finding of findings) {
       if (!(finding.line > 0)) continue;
       const mark = { severity: finding.severity, text: finding.shown };
       if (this.marks.has(finding.line)) this.marks.get(finding.line).push(mark);
       else this.marks.set(finding.line, [mark]);
-      let underline;
-      if (finding.range) {
-        const { start, end } = finding.range;
-        underline = { severity: finding.severity, first: start.line, last: end.line, from: start.offset, to: end.offset };
-      } else if (finding.line <= this.lineCount) {
+      const underlines = [];
+      // A finding about a key underlines the key's text and its value's.
+      for (const range of [finding.keyRange, finding.range]) {
+        if (range) underlines.push({ severity: finding.severity, first: range.start.line, last: range.end.line, from: range.start.offset, to: range.end.offset });
+      }
+      if (underlines.length === 0 && finding.line <= this.lineCount) {
         // Without a range: the line from the finding's column, or from its
         // first character that is not a space.
         let from = this.starts[finding.line - 1];
         const to = this.lineEnd(finding.line);
         if (finding.column > 0) from = Math.min(to, from + finding.column - 1);
         else while (from < to && (this.bytes[from] === 0x20 || this.bytes[from] === 0x09)) from++;
-        underline = { severity: finding.severity, first: finding.line, last: finding.line, from, to };
-      } else {
-        continue;
+        underlines.push({ severity: finding.severity, first: finding.line, last: finding.line, from, to });
       }
-      if (underline.first === underline.last) {
-        if (this.underlines.has(underline.first)) this.underlines.get(underline.first).push(underline);
-        else this.underlines.set(underline.first, [underline]);
-      } else {
-        this.longUnderlines.push(underline);
+      for (const underline of underlines) {
+        if (underline.first === underline.last) {
+          if (this.underlines.has(underline.first)) this.underlines.get(underline.first).push(underline);
+          else this.underlines.set(underline.first, [underline]);
+        } else {
+          for (let at = Math.floor(underline.first / block); at <= Math.floor(underline.last / block); at++) {
+            if (this.longUnderlines.has(at)) this.longUnderlines.get(at).push(underline);
+            else this.longUnderlines.set(at, [underline]);
+          }
+        }
       }
     }
   }
@@ -230,7 +237,7 @@ export class FileView {
       if (start <= end) parts.push([start, end, u.severity]);
     };
     for (const u of this.underlines.get(line) || []) add(u);
-    for (const u of this.longUnderlines) if (u.first <= line && line <= u.last) add(u);
+    for (const u of this.longUnderlines.get(Math.floor(line / block)) || []) if (u.first <= line && line <= u.last) add(u);
     return parts;
   }
 

@@ -142,6 +142,7 @@ async function showReport(name, answer, bytes) {
     line: finding.line,
     column: finding.column,
     range: finding.range,
+    keyRange: finding.keyRange,
     shown: `${finding.severity === 'error' ? 'Error' : 'Warning'}: ${displayText(finding.text)}`,
   }));
   // The file view measures itself while the list is still short; the long

@@ -120,6 +120,10 @@ test('file view: each range underlined in its severity, a line without a range f
     // The key's text only, inside its element.
     [[{ severity: 'warning', line: 4, column: 8, range: range(text, [4, 8], [4, 11]) }],
       { 4: [['  ', 'hl-value', ''], ['<key>', 'hl-tag', ''], ['Bad', 'hl-key', 'warning'], ['</key>', 'hl-tag', ''], ['<true/>', 'hl-tag', '']] }],
+    // A key's finding: its key's text and its value's element, on two lines.
+    [[{ severity: 'warning', line: 2, keyRange: range(text, [2, 8], [2, 11]), range: range(text, [3, 3], [3, 27]) }],
+      { 2: [['  ', 'hl-value', ''], ['<key>', 'hl-tag', ''], ['QPI', 'hl-key', 'warning'], ['</key>', 'hl-tag', '']],
+        3: [['  ', 'hl-value', ''], ['<integer>', 'hl-tag', 'warning'], ['70000', 'hl-value', 'warning'], ['</integer>', 'hl-tag', 'warning']] }],
     // Both on one line: the error's underline wins where they meet.
     [[{ severity: 'warning', line: 4, range: range(text, [4, 3], [4, 24]) }, { severity: 'error', line: 4, range: range(text, [4, 17], [4, 24]) }],
       { 4: [['  ', 'hl-value', ''], ['<key>', 'hl-tag', 'warning'], ['Bad', 'hl-key', 'warning'], ['</key>', 'hl-tag', 'warning'], ['<true/>', 'hl-tag', 'error']] }],
@@ -143,4 +147,11 @@ test('file view: each range underlined in its severity, a line without a range f
       else assert.ok(pieces.every(([, , severity]) => severity === ''), `line ${line} is underlined for ${JSON.stringify(findings)}`);
     });
   }
+});
+
+test('file view: a range over many lines underlines each of them and no other', () => {
+  const text = '<x/>\n'.repeat(200);
+  const lines = drawn(text, [{ severity: 'warning', line: 60, range: range(text, [60, 1], [140, 5]) }]);
+  const underlined = lines.flatMap((pieces, i) => (pieces.some(([, , severity]) => severity === 'warning') ? [i + 1] : []));
+  assert.deepEqual(underlined, Array.from({ length: 81 }, (_, i) => 60 + i));
 });
