@@ -142,6 +142,8 @@ export class FileView {
     this.index(findings);
     const height = count * lineHeight;
     this.spacer.style.height = `${Math.min(height, maxHeight)}px`;
+    // A short file gets a short view (a line more for a scroll bar).
+    this.container.style.maxHeight = `${height + lineHeight}px`;
     this.container.scrollTop = 0;
     this.render();
   }
