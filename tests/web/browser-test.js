@@ -344,6 +344,10 @@ async function accessibility(page, state) {
       for (const v of results.violations) {
         expect(false, `axe, ${state}, ${width} px, ${scheme}: ${v.id}: ${v.help}: ${v.nodes.slice(0, 4).map((n) => n.target.join(' ')).join('; ')}`);
       }
+      // The drop zone says "or paste its text below": so it is, at each width.
+      const below = await page.evaluate(() => document.getElementById('paste-box').getBoundingClientRect().top
+        >= document.getElementById('drop').getBoundingClientRect().bottom);
+      expect(below, `at ${width} px, the paste box is not below the drop zone`);
     }
   }
   await page.emulateMedia({ colorScheme: 'light' });
