@@ -110,14 +110,22 @@ function cliHints(name, bytes) {
   return hints;
 }
 
-// The places of each finding, from ordalint-each's JSON report: the line
-// its range starts on (its own line without a range).
+// The places of each finding, from ordalint-each's JSON report: the lines
+// its range (and its key's) runs over, its own line without one.
 function cliPlaces(name, bytes) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ordalint-web-'));
   fs.writeFileSync(path.join(dir, name), bytes);
   const run = spawnSync(ordalintEach, ['--format', 'json', '-j', '1', name], { cwd: dir, maxBuffer: 1 << 28 });
   fs.rmSync(dir, { recursive: true, force: true });
-  return JSON.parse(run.stdout.toString('utf8'))[0].findings.map((f) => (f.range ? f.range.start.line : f.line));
+  return JSON.parse(run.stdout.toString('utf8'))[0].findings.map((f) => {
+    const lines = new Set([f.line]);
+    for (const range of [f.range, f.keyRange]) {
+      if (!range) continue;
+      lines.delete(f.line);
+      for (let line = range.start.line; line <= range.end.line; line++) lines.add(line);
+    }
+    return lines;
+  });
 }
 
 // The name of every key in the description, wherever a dictionary's table
@@ -201,23 +209,25 @@ async function checkCase(page, testCase, { copy = true } = {}) {
   for (let i = 0; i < shown.rows.length; i += step) {
     const line = namedLine(shown.rows[i]);
     await page.click(`#findings li:nth-child(${i + 1}) .finding-select`);
+    // The lines of its range in sight: each is underlined.
     const row = await page.evaluate((underlined) => {
       const current = document.querySelector('#file-view .row.current');
-      const range = document.querySelector(`#file-view .row[data-line="${underlined}"]`);
+      const rows = [...document.querySelectorAll('#file-view .row')].filter((r) => underlined.includes(Number(r.dataset.line)));
       return current && {
         line: Number(current.dataset.line), marked: current.classList.contains('marked'), title: current.title,
         margin: current.querySelector('.mark').textContent,
-        underlines: range ? [...range.querySelectorAll('.u-error, .u-warning')].map((u) => u.className) : [],
+        inSight: rows.length,
+        underlines: rows.map((r) => [...r.querySelectorAll('.u-error, .u-warning')].map((u) => u.className).join(' ')),
       };
-    }, places[i]);
+    }, [...places[i]]);
     if (line === 0) continue;
     const severity = shown.rows[i].startsWith('Error: ') ? 'error' : 'warning';
     expect(row !== null && row.line === line, `${name}: finding ${i + 1} names line ${line}; highlighted: ${row && row.line}`);
     expect(row !== null && row.marked && row.margin !== '', `${name}: line ${line} of finding ${i + 1} is not marked`);
     expect(row !== null && row.title.split('\n').includes(shown.rows[i].replace(/\n$/, '')) || shown.rows[i].endsWith('\n'),
       `${name}: hovering line ${line} does not show finding ${i + 1}`);
-    expect(row !== null && row.underlines.some((c) => c.includes(`u-${severity}`) || c.includes('u-error')),
-      `${name}: the range of finding ${i + 1} (line ${places[i]}) is not underlined as ${severity}: ${row && row.underlines}`);
+    expect(row !== null && row.inSight > 0 && row.underlines.some((c) => c.includes(`u-${severity}`) || c.includes('u-error')),
+      `${name}: the range of finding ${i + 1} (lines ${[...places[i]]}) is not underlined as ${severity}: ${row && JSON.stringify(row.underlines)}`);
   }
   // Marked lines are those the findings name, and only those (in sight).
   const marked = await page.evaluate(() => [...document.querySelectorAll('#file-view .row.marked')].map((r) => Number(r.dataset.line)));
