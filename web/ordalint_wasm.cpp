@@ -2,7 +2,6 @@
 // the page (with hints) and as ordalint's own text for "copy report"; and
 // the schema's description for the key reference.
 #include <emscripten/emscripten.h>
-#include <stdbool.h>
 #include <stddef.h>
 
 #include <string>
