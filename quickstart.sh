@@ -3,7 +3,8 @@
 # CMakePresets.json (folders under out/build/) and
 #   ./quickstart.sh example   validates the bundled example configuration
 #   ./quickstart.sh test      runs every test, in a normal and in a sanitizer build
-#   ./quickstart.sh web       builds the web page and serves it on http://127.0.0.1:8000/
+#   ./quickstart.sh web       builds the web page and serves it on http://127.0.0.1:PORT/
+#                             (PORT=8000 unless given: PORT=8080 ./quickstart.sh web)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -59,11 +60,27 @@ case "${1:-}" in
     command -v emcc >/dev/null || web_packages+=(emscripten)
     command -v python3 >/dev/null || web_packages+=(python3)
     [ ${#web_packages[@]} -eq 0 ] || install_packages "${web_packages[@]}"
+    port=${PORT:-8000}
+    case $port in
+      '' | *[!0-9]*) echo "PORT must be a port number, not '$port'" >&2; exit 2 ;;
+    esac
     mkdir -p build
     web/build.sh build/web
-    echo "The page is in build/web/site: serving it at http://127.0.0.1:8000/ (Ctrl-C stops)"
     cd build/web/site
-    exec python3 -m http.server 8000 --bind 127.0.0.1
+    # A port that is taken gets one line, not Python's traceback.
+    exec python3 - "$port" <<'PY'
+import http.server, sys
+port = int(sys.argv[1])
+try:
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), http.server.SimpleHTTPRequestHandler)
+except OSError as error:
+    sys.exit(f"Cannot serve on 127.0.0.1 port {port}: {error.strerror}. Choose another port, for example: PORT={port + 1} ./quickstart.sh web")
+print(f"The page is in build/web/site (and as one file, build/web/site/ordalint.html): serving it at http://127.0.0.1:{port}/ (Ctrl-C stops)", flush=True)
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+PY
     ;;
   *)
     echo "usage: $0 example|test|web" >&2

@@ -1,7 +1,9 @@
 // Talking to the worker that owns the engine. The page's only way to check
 // a text: check(bytes, name) resolves with the worker's answer. The engine's
-// files are fetched once, at load; a worker that is cancelled or that stopped
-// is replaced from those bytes, without another request.
+// files are fetched once, at load, or read from the page itself when it is
+// the one-file build (ordalint.html, which embeds them); a worker that is
+// cancelled or that stopped is replaced from those bytes, without another
+// request.
 
 let sources = null; // { workerUrl, wasm }
 let worker = null;
@@ -10,14 +12,32 @@ let pending = null; // { id, resolve }
 let nextId = 1;
 let schemaText = null; // the description of the schema, from the first worker
 
-async function loadSources() {
-  const [glue, workerCode, wasm] = await Promise.all([
+// The one-file build's engine: a data block (never run) holding the three
+// scripts' texts and the module in Base64.
+function embeddedSources() {
+  const block = document.getElementById('embedded-engine');
+  if (!block) return null;
+  const files = JSON.parse(block.textContent);
+  const binary = atob(files.wasm);
+  const wasm = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) wasm[i] = binary.charCodeAt(i);
+  return { glue: files.glue, heap: files.heap, worker: files.worker, wasm: wasm.buffer };
+}
+
+async function fetchSources() {
+  const [glue, heap, worker, wasm] = await Promise.all([
     fetch('ordalint.js').then(expectOk).then((r) => r.text()),
+    fetch('heap.js').then(expectOk).then((r) => r.text()),
     fetch('worker.js').then(expectOk).then((r) => r.text()),
     fetch('ordalint.wasm').then(expectOk).then((r) => r.arrayBuffer()),
   ]);
-  const blob = new Blob([glue, '\n', workerCode], { type: 'text/javascript' });
-  return { workerUrl: URL.createObjectURL(blob), wasm };
+  return { glue, heap, worker, wasm };
+}
+
+async function loadSources() {
+  const files = embeddedSources() || await fetchSources();
+  const blob = new Blob([files.glue, '\n', files.heap, '\n', files.worker], { type: 'text/javascript' });
+  return { workerUrl: URL.createObjectURL(blob), wasm: files.wasm };
 }
 
 function expectOk(response) {
@@ -38,8 +58,9 @@ function startWorker() {
       else if (message.type === 'result' && pending && pending.id === message.id) {
         const done = pending;
         pending = null;
-        // A panic leaves the engine unusable: the next check gets a new one.
-        if (message.failure === 'fatal') replaceWorker();
+        // A check that stopped leaves the engine unusable: the next check
+        // gets a new one.
+        if (message.stopped) replaceWorker();
         done.resolve(message);
       }
     };

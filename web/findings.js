@@ -1,10 +1,12 @@
 // The findings list: one row per finding, in the order found, each with the
-// line as ordalint prints it and the line of the file it names. Rows are
-// options of a listbox: Tab reaches the list, the arrow keys, Home and End
-// move through the rows, Enter or a click selects one. The filters choose
-// the rows; at most maxRows are in the document, so that a file with a
-// hundred thousand findings does not hold the page for seconds. A finding's
-// hint is shown under its text; its path is a link to the key reference.
+// line as ordalint prints it and the line of the file it names. Each row is
+// a button that selects the finding, and, for a finding about a key, a second
+// button beside it, its path, that opens the key in the reference (two
+// controls side by side, never one inside the other). One row at a time is
+// in the Tab order: the arrow keys, Home and End move through the rows,
+// Enter or a click selects one. The filters choose the rows; at most maxRows
+// are in the document, so that a file with a hundred thousand findings does
+// not hold the page for seconds. A finding's hint is shown under its text.
 import { displayText } from './text.js';
 
 const maxRows = 5000;
@@ -15,16 +17,19 @@ export class FindingsList {
     this.onSelect = onSelect;
     this.onPath = onPath;
     this.findings = [];
-    this.rows = [];
+    this.rows = []; // the select buttons, in order
     this.selected = -1;
     this.showErrors = true;
     this.showWarnings = true;
     list.addEventListener('keydown', (event) => this.onKey(event));
     list.addEventListener('click', (event) => {
       const link = event.target.closest('button.finding-path');
-      if (link && this.onPath) this.onPath(link.dataset.path);
+      if (link) {
+        if (this.onPath) this.onPath(link.dataset.path);
+        return;
+      }
       const row = event.target.closest('li.finding');
-      if (row && row.parentNode === list) this.select(row);
+      if (row && row.parentNode === list) this.select(row.querySelector('.finding-select'));
     });
   }
 
@@ -41,6 +46,49 @@ export class FindingsList {
     this.render();
   }
 
+  row(finding, index) {
+    const row = document.createElement('li');
+    row.className = `finding ${finding.severity}`;
+    row.dataset.index = String(index);
+    row.dataset.line = String(finding.line);
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'finding-select';
+    button.tabIndex = -1;
+    button.dataset.index = String(index);
+    button.dataset.line = String(finding.line);
+    if (index === this.selected) {
+      button.setAttribute('aria-current', 'true');
+      row.classList.add('selected');
+    }
+    const text = document.createElement('span');
+    text.className = 'finding-text';
+    text.textContent = `${finding.severity === 'error' ? 'Error' : 'Warning'}: ${displayText(finding.text)}`;
+    button.append(text);
+    if (finding.hint) {
+      const hint = document.createElement('span');
+      hint.className = 'finding-hint';
+      hint.textContent = `hint: ${displayText(finding.hint)}`;
+      button.append(hint);
+    }
+    const where = document.createElement('span');
+    where.className = 'finding-line';
+    where.textContent = finding.line > 0 ? `line ${finding.line}` : '';
+    button.append(where);
+    row.append(button);
+    if (finding.path) {
+      const link = document.createElement('button');
+      link.type = 'button';
+      link.className = 'finding-path';
+      link.tabIndex = -1;
+      link.dataset.path = finding.path;
+      link.textContent = displayText(finding.path);
+      link.title = 'Show this key in the key reference';
+      row.append(link);
+    }
+    return row;
+  }
+
   render() {
     this.rows = [];
     const fragment = document.createDocumentFragment();
@@ -51,70 +99,56 @@ export class FindingsList {
         left++;
         return;
       }
-      const row = document.createElement('li');
-      row.className = `finding ${finding.severity}`;
-      row.setAttribute('role', 'option');
-      row.setAttribute('aria-selected', index === this.selected ? 'true' : 'false');
-      row.tabIndex = -1;
-      row.dataset.index = String(index);
-      row.dataset.line = String(finding.line);
-      const text = document.createElement('span');
-      text.className = 'finding-text';
-      text.textContent = `${finding.severity === 'error' ? 'Error' : 'Warning'}: ${displayText(finding.text)}`;
-      const main = document.createElement('div');
-      main.className = 'finding-main';
-      main.append(text);
-      if (finding.hint) {
-        const hint = document.createElement('span');
-        hint.className = 'finding-hint';
-        hint.textContent = `hint: ${displayText(finding.hint)}`;
-        main.append(hint);
-      }
-      if (finding.path) {
-        const link = document.createElement('button');
-        link.type = 'button';
-        link.className = 'finding-path';
-        link.tabIndex = -1;
-        link.dataset.path = finding.path;
-        link.textContent = displayText(finding.path);
-        link.title = 'Show this key in the key reference';
-        main.append(link);
-      }
-      const where = document.createElement('span');
-      where.className = 'finding-line';
-      where.textContent = finding.line > 0 ? `line ${finding.line}` : '';
-      row.append(main, where);
+      const row = this.row(finding, index);
       fragment.append(row);
-      this.rows.push(row);
+      this.rows.push(row.firstChild);
     });
     if (left > 0) {
       const more = document.createElement('li');
       more.className = 'more';
       more.textContent = `${left} more findings are not listed here: "Copy report" and the JSON report hold them all.`;
       fragment.append(more);
+    } else if (this.rows.length === 0 && this.findings.length > 0) {
+      // The filters hide every finding: say so rather than show an empty list.
+      const none = document.createElement('li');
+      none.className = 'more';
+      if (!this.showErrors && !this.showWarnings) none.textContent = 'Both filters are off: nothing is shown. Tick Errors or Warnings.';
+      else none.textContent = `No ${this.showErrors ? 'errors' : 'warnings'} here: tick ${this.showErrors ? 'Warnings' : 'Errors'} to see the other findings.`;
+      fragment.append(none);
     }
     this.list.replaceChildren(fragment);
     // Tab lands on the selected row, or on the first one.
     const current = this.rows.find((row) => Number(row.dataset.index) === this.selected) || this.rows[0];
-    if (current) current.tabIndex = 0;
+    if (current) this.makeCurrent(current);
   }
 
-  select(row) {
-    this.selected = Number(row.dataset.index);
-    for (const other of this.rows) {
-      const selected = other === row;
-      other.setAttribute('aria-selected', selected ? 'true' : 'false');
-      other.tabIndex = selected ? 0 : -1;
+  // The row Tab reaches: its select button, and its path after it.
+  makeCurrent(button) {
+    for (const other of this.list.querySelectorAll('button[tabindex="0"]')) other.tabIndex = -1;
+    button.tabIndex = 0;
+    const path = button.nextElementSibling;
+    if (path) path.tabIndex = 0;
+  }
+
+  select(button) {
+    this.selected = Number(button.dataset.index);
+    const before = this.list.querySelector('.finding-select[aria-current]');
+    if (before) {
+      before.removeAttribute('aria-current');
+      before.parentNode.classList.remove('selected');
     }
-    row.focus({ preventScroll: true });
-    row.scrollIntoView({ block: 'nearest' });
-    this.onSelect(this.selected, Number(row.dataset.line));
+    button.setAttribute('aria-current', 'true');
+    button.parentNode.classList.add('selected');
+    this.makeCurrent(button);
+    button.focus({ preventScroll: true });
+    button.parentNode.scrollIntoView({ block: 'nearest' });
+    this.onSelect(this.selected, Number(button.dataset.line));
   }
 
   onKey(event) {
     const rows = this.rows;
-    if (rows.length === 0) return;
-    const at = rows.indexOf(document.activeElement);
+    if (rows.length === 0 || !event.target.classList.contains('finding-select')) return;
+    const at = rows.indexOf(event.target);
     let next = null;
     if (event.key === 'ArrowDown') next = rows[Math.min(at + 1, rows.length - 1)];
     else if (event.key === 'ArrowUp') next = rows[Math.max(at - 1, 0)];

@@ -6,7 +6,7 @@
 // What a value accepts, in a few words.
 function summary(node) {
   switch (node.kind) {
-    case 'integer': return `${node.type}, ${node.minimum} to ${node.maximum}`;
+    case 'integer': return `${node.type}, ${node.minimumText} to ${node.maximumText}`;
     case 'string': return node.canBeEmpty ? 'string, may be empty' : 'string';
     case 'dict': return 'dictionary';
     case 'freeKeyDict': return 'dictionary of free keys';
@@ -105,12 +105,15 @@ export class KeyReference {
     while (at !== '') {
       const row = this.byPath.get(at);
       if (row) return row;
-      at = at.replace(/(\[\]|\/[^/]*)$/, '');
+      // An element's index first ('/a/b[]' to '/a/b'), else the last key.
+      at = at.endsWith('[]') ? at.slice(0, -2) : at.replace(/\/[^/]*$/, '');
     }
     return null;
   }
 
-  reveal(path) {
+  // Shows the entry of a finding's path in the list; with intoView, the
+  // page also scrolls to it (a path clicked, not a finding browsed).
+  reveal(path, { intoView = false } = {}) {
     const row = this.entryOf(path);
     if (!row) return null;
     if (row.hidden) {
@@ -122,6 +125,7 @@ export class KeyReference {
     row.classList.add('current');
     // Scrolls the list only, not the page.
     this.list.scrollTop = row.offsetTop - this.list.clientHeight / 3;
+    if (intoView) row.scrollIntoView({ block: 'nearest' });
     return row;
   }
 }

@@ -18,8 +18,7 @@ const findingsList = new FindingsList($('findings'), (index, line) => {
   if (line > 0) fileView.highlight(line);
   const finding = findingsList.findings[index];
   if (finding && finding.path) keyReference.reveal(finding.path);
-}, (path) => keyReference.reveal(path));
-const utf8 = new TextDecoder('utf-8', { ignoreBOM: true });
+}, (path) => keyReference.reveal(path, { intoView: true }));
 
 let last = null; // { name, json, text } of the report on screen
 let reading = null; // the FileReader of a file being read
@@ -32,6 +31,8 @@ function setEngineState(text) {
 
 function setBusy(label, fraction) {
   $('busy').hidden = label === null;
+  // The engine's state line would say "Ready." under "Reading the file…".
+  $('engine-state').hidden = label !== null;
   if (label === null) return;
   $('busy-label').textContent = label;
   const progress = $('progress');
@@ -83,17 +84,12 @@ async function checkBytes(bytes, name, mine) {
   const started = performance.now();
   if (bytes.byteLength > largeFile) setBusy('Checking…', null);
   else setBusy(null);
-  // The view decodes its own copy while the worker checks the original.
-  const copy = bytes.slice(0);
-  const checked = engine.check(bytes, name).catch((error) => ({ failure: 'worker', message: error && error.message || String(error) }));
-  await nextTask();
-  const text = utf8.decode(copy);
-  const answer = await checked;
+  // The view keeps its own copy while the worker checks the original.
+  const copy = new Uint8Array(bytes.slice(0));
+  const answer = await engine.check(bytes, name).catch((error) => ({ failure: 'worker', message: error && error.message || String(error) }));
   if (mine !== generation || answer.failure === 'cancelled') return;
   setBusy(null);
-  // The engine's allocations that fail end in ordalint's panic, whose
-  // message names the call that "returned NULL".
-  if (answer.failure === 'memory' || (answer.failure === 'fatal' && /returned NULL/.test(answer.printed))) {
+  if (answer.failure === 'memory') {
     showProblem(name, tooLarge(copy.byteLength));
     return;
   }
@@ -105,7 +101,7 @@ async function checkBytes(bytes, name, mine) {
     showProblem(name, `The check stopped with a fatal error${answer.printed ? `:\n${answer.printed}` : ` (${answer.message}).`}`);
     return;
   }
-  await showReport(name, answer, text);
+  await showReport(name, answer, copy);
   $('result').dataset.milliseconds = String(Math.round(performance.now() - started));
   setEngineState(`Checked in ${Math.round(answer.milliseconds)} ms.`);
 }
@@ -120,7 +116,7 @@ function nextTask() {
   return new Promise((resolve) => setTimeout(resolve, 0));
 }
 
-async function showReport(name, answer, text) {
+async function showReport(name, answer, bytes) {
   const report = answer.report;
   last = { name, json: answer.json, text: answer.text };
   $('result').hidden = false;
@@ -139,17 +135,20 @@ async function showReport(name, answer, text) {
     ? 'The file was read to its end.'
     : 'The read stopped at broken markup: the rest of the file was not checked.';
   $('result').dataset.outcome = report.outcome;
-  const marks = new Map();
-  for (const finding of report.findings) {
-    if (finding.line <= 0) continue;
-    const entry = { severity: finding.severity, text: `${finding.severity === 'error' ? 'Error' : 'Warning'}: ${displayText(finding.text)}` };
-    if (marks.has(finding.line)) marks.get(finding.line).push(entry);
-    else marks.set(finding.line, [entry]);
-  }
+  // A file without findings gets the file view alone, not an empty list.
+  $('result').dataset.findings = String(report.findings.length);
+  const marks = report.findings.map((finding) => ({
+    severity: finding.severity,
+    line: finding.line,
+    column: finding.column,
+    range: finding.range,
+    keyRange: finding.keyRange,
+    shown: `${finding.severity === 'error' ? 'Error' : 'Warning'}: ${displayText(finding.text)}`,
+  }));
   // The file view measures itself while the list is still short; the long
   // list is laid out in the next task.
   findingsList.show([]);
-  fileView.show(text, marks);
+  fileView.show(bytes, marks);
   await nextTask();
   findingsList.setFilters($('show-errors').checked, $('show-warnings').checked);
   findingsList.show(report.findings);
@@ -161,11 +160,12 @@ function showProblem(name, message) {
   last = null;
   $('result').hidden = false;
   $('result').dataset.outcome = 'problem';
+  $('result').dataset.findings = '0';
   $('file-name').textContent = name;
   $('summary').textContent = message;
   $('read-state').textContent = '';
   findingsList.show([]);
-  fileView.show('', new Map());
+  fileView.show(new Uint8Array(0), []);
   document.body.dataset.shown = String(++shown);
 }
 
@@ -213,6 +213,7 @@ function downloadReport() {
 
 function wire() {
   const drop = $('drop');
+  $('choose').addEventListener('click', () => $('picker').click());
   drop.addEventListener('dragover', (event) => {
     event.preventDefault();
     drop.classList.add('over');
@@ -227,12 +228,6 @@ function wire() {
   // A file dropped anywhere else must not make the browser leave the page.
   window.addEventListener('dragover', (event) => event.preventDefault());
   window.addEventListener('drop', (event) => event.preventDefault());
-  drop.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter' || event.key === ' ') {
-      event.preventDefault();
-      $('picker').click();
-    }
-  });
   $('picker').addEventListener('change', () => {
     const file = $('picker').files[0];
     if (file) checkFile(file);
@@ -262,6 +257,6 @@ engine.load().then(
   (error) => {
     document.body.dataset.engine = 'broken';
     setEngineState(location.protocol === 'file:'
-      ? 'This browser does not run the checker from a file:// address. Serve the folder with any web server (for example: python3 -m http.server) and open it from there.'
+      ? 'This browser does not run the checker from a file:// address. Serve the folder with any web server (for example: python3 -m http.server) and open it from there, or open ordalint.html, the page as one file, which runs from disk.'
       : `The checker could not be loaded: ${error && error.message || error}`);
   });

@@ -26,6 +26,7 @@ export function bytesOfReportText(text) {
 
 export function displayText(text) {
   // Plain ASCII, the usual case, needs no round trip.
+  // eslint-disable-next-line no-control-regex -- the range of ASCII, from NUL
   return /^[\x00-\x7f]*$/.test(text) ? text : decoder.decode(bytesOfReportText(text));
 }
 

@@ -204,12 +204,20 @@ static void writeNode(const XmlSchemaNode& node, int depth, std::string& out)
     out += ",\"bits\":";
     out += number;
     out += node.m_signed ? ",\"signed\":true" : ",\"signed\":false";
+    // Each limit also as a string: a JSON reader with doubles for numbers
+    // (JavaScript's) cannot hold 64-bit limits exactly.
     snprintf(number, sizeof number, "%lld", (long long)node.m_minimum);
     out += ",\"minimum\":";
     out += number;
+    out += ",\"minimumText\":\"";
+    out += number;
+    out += '"';
     snprintf(number, sizeof number, "%llu", (unsigned long long)node.m_maximum);
     out += ",\"maximum\":";
     out += number;
+    out += ",\"maximumText\":\"";
+    out += number;
+    out += '"';
   }
   if (strcmp(node.m_kind, "string") == 0) out += node.m_canBeEmpty ? ",\"canBeEmpty\":true" : ",\"canBeEmpty\":false";
   if (node.m_booleanWordCount > 0) {

@@ -4,8 +4,12 @@
 // marked in the file view, and a click on a finding must highlight its line.
 // HTML in a file is shown as text and runs nothing, and nothing is fetched
 // after the page has loaded. Saves a screenshot of the example with findings.
-// Each finding's hint is ordalint-each --hints's, and the key reference holds
-// every key of ordalint-each --schema, searchable, opened by a finding's path.
+// Each finding's hint is ordalint-each --hints's, its range is underlined,
+// and the key reference holds every key of ordalint-each --schema,
+// searchable, opened by a finding's path. axe-core finds nothing to report,
+// empty and with findings, at 1280 and 375 px, in the light and the dark
+// scheme. ordalint.html, the one-file page, does the same from a file://
+// address on the examples, broken markup and HTML in the file.
 //   node browser-test.js SITE_DIR ORDALINT EXAMPLES_DIR SCREENSHOT.png
 // Exit status 77 (skipped) when Chromium or playwright-core is missing.
 'use strict';
@@ -21,10 +25,12 @@ const utf8 = new TextDecoder('utf-8', { ignoreBOM: true });
 const congratulation = 'Your plist looks so wonderful. Well done!\n';
 
 let playwright;
+let AxeBuilder;
 try {
   playwright = require('playwright-core');
+  ({ AxeBuilder } = require('@axe-core/playwright'));
 } catch (e) {
-  console.log('skipped: playwright-core is not installed (run npm ci at the top of the source tree)');
+  console.log('skipped: playwright-core or @axe-core/playwright is not installed (run npm ci at the top of the source tree)');
   process.exit(77);
 }
 const chromium = findChromium();
@@ -104,24 +110,42 @@ function cliHints(name, bytes) {
   return hints;
 }
 
-// Every key of the description, with its path as the reference writes it.
-function schemaKeys() {
+// The places of each finding, from ordalint-each's JSON report: the lines
+// its range (and its key's) runs over, its own line without one.
+function cliPlaces(name, bytes) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ordalint-web-'));
+  fs.writeFileSync(path.join(dir, name), bytes);
+  const run = spawnSync(ordalintEach, ['--format', 'json', '-j', '1', name], { cwd: dir, maxBuffer: 1 << 28 });
+  fs.rmSync(dir, { recursive: true, force: true });
+  return JSON.parse(run.stdout.toString('utf8'))[0].findings.map((f) => {
+    const lines = new Set([f.line]);
+    for (const range of [f.range, f.keyRange]) {
+      if (!range) continue;
+      lines.delete(f.line);
+      for (let line = range.start.line; line <= range.end.line; line++) lines.add(line);
+    }
+    return lines;
+  });
+}
+
+// The name of every key in the description, wherever a dictionary's table
+// stands (a union, an array, a composite...), sorted; and every integer's
+// limits as decimal text.
+function schemaFacts() {
   const schema = JSON.parse(spawnSync(ordalintEach, ['--schema']).stdout.toString('utf8'));
-  const keys = [];
-  const walk = (node, at) => {
-    for (const kind of node.kind === 'union' ? node.alternatives : [node]) {
-      if (kind.kind === 'dict') {
-        for (const key of kind.keys) {
-          keys.push(`${at}/${key.name}`);
-          walk(key.value, `${at}/${key.name}`);
-        }
-      } else if (kind.kind === 'array' && kind.element.kind !== 'enclosing') {
-        walk(kind.element, `${at}[]`);
-      }
+  const names = [];
+  const limits = new Set();
+  const walk = (value) => {
+    if (Array.isArray(value)) {
+      value.forEach(walk);
+    } else if (value && typeof value === 'object') {
+      if (value.kind === 'dict' && Array.isArray(value.keys)) for (const key of value.keys) names.push(key.name);
+      if (value.kind === 'integer') limits.add(`${value.minimumText} to ${value.maximumText}`);
+      Object.values(value).forEach(walk);
     }
   };
-  walk(schema.root, '');
-  return keys;
+  walk(schema.root);
+  return { names: names.sort(), limits };
 }
 
 function runOrdalint(name, bytes) {
@@ -140,7 +164,7 @@ function expect(ok, what) {
   }
 }
 
-async function checkCase(page, testCase) {
+async function checkCase(page, testCase, { copy = true } = {}) {
   const { name, bytes } = testCase;
   const native = runOrdalint(name, bytes);
   const expected = utf8.decode(native.out);
@@ -171,25 +195,39 @@ async function checkCase(page, testCase) {
     `${name}: exit status ${native.status}, but the page says: ${shown.readState}`);
 
   // "Copy report" puts exactly ordalint's output on the clipboard.
-  await page.click('#copy');
-  const copied = await page.evaluate(() => navigator.clipboard.readText());
-  expect(copied === expected, `${name}: the copied report is not ordalint's output\n+++ copied\n${copied}`);
+  if (copy) {
+    await page.click('#copy');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    expect(copied === expected, `${name}: the copied report is not ordalint's output\n+++ copied\n${copied}`);
+  }
 
-  // Every finding marks its line; a click on it highlights that line, whose
-  // title names the finding.
+  // Every finding marks its line in the margin; a click on it highlights
+  // that line, whose title names the finding, and its range is underlined
+  // in its severity's colour.
+  const places = cliPlaces(name, bytes);
   const step = Math.max(1, Math.floor(shown.rows.length / (testCase.listed ? 8 : 40)));
   for (let i = 0; i < shown.rows.length; i += step) {
     const line = namedLine(shown.rows[i]);
-    await page.click(`#findings li:nth-child(${i + 1})`);
-    const row = await page.evaluate(() => {
+    await page.click(`#findings li:nth-child(${i + 1}) .finding-select`);
+    // The lines of its range in sight: each is underlined.
+    const row = await page.evaluate((underlined) => {
       const current = document.querySelector('#file-view .row.current');
-      return current && { line: Number(current.dataset.line), marked: current.classList.contains('marked'), title: current.title };
-    });
+      const rows = [...document.querySelectorAll('#file-view .row')].filter((r) => underlined.includes(Number(r.dataset.line)));
+      return current && {
+        line: Number(current.dataset.line), marked: current.classList.contains('marked'), title: current.title,
+        margin: current.querySelector('.mark').textContent,
+        inSight: rows.length,
+        underlines: rows.map((r) => [...r.querySelectorAll('.u-error, .u-warning')].map((u) => u.className).join(' ')),
+      };
+    }, [...places[i]]);
     if (line === 0) continue;
+    const severity = shown.rows[i].startsWith('Error: ') ? 'error' : 'warning';
     expect(row !== null && row.line === line, `${name}: finding ${i + 1} names line ${line}; highlighted: ${row && row.line}`);
-    expect(row !== null && row.marked, `${name}: line ${line} of finding ${i + 1} is not marked`);
+    expect(row !== null && row.marked && row.margin !== '', `${name}: line ${line} of finding ${i + 1} is not marked`);
     expect(row !== null && row.title.split('\n').includes(shown.rows[i].replace(/\n$/, '')) || shown.rows[i].endsWith('\n'),
       `${name}: hovering line ${line} does not show finding ${i + 1}`);
+    expect(row !== null && row.inSight > 0 && row.underlines.some((c) => c.includes(`u-${severity}`) || c.includes('u-error')),
+      `${name}: the range of finding ${i + 1} (lines ${[...places[i]]}) is not underlined as ${severity}: ${row && JSON.stringify(row.underlines)}`);
   }
   // Marked lines are those the findings name, and only those (in sight).
   const marked = await page.evaluate(() => [...document.querySelectorAll('#file-view .row.marked')].map((r) => Number(r.dataset.line)));
@@ -200,7 +238,7 @@ async function checkCase(page, testCase) {
 
 async function keyboardAndFilters(page, rows) {
   // Arrow keys move through the findings and follow with the file view.
-  await page.focus('#findings li:first-child');
+  await page.focus('#findings li:first-child .finding-select');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');
   const third = await page.evaluate(() => ({
@@ -208,13 +246,21 @@ async function keyboardAndFilters(page, rows) {
     line: Number(document.querySelector('#file-view .row.current').dataset.line),
   }));
   expect(third.selected === '2' && third.line === namedLine(rows[2]), `arrow keys: finding ${third.selected} selected, line ${third.line}`);
-  // Tab from the findings reaches the file view.
+  // Tab from the finding reaches its path, then the file view.
   await page.keyboard.press('Tab');
-  expect(await page.evaluate(() => document.activeElement.id) === 'file-view', 'Tab does not lead from the findings to the file view');
+  const onPath = await page.evaluate(() => document.activeElement.className);
+  await page.keyboard.press('Tab');
+  expect(onPath === 'finding-path' && await page.evaluate(() => document.activeElement.id) === 'file-view',
+    `Tab does not lead from the finding to its path (${onPath}), then to the file view`);
   // Without warnings, the errors are left, in their order.
   await page.uncheck('#show-warnings');
   const errors = await page.evaluate(() => [...document.querySelectorAll('#findings .finding')].filter((r) => !r.hidden).map((r) => r.querySelector('.finding-text').textContent));
   expect(JSON.stringify(errors) === JSON.stringify(rows.filter((r) => r.startsWith('Error: '))), `the errors filter shows ${JSON.stringify(errors)}`);
+  // Both off: the list says that nothing is shown.
+  await page.uncheck('#show-errors');
+  const none = await page.evaluate(() => [...document.querySelectorAll('#findings li')].map((r) => r.textContent));
+  expect(none.length === 1 && /nothing is shown/.test(none[0]), `with both filters off, the list holds ${JSON.stringify(none)}`);
+  await page.check('#show-errors');
   await page.check('#show-warnings');
 }
 
@@ -222,9 +268,16 @@ async function keyboardAndFilters(page, rows) {
 // a finding's path opens the entry of its key, or of the nearest known
 // dictionary for a key that is unknown.
 async function keyReference(page) {
-  const want = schemaKeys();
-  const listed = await page.evaluate(() => [...document.querySelectorAll('#keyref .key .key-path')].map((e) => e.textContent));
-  expect(JSON.stringify(listed) === JSON.stringify(want), `the key reference lists ${listed.length} keys, the description ${want.length}`);
+  const want = schemaFacts();
+  const listed = await page.evaluate(() => [...document.querySelectorAll('#keyref .key')].map((e) => ({
+    path: e.querySelector('.key-path').textContent, type: e.querySelector('.key-type').textContent })));
+  const names = listed.map((e) => e.path.slice(e.path.lastIndexOf('/') + 1)).sort();
+  expect(JSON.stringify(names) === JSON.stringify(want.names), `the key reference lists ${names.length} keys, the description ${want.names.length}`);
+  expect(new Set(listed.map((e) => e.path)).size === listed.length, 'the key reference lists a path twice');
+  // 64-bit limits exactly as the description writes them.
+  const shownLimits = new Set(listed.flatMap((e) => [...e.type.matchAll(/-?\d+ to \d+/g)].map((m) => m[0])));
+  for (const limits of shownLimits) expect(want.limits.has(limits), `the key reference shows the limits ${limits}, which the description has not`);
+  expect(shownLimits.has('0 to 18446744073709551615'), 'no key of the reference shows the uint64 limits exactly');
   await page.fill('#keyref-search', 'BiosReleaseDate');
   const found = await page.evaluate(() => [...document.querySelectorAll('#keyref .key')].filter((r) => !r.hidden).map((r) => r.dataset.path));
   expect(JSON.stringify(found) === JSON.stringify(['/SMBIOS/BiosReleaseDate']), `searching BiosReleaseDate finds ${JSON.stringify(found)}`);
@@ -245,7 +298,7 @@ async function keyReference(page) {
       `the path ${findingPath} opens ${JSON.stringify(current)}, not ${entry} with "${detail}"`);
   }
   // Selecting a finding with the keys opens its key too (the third names /Boot/CustomLogo).
-  await page.focus('#findings li:first-child');
+  await page.focus('#findings li:first-child .finding-select');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');
   const byKeys = await page.evaluate(() => document.querySelector('#keyref .key.current').dataset.path);
@@ -262,6 +315,8 @@ async function progressAndCancel(page, bytes) {
     new MutationObserver((_, observer) => {
       if (busy.hidden) return;
       observer.disconnect();
+      const state = document.getElementById('engine-state');
+      window.__stateWhileBusy = state.hidden ? '' : state.textContent;
       document.getElementById('cancel').click();
       window.__cancelled = true;
     }).observe(busy, { attributes: true });
@@ -274,13 +329,106 @@ async function progressAndCancel(page, bytes) {
     shown: Number(document.body.dataset.shown),
     busy: !document.getElementById('busy').hidden,
     state: document.getElementById('engine-state').textContent,
+    whileBusy: window.__stateWhileBusy,
   }));
+  expect(after.whileBusy === '', `while the file was read, the state line said: ${after.whileBusy}`);
   expect(after.shown === before && !after.busy && after.state === 'Cancelled.',
     `cancel: ${JSON.stringify(after)} (reports shown before: ${before})`);
   const clean = fs.readFileSync(path.join(examplesDir, 'config.plist'));
   await checkOnPage(page, 'config.plist', clean);
   const summary = await page.evaluate(() => document.getElementById('summary').textContent);
   expect(`${summary}\n` === congratulation, `after a cancel, the clean example shows: ${summary}`);
+}
+
+// axe-core on the page as it stands, at both widths and in both schemes;
+// the page is left at 1280 px in the light scheme.
+async function accessibility(page, state) {
+  for (const scheme of ['light', 'dark']) {
+    for (const width of [1280, 375]) {
+      await page.emulateMedia({ colorScheme: scheme });
+      await page.setViewportSize({ width, height: 860 });
+      // Every rule axe runs by default, and the size of targets (WCAG 2.2).
+      const results = await new AxeBuilder({ page })
+        .options({ resultTypes: ['violations'], rules: { 'target-size': { enabled: true } } })
+        .analyze();
+      for (const v of results.violations) {
+        expect(false, `axe, ${state}, ${width} px, ${scheme}: ${v.id}: ${v.help}: ${v.nodes.slice(0, 4).map((n) => n.target.join(' ')).join('; ')}`);
+      }
+      // The drop zone says "or paste its text below": so it is, at each width.
+      const below = await page.evaluate(() => document.getElementById('paste-box').getBoundingClientRect().top
+        >= document.getElementById('drop').getBoundingClientRect().bottom);
+      expect(below, `at ${width} px, the paste box is not below the drop zone`);
+    }
+  }
+  await page.emulateMedia({ colorScheme: 'light' });
+  await page.setViewportSize({ width: 1280, height: 860 });
+}
+
+// On a phone the panes stand one above the other: a finding chosen brings its
+// line into the window, and a path its entry of the key reference.
+async function phone(page) {
+  await page.setViewportSize({ width: 375, height: 700 });
+  const inWindow = (selector) => page.evaluate((s) => {
+    const box = document.querySelector(s).getBoundingClientRect();
+    return box.top >= 0 && box.bottom <= window.innerHeight;
+  }, selector);
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.click('#findings li:nth-child(2) .finding-select');
+  expect(await inWindow('#file-view .row.current'), 'at 375 px, the line of the finding chosen is not in the window');
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.click('#findings li:nth-child(3) button.finding-path');
+  expect(await inWindow('#keyref .key.current'), 'at 375 px, the path clicked does not bring its key into the window');
+  await page.setViewportSize({ width: 1280, height: 860 });
+}
+
+// A file without findings: no list, and the file view no taller than the file.
+async function cleanLayout(page) {
+  const layout = await page.evaluate(() => ({
+    list: getComputedStyle(document.getElementById('findings-box')).display,
+    view: document.getElementById('file-box').getBoundingClientRect().height,
+    file: document.querySelector('#file-view .spacer').getBoundingClientRect().height,
+    window: window.innerHeight,
+  }));
+  expect(layout.list === 'none' && layout.view <= Math.min(layout.file, layout.window) + 30,
+    `a clean file leaves an empty pane: ${JSON.stringify(layout)}`);
+}
+
+// ordalint.html from a file:// address: the engine loads from the page
+// itself, and the examples, broken markup and HTML in a file show as on the
+// served page, with no request after load.
+async function oneFile(context, siteDir) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(`file://${path.join(siteDir, 'ordalint.html')}`);
+  await page.waitForFunction(() => document.body.dataset.engine, null, { timeout: 60000 });
+  expect(await page.evaluate(() => document.body.dataset.engine) === 'ready', 'ordalint.html: the engine did not load from file://');
+  const late = [];
+  page.on('request', (r) => {
+    if (!/^(blob|data):/.test(r.url())) late.push(r.url());
+  });
+  for (const name of ['config.plist', 'config-with-findings.plist', 'broken.plist', 'html.plist']) {
+    const testCase = cases.find((c) => c.name === name);
+    const shown = await checkCase(page, testCase, { copy: false });
+    console.log(`ordalint.html from file://, ${name}: ${shown.rows.length} findings`);
+    if (testCase.html) await noHtmlRan(page);
+  }
+  expect(late.length === 0, `ordalint.html: requests after load: ${late.join(', ')}`);
+  expect(errors.length === 0, `ordalint.html: errors on the page: ${errors.join('; ')}`);
+  const policy = await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content);
+  expect(!/unsafe-inline/.test(policy) && /'sha256-/.test(policy), `ordalint.html's policy: ${policy}`);
+  await page.close();
+}
+
+async function noHtmlRan(page) {
+  const html = await page.evaluate(() => ({
+    ran: window.__ran,
+    elements: document.querySelectorAll('#result img, #result script, #result b').length,
+    line: [...document.querySelectorAll('#file-view .row .code')].map((c) => c.textContent).find((t) => t.startsWith('<key><img')),
+  }));
+  expect(html.ran === undefined, `HTML in the file ran: window.__ran = ${html.ran}`);
+  expect(html.elements === 0, `HTML in the file became ${html.elements} elements`);
+  expect(html.line === '<key><img src=x onerror="window.__ran=1"></key>', `the file view shows ${html.line} for the line with <img`);
 }
 
 async function main() {
@@ -294,6 +442,7 @@ async function main() {
     await page.goto(server.url);
     await page.waitForFunction(() => document.body.dataset.engine, null, { timeout: 60000 });
     expect(await page.evaluate(() => document.body.dataset.engine) === 'ready', 'the engine did not load');
+    await accessibility(page, 'empty');
     const loaded = server.requests.length;
     const late = [];
     page.on('request', (r) => {
@@ -304,22 +453,17 @@ async function main() {
       const started = Date.now();
       const shown = await checkCase(page, testCase);
       console.log(`${testCase.name}: ${shown.rows.length} findings on the page, ${Date.now() - started} ms`);
+      if (testCase.name === 'config.plist') await cleanLayout(page);
       if (testCase.name === 'config-with-findings.plist') {
         await keyboardAndFilters(page, shown.rows);
         await keyReference(page);
+        await phone(page);
+        await page.click('#findings li:nth-child(4) .finding-select');
+        await accessibility(page, 'with findings');
       }
-      if (testCase.html) {
-        const html = await page.evaluate(() => ({
-          ran: window.__ran,
-          elements: document.querySelectorAll('#result img, #result script, #result b').length,
-          line: [...document.querySelectorAll('#file-view .row .code')].map((c) => c.textContent).find((t) => t.startsWith('<key><img')),
-        }));
-        expect(html.ran === undefined, `HTML in the file ran: window.__ran = ${html.ran}`);
-        expect(html.elements === 0, `HTML in the file became ${html.elements} elements`);
-        expect(html.line === '<key><img src=x onerror="window.__ran=1"></key>', `the file view shows ${html.line} for the line with <img`);
-      }
+      if (testCase.html) await noHtmlRan(page);
       if (testCase.screenshot) {
-        await page.click('#findings li:nth-child(4)');
+        await page.click('#findings li:nth-child(4) .finding-select');
         await page.evaluate(() => window.scrollTo(0, 0));
         await page.screenshot({ path: screenshotPath });
       }
@@ -335,6 +479,7 @@ async function main() {
     const state = await local.evaluate(() => document.getElementById('engine-state').textContent);
     expect(/serve the folder with any web server/.test(state), `from file://, the page says: ${state}`);
     await local.close();
+    await oneFile(browser.context, siteDir);
   } finally {
     await browser.close();
     server.close();

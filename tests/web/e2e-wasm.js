@@ -4,12 +4,37 @@
 // NAME.rc (0 when absent), as tests/e2e/run-case.sh does for the native
 // program. Given the native ordalint-each, the JSON report the page gets must
 // also be its --hints --format json output byte for byte (the page shows hints).
+// The engine is driven through web/heap.js, the page's worker's own code. A
+// check that runs out of memory must say so by its failure, whatever it printed.
 //   node --no-experimental-fetch e2e-wasm.js MODULE_DIR [--each ORDALINT_EACH] CASES_DIR...
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const { loadEngine } = require('./engine.js');
+const { loadOrdalint } = require('../../web/heap.js');
+
+// Bytes as the command line's output is compared: one char per byte.
+const latin1 = (bytes) => Buffer.from(bytes).toString('latin1');
+
+// In a heap left with only room for the file, the check stops for want of
+// memory: a failure of its own (not 'fatal'), and the engine is then done.
+async function outOfMemory(createOrdalint, examples) {
+  const engine = await loadOrdalint(createOrdalint);
+  const bytes = fs.readFileSync(examples);
+  engine.exhaustMemory(bytes.length + 4096);
+  const result = engine.check(bytes, 'config.plist');
+  let failed = 0;
+  if (result.failure !== 'memory' || !result.stopped) {
+    console.log(`out of memory: the engine answered ${JSON.stringify({ failure: result.failure, stopped: result.stopped, message: result.message })}`);
+    failed++;
+  }
+  const after = engine.check(bytes, 'config.plist');
+  if (after.failure !== 'fatal' || !after.stopped) {
+    console.log(`after running out of memory, the engine answered ${JSON.stringify(after.failure)}`);
+    failed++;
+  }
+  return failed;
+}
 
 async function main() {
   const args = process.argv.slice(2);
@@ -19,7 +44,8 @@ async function main() {
     args.shift();
     each = args.shift();
   }
-  const engine = await loadEngine(path.resolve(moduleDir));
+  const createOrdalint = require(path.join(path.resolve(moduleDir), 'ordalint.js'));
+  const engine = await loadOrdalint(createOrdalint);
   const cases = [];
   for (const dir of args) {
     for (const file of fs.readdirSync(dir).filter((f) => f.endsWith('.plist')).sort()) cases.push([dir, file]);
@@ -31,13 +57,13 @@ async function main() {
     const expectedOut = fs.readFileSync(base + '.out');
     const expectedRc = fs.existsSync(base + '.rc') ? Number(fs.readFileSync(base + '.rc', 'utf8').trim()) : 0;
     const result = engine.check(fs.readFileSync(base + '.plist'), file);
-    if (result.fatal !== undefined) {
-      console.log(`${name}: the engine stopped: ${result.error}\n${result.fatal}`);
+    if (result.failure !== undefined) {
+      console.log(`${name}: the engine stopped (${result.failure}): ${result.message}\n${result.printed}`);
       failed++;
       continue;
     }
-    if (!result.out.equals(expectedOut)) {
-      console.log(`standard output differs for ${name}:\n--- expected\n${expectedOut.toString('latin1')}+++ actual\n${result.out.toString('latin1')}`);
+    if (latin1(result.text) !== expectedOut.toString('latin1')) {
+      console.log(`standard output differs for ${name}:\n--- expected\n${expectedOut.toString('latin1')}+++ actual\n${latin1(result.text)}`);
       failed++;
     }
     if (result.status !== expectedRc) {
@@ -46,13 +72,14 @@ async function main() {
     }
     if (each) {
       const native = spawnSync(each, ['--hints', '--format', 'json', file], { cwd: casesDir }).stdout;
-      if (!native.equals(Buffer.from(result.json, 'latin1'))) {
-        console.log(`JSON report differs for ${name}:\n--- ordalint-each\n${native.toString('latin1')}\n+++ wasm\n${result.json}`);
+      if (!native.equals(Buffer.from(result.json))) {
+        console.log(`JSON report differs for ${name}:\n--- ordalint-each\n${native.toString('latin1')}\n+++ wasm\n${latin1(result.json)}`);
         failed++;
       }
     }
   }
-  console.log(`${cases.length} cases, ${failed} differences`);
+  failed += await outOfMemory(createOrdalint, path.join(__dirname, '..', '..', 'examples', 'config-with-findings.plist'));
+  console.log(`${cases.length} cases and running out of memory, ${failed} differences`);
   process.exit(failed ? 1 : 0);
 }
 

@@ -1,18 +1,33 @@
 #!/bin/sh
-# Runs one of the web page's tests on the build of web/build.sh.
+# Runs one of the web page's tests: on the build of web/build.sh,
 #   run.sh e2e WEB_BUILD [--each ORDALINT_EACH] CASES_DIR...
 #   run.sh browser WEB_BUILD ORDALINT EXAMPLES_DIR
-# Exit status 77 (skipped) when node, emscripten (and so the build) or, for
-# the browser test, Chromium or playwright-core is missing.
+# and on the sources alone,
+#   run.sh unit      node's test runner on the page's code that needs no browser
+#   run.sh lint      ESLint (npm's, pinned) on every JavaScript file
+# Exit status 77 (skipped) when node, emscripten (and so the build), ESLint
+# or, for the browser test, Chromium or playwright-core is missing.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 test=$1
-build=$2
-shift 2
 if ! command -v node >/dev/null; then
   echo "skipped: node is not installed"
   exit 77
 fi
+case $test in
+  unit) exec node --test "$here/unit.test.mjs" ;;
+  lint)
+    if [ ! -x "$root/node_modules/.bin/eslint" ]; then
+      echo "skipped: ESLint is not installed (run npm ci at the top of the source tree)"
+      exit 77
+    fi
+    cd "$root"
+    exec node_modules/.bin/eslint --max-warnings 0 .
+    ;;
+esac
+build=$2
+shift 2
 if [ ! -f "$build/site/ordalint.wasm" ]; then
   if ! command -v emcc >/dev/null; then
     echo "skipped: emscripten is not installed, so the page is not built"

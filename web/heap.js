@@ -1,0 +1,86 @@
+// The engine's calling convention, in one place for the page's worker and
+// for node (the tests): the text and its name are copied into the module's
+// heap with their NULs, ordalint_check runs, and its outputs are copied out.
+// A plain script, so that it runs both inside the worker's Blob (after
+// emscripten's glue) and under node's require.
+'use strict';
+
+// createOrdalint: emscripten's factory; options: what it takes besides the
+// printing (wasmBinary in the worker). Resolves with { check, schema }.
+async function loadOrdalint(createOrdalint, options) {
+  const printed = [];
+  const instance = await createOrdalint(Object.assign({}, options, {
+    print: (line) => printed.push(line),
+    printErr: (line) => printed.push(line),
+  }));
+  const encoder = new TextEncoder();
+  let stopped = false;
+
+  // A copy, so that the bytes stay valid when the heap grows or is reused.
+  const copyOut = (pointer, size) => instance.HEAPU8.slice(pointer, pointer + size);
+  const copyIn = (bytes) => {
+    const pointer = instance._malloc(bytes.length + 1);
+    if (pointer === 0) return 0;
+    instance.HEAPU8.set(bytes, pointer);
+    instance.HEAPU8[pointer + bytes.length] = 0;
+    return pointer;
+  };
+
+  // bytes: a Uint8Array. Resolves to { status, text, json } (the outputs as
+  // bytes), or { failure, stopped, printed, message }: failure 'memory' when
+  // the heap could not hold the file or the check ran out of memory, 'fatal'
+  // for any other stop. A check that stopped leaves the engine unusable
+  // (stopped is true): the next check needs a new one.
+  function check(bytes, name) {
+    if (stopped) return { failure: 'fatal', stopped: true, printed: '', message: 'the engine has stopped' };
+    const text = copyIn(bytes);
+    if (text === 0) return { failure: 'memory', stopped: false, printed: '', message: '' };
+    const path = copyIn(encoder.encode(name));
+    if (path === 0) {
+      instance._free(text);
+      return { failure: 'memory', stopped: false, printed: '', message: '' };
+    }
+    printed.length = 0;
+    let status;
+    try {
+      status = instance._ordalint_check(text, bytes.length, path);
+    } catch (e) {
+      // ordalint's panic (it prints, then exits) or a trap. The engine says
+      // whether an allocation had failed on the way.
+      stopped = true;
+      return {
+        failure: instance._ordalint_ran_out_of_memory() ? 'memory' : 'fatal',
+        stopped: true,
+        printed: printed.join('\n'),
+        message: String((e && e.message) || e),
+      };
+    }
+    instance._free(text);
+    instance._free(path);
+    return {
+      status,
+      text: copyOut(instance._ordalint_text(), instance._ordalint_text_size()),
+      json: copyOut(instance._ordalint_json(), instance._ordalint_json_size()),
+    };
+  }
+
+  // The schema's description, as ordalint-each --schema prints it (bytes).
+  function schema() {
+    return copyOut(instance._ordalint_schema(), instance._ordalint_schema_size());
+  }
+
+  // For tests: leaves only about spare bytes free in the heap (a block of
+  // that size is kept aside, the rest taken, then the block given back), so
+  // that a check whose file fits there runs out of memory in the middle.
+  function exhaustMemory(spare) {
+    const aside = instance._malloc(spare);
+    for (let block = 1 << 26; block >= 16; block >>= 1) {
+      while (instance._malloc(block) !== 0) { /* kept for good */ }
+    }
+    instance._free(aside);
+  }
+
+  return { check, schema, exhaustMemory };
+}
+
+if (typeof module === 'object' && module.exports) module.exports = { loadOrdalint };
