@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "OutOfMemory.h"
+#include "Utf8Sequence.h"
 
 #ifndef ORDALINT_VERSION
 #define ORDALINT_VERSION "unknown"
@@ -272,27 +273,6 @@ SourceRange Report::keyRange(const Finding& finding) const
   return rangeOf(*this, places.keyBegin, places.keyEnd);
 }
 
-// Length of the valid UTF-8 sequence at s[0..n), 0 when there is none.
-static size_t utf8Length(const unsigned char* s, size_t n)
-{
-  unsigned char c = s[0];
-  if (c < 0x80) return 1;
-  size_t length;
-  unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
-  if (c >= 0xC2 && c <= 0xDF) length = 2;
-  else if (c == 0xE0) length = 3, low = 0xA0;
-  else if (c == 0xED) length = 3, high = 0x9F; // no surrogates
-  else if (c >= 0xE1 && c <= 0xEF) length = 3;
-  else if (c == 0xF0) length = 4, low = 0x90;
-  else if (c >= 0xF1 && c <= 0xF3) length = 4;
-  else if (c == 0xF4) length = 4, high = 0x8F;
-  else return 0;
-  if (n < length || s[1] < low || s[1] > high) return 0;
-  for (size_t i = 2; i < length; ++i)
-    if (s[i] < 0x80 || s[i] > 0xBF) return 0;
-  return length;
-}
-
 int32_t Report::utf16Column(const SourcePoint& point) const
 {
   if (text.empty() || point.line <= 0 || (size_t)point.line > lineStarts.size()) return point.column;
@@ -300,7 +280,7 @@ int32_t Report::utf16Column(const SourcePoint& point) const
   const unsigned char* end = (const unsigned char*)text.data() + point.offset;
   int32_t units = 0;
   while (s < end) {
-    size_t length = utf8Length(s, (size_t)(end - s));
+    size_t length = utf8SequenceLength(s, (size_t)(end - s));
     if (length == 0) length = 1; // a byte that is not UTF-8: one unit
     units += length == 4 ? 2 : 1;
     s += length;

@@ -7,6 +7,7 @@
 
 #include "AsciiCase.h"
 #include "Report.h"
+#include "Utf8Sequence.h"
 
 // One finding as ordalint prints it, "%s: %s\n" with "Error" or "Warning" and
 // the finding's text ("Error: TEXT\n"), appended.
@@ -85,27 +86,6 @@ bool writeEachTextPiece(const Report& report, size_t* next, size_t bytes, std::s
 void writeEachRefusal(const Report& report, std::string& err)
 {
   if (report.refused()) prefixLines(report.path, "", report.refusal, err);
-}
-
-// Length of the valid UTF-8 sequence at s[0..n), 0 when there is none.
-static size_t utf8SequenceLength(const unsigned char* s, size_t n)
-{
-  unsigned char c = s[0];
-  if (c < 0x80) return 1;
-  size_t length;
-  unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
-  if (c >= 0xC2 && c <= 0xDF) length = 2;
-  else if (c == 0xE0) length = 3, low = 0xA0;
-  else if (c == 0xED) length = 3, high = 0x9F; // no surrogates
-  else if (c >= 0xE1 && c <= 0xEF) length = 3;
-  else if (c == 0xF0) length = 4, low = 0x90;
-  else if (c >= 0xF1 && c <= 0xF3) length = 4;
-  else if (c == 0xF4) length = 4, high = 0x8F;
-  else return 0;
-  if (n < length || s[1] < low || s[1] > high) return 0;
-  for (size_t i = 2; i < length; ++i)
-    if (s[i] < 0x80 || s[i] > 0xBF) return 0;
-  return length;
 }
 
 // A JSON string. A byte that is not part of valid UTF-8 becomes the lone
