@@ -257,7 +257,7 @@ void setFix(Source& source, Finding* finding, size_t at, size_t length, const st
     if (source.m_text[i] == '\n') return;
   int32_t line, column;
   placeOf(source, at, &line, &column);
-  finding->setFix(line, column, (int32_t)length, replacement);
+  finding->setFix(line, column, (int32_t)length, replacement, (uint32_t)at);
 }
 
 std::string lastKeyOf(const std::string& path)

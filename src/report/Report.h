@@ -100,13 +100,15 @@ public:
   // asked for hints fill it (CheckOptions::hints).
   const std::string& hint() const;
   // The hint as one edit of the file, when it is one: fixLength bytes at
-  // fixLine:fixColumn (1-based, in bytes) become fix.
+  // fixLine:fixColumn (1-based, in bytes), which start at byte fixOffset of
+  // the checked text, become fix. A fix stays on its line.
   const std::string& fix() const;
   int32_t fixLine() const { return m_suggestion != NULL ? m_suggestion->fixLine : 0; } // 0: no edit
   int32_t fixColumn() const { return m_suggestion != NULL ? m_suggestion->fixColumn : 0; }
   int32_t fixLength() const { return m_suggestion != NULL ? m_suggestion->fixLength : 0; }
+  uint32_t fixOffset() const { return m_suggestion != NULL ? m_suggestion->fixOffset : 0; }
   void setHint(std::string hint);
-  void setFix(int32_t line, int32_t column, int32_t length, std::string replacement);
+  void setFix(int32_t line, int32_t column, int32_t length, std::string replacement, uint32_t offset);
   // The hint and fix of other, which gives them up.
   void takeSuggestion(Finding& other);
 
@@ -125,6 +127,7 @@ private:
     int32_t fixLine = 0;
     int32_t fixColumn = 0;
     int32_t fixLength = 0;
+    uint32_t fixOffset = 0;
   };
   Suggestion& suggestion();
 

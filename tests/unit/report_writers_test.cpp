@@ -208,11 +208,11 @@ TEST(ReportWriters, FindingsCopyAndMoveWhole)
   Report report = oneFinding("p", MessageId::UnknownKey, "/SMBIOS", 14, "BiosRelaseDate", 4);
   Finding& original = report.findings[0];
   original.setHint("did you mean 'BiosReleaseDate'?");
-  original.setFix(4, 6, 14, "BiosReleaseDate");
+  original.setFix(4, 6, 14, "BiosReleaseDate", 93);
   auto same = [](const Finding& a, const Finding& b) {
     return a.text() == b.text() && a.rule() == b.rule() && a.path() == b.path() && a.line == b.line &&
            a.hint() == b.hint() && a.fix() == b.fix() && a.fixLine() == b.fixLine() &&
-           a.fixColumn() == b.fixColumn() && a.fixLength() == b.fixLength();
+           a.fixColumn() == b.fixColumn() && a.fixLength() == b.fixLength() && a.fixOffset() == b.fixOffset();
   };
   Finding copy(original);
   EXPECT_TRUE(same(copy, original));
