@@ -464,3 +464,92 @@ void addHints(Report* report, const char* text, size_t size)
   Source source(text, size);
   for (Finding& finding : report->findings) hintFinding(source, &finding);
 }
+
+bool sameKeyName(std::string_view a, std::string_view b)
+{
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (foldAscii((unsigned char)a[i]) != foldAscii((unsigned char)b[i])) return false;
+  return true;
+}
+
+// The markup only: comments, declarations and sections are passed over whole,
+// an element's text holds no '<'.
+void DictionaryKeys::scan()
+{
+  m_scanned = true;
+  const char* t = m_text.data();
+  size_t n = m_text.size();
+  std::vector<long> open; // the dictionaries and arrays (-1) being read
+  auto skipTo = [&](size_t from, const char* end) {
+    const char* at = std::search(t + from, t + n, end, end + strlen(end));
+    return at == t + n ? n : (size_t)(at - t) + strlen(end);
+  };
+  auto startsWith = [&](size_t at, const char* word) {
+    size_t length = strlen(word);
+    return at + length <= n && memcmp(t + at, word, length) == 0;
+  };
+  auto isElement = [&](size_t at, const char* name) {
+    // <name>, <name ...>; not <name/> nor <nameMore>
+    size_t length = strlen(name);
+    if (!startsWith(at, name)) return false;
+    char c = at + length < n ? t[at + length] : 0;
+    return c == '>' || isSpace(c) || c == '/';
+  };
+  for (size_t at = 0; at < n;) {
+    const char* lt = (const char*)memchr(t + at, '<', n - at);
+    if (lt == NULL) break;
+    at = (size_t)(lt - t);
+    if (startsWith(at, "<!--")) {
+      at = skipTo(at + 4, "-->");
+    } else if (startsWith(at, "<![CDATA[")) {
+      at = skipTo(at + 9, "]]>");
+    } else if (startsWith(at, "<?")) {
+      at = skipTo(at + 2, "?>");
+    } else if (startsWith(at, "<!")) {
+      at = skipTo(at + 2, ">");
+    } else if (startsWith(at, "</")) {
+      if ((isElement(at + 2, "dict") || isElement(at + 2, "array")) && !open.empty()) open.pop_back();
+      at = skipTo(at + 2, ">");
+    } else {
+      size_t close = skipTo(at + 1, ">");
+      bool selfClosing = close >= 2 && close <= n && t[close - 2] == '/' && t[close - 1] == '>';
+      if (isElement(at + 1, "dict") && !selfClosing) {
+        open.push_back((long)m_byDictionary.size());
+        m_byDictionary.emplace_back();
+      } else if (isElement(at + 1, "array") && !selfClosing) {
+        open.push_back(-1);
+      } else if (startsWith(at, "<key>")) {
+        size_t begin = at + 5;
+        const char* end = (const char*)memchr(t + begin, '<', n - begin);
+        size_t stop = end == NULL ? n : (size_t)(end - t);
+        long dictionary = open.empty() ? -1 : open.back();
+        if (dictionary >= 0) {
+          m_byDictionary[(size_t)dictionary].push_back((uint32_t)m_keys.size());
+          m_keys.push_back({ (uint32_t)begin, (uint32_t)(stop - begin), dictionary });
+        }
+        close = stop;
+      }
+      at = close;
+    }
+  }
+}
+
+long DictionaryKeys::dictionaryOf(uint32_t keyOffset)
+{
+  if (!m_scanned) scan();
+  auto it = std::lower_bound(m_keys.begin(), m_keys.end(), keyOffset,
+                             [](const Key& key, uint32_t offset) { return key.offset < offset; });
+  if (it == m_keys.end() || it->offset != keyOffset) return -1;
+  return it->dictionary;
+}
+
+std::vector<std::string_view> DictionaryKeys::siblingsOf(uint32_t keyOffset)
+{
+  std::vector<std::string_view> names;
+  long dictionary = dictionaryOf(keyOffset);
+  if (dictionary < 0) return names;
+  for (uint32_t index : m_byDictionary[(size_t)dictionary])
+    names.push_back(m_text.substr(m_keys[index].offset, m_keys[index].length));
+  return names;
+}
