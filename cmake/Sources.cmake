@@ -11,7 +11,8 @@ set(ORDALINT_FOUNDATION_SOURCES
   src/foundation/XStringArray.cpp
   src/foundation/panic.cpp
   src/foundation/printf_lite.cpp
-  src/foundation/unicode_conversions.cpp)
+  src/foundation/unicode_conversions.cpp
+  src/foundation/WriteFile.cpp)
 
 set(ORDALINT_READER_SOURCES
   src/reader/XmlLiteParser.cpp
