@@ -47,6 +47,7 @@ set(ORDALINT_SCHEMA_SOURCES
 
 set(ORDALINT_REPORT_SOURCES
   src/report/Check.cpp
+  src/report/Fixes.cpp
   src/report/Hints.cpp
   src/report/Report.cpp
   src/report/Rules.cpp
