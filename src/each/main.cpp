@@ -16,12 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "Fixes.h"
 #include "OutOfMemory.h"
 #include "Report.h"
 #include "SchemaDescription.h"
+#include "WriteFile.h"
 
 static const char usageText[] =
-  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints] [-j N] [--] PATH...\n"
+  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints] [--fix | --diff] [-j N] [--] PATH...\n"
   "       ordalint-each --schema\n"
   "       ordalint-each --version\n"
   "\n"
@@ -46,6 +48,13 @@ static const char usageText[] =
   "                     the section of a key, a word of the list, the element\n"
   "                     to write); in the text format as a line \"  hint: ...\"\n"
   "                     after the finding\n"
+  "  --fix              makes the sure fixes in each file (a key renamed to its one\n"
+  "                     nearest key, a word to its one nearest word, an element\n"
+  "                     replaced), when the file checked again has no finding it\n"
+  "                     did not have; the report is then that of the fixed file\n"
+  "  --diff             prints what --fix would change as a unified diff, instead\n"
+  "                     of the report, and writes nothing; exits with 1 when\n"
+  "                     something would change\n"
   "  --schema           prints every key the program knows, as JSON, and exits\n"
   "  -j N               checks N files at once; by default one per processor\n"
   "  --version          prints the version and exits\n"
@@ -108,6 +117,8 @@ struct Slot
   std::string out, err;
 };
 
+enum class FixMode { None, Fix, Diff };
+
 struct Run
 {
   char* const* paths; // argv's own
@@ -115,6 +126,7 @@ struct Run
   ReportFormat format;
   Strictness strictness;
   bool hints = false;
+  FixMode fixMode = FixMode::None;
   // Workers take files in order; a worker does not run further ahead of the
   // writer than the window, so memory stays bounded however many files: file
   // i has slot i % window, free again once file i - window is written.
@@ -128,6 +140,67 @@ struct Run
 
 static void writeOut(const std::string& text);
 
+static std::string plural(size_t count, const char* one, const char* many)
+{
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// --fix and --diff: the check with the fixes' edits worked out, the diff of
+// the sure ones or the file written with them; the report to show (that of
+// the file as it is now).
+static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& slot)
+{
+  const char* path = run.paths[index];
+  CheckOptions options = shown;
+  options.hints = true;
+  options.keepText = true;
+  options.findPlaces = true;
+  Report report = checkFile(path, options);
+  if (report.refused()) {
+    if (run.fixMode == FixMode::Diff) {
+      slot.err += report.refusal + "\n";
+      slot.failed = true;
+    }
+    return report;
+  }
+  FixResult fixed = fixText(report.text, report, sureEdits(report, report.text), shown);
+  std::string said = std::string("ordalint-each: ") + path + ": ";
+  if (fixed.refused > 0)
+    slot.err += said + plural(fixed.refused, "fix", "fixes") + " not made: the file would have findings it has not\n";
+  if (run.fixMode == FixMode::Diff) {
+    slot.out = unifiedDiff(path, report.text, fixed.applied);
+    slot.failed = !slot.out.empty();
+    return report;
+  }
+  if (!fixed.applied.empty()) {
+    std::string error;
+    switch (replaceFile(path, report.text, fixed.text, &error)) {
+      case WriteFileResult::Written:
+        slot.err += said + plural(fixed.applied.size(), "fix", "fixes") + " made\n";
+        return std::move(fixed.after);
+      case WriteFileResult::Changed:
+        slot.err += said + "changed while it was checked: left as it is\n";
+        slot.failed = true;
+        break;
+      case WriteFileResult::ReadOnly:
+        slot.err += said + "read-only: left as it is\n";
+        slot.failed = true;
+        break;
+      case WriteFileResult::CannotWrite:
+        slot.err += said + error + ": left as it is\n";
+        slot.failed = true;
+        break;
+    }
+  }
+  // The hints were worked out for the fixes: shown only when asked for.
+  if (!shown.hints) {
+    Finding none;
+    for (Finding& finding : report.findings) finding.takeSuggestion(none);
+  }
+  report.text.clear();
+  return report;
+}
+
 // writeNow: the file is the next to be written (the files are checked here,
 // one after the other), so its text lines may go out as they are made.
 static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
@@ -138,8 +211,14 @@ static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
   CheckOptions options;
   options.findPlaces = run.format != ReportFormat::Text;
   options.hints = run.hints;
-  Report report = checkFile(run.paths[index], options);
-  slot.failed = report.exitStatus() != 0;
+  Report report;
+  if (run.fixMode != FixMode::None) {
+    report = fixOne(run, index, options, slot);
+    if (run.fixMode == FixMode::Diff) return;
+  } else {
+    report = checkFile(run.paths[index], options);
+  }
+  slot.failed |= report.exitStatus() != 0;
   // The text writeText makes, a finding's lines at a time, so that a file of
   // a million findings is never held whole besides its prefixed lines. Each
   // piece ends in a line feed: its lines are lines of the whole text.
@@ -171,7 +250,12 @@ static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
   if (run.strictness != Strictness::None && errorLine) slot.failed = true;
   if (run.strictness == Strictness::Warnings && warningLine) slot.failed = true;
   if (text) {
-    if (report.refused()) prefixLines(report.path, report.refusal + "\n", slot.err);
+    if (report.refused()) {
+      std::string said = std::move(slot.err);
+      slot.err.clear();
+      prefixLines(report.path, report.refusal + "\n", slot.err);
+      slot.err += said;
+    }
   } else {
     slot.report = std::move(report);
   }
@@ -231,6 +315,7 @@ int main(int argc, char** argv)
   ReportFormat format = ReportFormat::Text;
   long jobs = 0;
   bool hints = false;
+  FixMode fixMode = FixMode::None;
   int i = 1;
   for (; i < argc; ++i) {
     const char* arg = argv[i];
@@ -243,6 +328,11 @@ int main(int argc, char** argv)
       return fflush(stdout) == 0 ? 0 : 1;
     } else if (strcmp(arg, "--hints") == 0) {
       hints = true;
+    } else if (strcmp(arg, "--fix") == 0 || strcmp(arg, "--diff") == 0) {
+      FixMode mode = arg[2] == 'f' ? FixMode::Fix : FixMode::Diff;
+      if (fixMode != FixMode::None && fixMode != mode)
+        return usageError("ordalint-each: --fix and --diff cannot go together%s\n", "");
+      fixMode = mode;
     } else if (strcmp(arg, "--schema") == 0) {
       std::string schema;
       writeSchemaJson(schema);
@@ -292,6 +382,7 @@ int main(int argc, char** argv)
   run.format = format;
   run.strictness = strictness;
   run.hints = hints;
+  run.fixMode = fixMode;
   run.window = (size_t)jobs * 4;
   if (jobs > 1) run.slots.resize(run.window);
 
@@ -308,7 +399,8 @@ int main(int argc, char** argv)
     if (workers.empty()) jobs = 1;
   }
 
-  ReportStream stream(format);
+  // A diff stands alone, instead of the report.
+  ReportStream stream(fixMode == FixMode::Diff ? ReportFormat::Text : format);
   std::string out;
   stream.begin(out);
   bool failed = false;
@@ -326,7 +418,7 @@ int main(int argc, char** argv)
       checkOne(run, index, slot, true);
     }
     failed |= slot.failed;
-    if (format == ReportFormat::Text) {
+    if (format == ReportFormat::Text || fixMode == FixMode::Diff) {
       writeOut(slot.out);
     } else {
       stream.add(slot.report, out, writePiece, flushOut, NULL);
