@@ -374,8 +374,14 @@ static void githubReport(const Report& report, const Sink& sink, std::string& ou
   }
   for (const Finding& finding : report.findings) {
     sink.between(out);
-    githubCommand(finding.severity == Severity::Error, report.path, finding.line, finding.column,
-                  messageOf(finding.text()), out);
+    // A hint as the message's second sentence, as in SARIF.
+    std::string_view message = messageOf(finding.text());
+    if (finding.hint().empty()) {
+      githubCommand(finding.severity == Severity::Error, report.path, finding.line, finding.column, message, out);
+    } else {
+      githubCommand(finding.severity == Severity::Error, report.path, finding.line, finding.column,
+                    std::string(message) + " " + hintSentence(finding.hint()), out);
+    }
   }
 }
 
