@@ -163,20 +163,20 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
     }
     return report;
   }
-  FixResult fixed = fixText(report.text, report, sureEdits(report, report.text), shown);
+  FixResult fixed = fixAll(report.text, report, shown);
   std::string said = std::string("ordalint-each: ") + path + ": ";
   if (fixed.refused > 0)
     slot.err += said + plural(fixed.refused, "fix", "fixes") + " not made: the file would have findings it has not\n";
   if (run.fixMode == FixMode::Diff) {
-    slot.out = unifiedDiff(path, report.text, fixed.applied);
+    slot.out = unifiedDiff(path, report.text, fixed.text);
     slot.failed = !slot.out.empty();
     return report;
   }
-  if (!fixed.applied.empty()) {
+  if (fixed.made > 0) {
     std::string error;
     switch (replaceFile(path, report.text, fixed.text, &error)) {
       case WriteFileResult::Written:
-        slot.err += said + plural(fixed.applied.size(), "fix", "fixes") + " made\n";
+        slot.err += said + plural(fixed.made, "fix", "fixes") + " made\n";
         return std::move(fixed.after);
       case WriteFileResult::Changed:
         slot.err += said + "changed while it was checked: left as it is\n";

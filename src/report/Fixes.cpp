@@ -174,6 +174,7 @@ FixResult fixText(std::string_view text, const Report& before, const std::vector
   std::string edited;
   Report report;
   if (!edits.empty() && tryEdits(edits, &edited, &report)) {
+    result.made = edits.size();
     result.applied = edits;
     result.text = std::move(edited);
     result.after = std::move(report);
@@ -186,6 +187,7 @@ FixResult fixText(std::string_view text, const Report& before, const std::vector
       if (tryEdits(std::vector<TextEdit>(1, edit), &edited, &report)) kept.push_back(edit);
     if (!kept.empty() && tryEdits(kept, &edited, &report)) {
       result.refused = edits.size() - kept.size();
+      result.made = kept.size();
       result.applied = std::move(kept);
       result.text = std::move(edited);
       result.after = std::move(report);
@@ -195,6 +197,35 @@ FixResult fixText(std::string_view text, const Report& before, const std::vector
   result.refused = edits.size();
   result.text.assign(text.data(), text.size());
   result.after = checkText(result.text, before.path, recheck);
+  return result;
+}
+
+// Rounds of fixes: a stop fixed lets the read reach keys it did not, whose
+// fixes are then known.
+static const int maxRounds = 4;
+
+FixResult fixAll(std::string_view text, const Report& before, const CheckOptions& options)
+{
+  CheckOptions hinted = options;
+  hinted.hints = true;
+  FixResult result = fixText(text, before, sureEdits(before, text), hinted);
+  for (int round = 1; round < maxRounds && result.made > 0; ++round) {
+    std::vector<TextEdit> edits = sureEdits(result.after, result.text);
+    if (edits.empty()) break;
+    FixResult next = fixText(result.text, result.after, edits, hinted);
+    if (next.made == 0) break;
+    result.made += next.made;
+    result.text = std::move(next.text);
+    result.after = std::move(next.after);
+  }
+  // What is left are the sure fixes that would add findings.
+  if (result.made > 0) result.refused = sureEdits(result.after, result.text).size();
+  result.applied.clear();
+  // The hints were for the rounds: the report has them only when asked.
+  if (!options.hints) {
+    Finding none;
+    for (Finding& finding : result.after.findings) finding.takeSuggestion(none);
+  }
   return result;
 }
 
@@ -220,19 +251,17 @@ static void diffLine(char sign, std::string_view text, std::pair<size_t, size_t>
   if (line.second == text.size()) out += "\\ No newline at end of file\n";
 }
 
-std::string unifiedDiff(const std::string& path, std::string_view text, const std::vector<TextEdit>& edits)
+std::string unifiedDiff(const std::string& path, std::string_view text, std::string_view edited)
 {
   std::string out;
-  if (edits.empty()) return out;
-  // An edit changes bytes within lines: the edited text has the same lines,
-  // and the changed ones are those that hold an edit.
-  std::string edited = applyEdits(text, edits);
+  // Edits change bytes within lines: both texts have the same lines, and
+  // the changed ones are those that differ.
   std::vector<std::pair<size_t, size_t>> oldLines = linesOf(text), newLines = linesOf(edited);
   if (oldLines.size() != newLines.size()) return out;
   std::vector<size_t> changed;
   for (size_t i = 0; i < oldLines.size(); ++i) {
     std::string_view a = text.substr(oldLines[i].first, oldLines[i].second - oldLines[i].first);
-    std::string_view b = std::string_view(edited).substr(newLines[i].first, newLines[i].second - newLines[i].first);
+    std::string_view b = edited.substr(newLines[i].first, newLines[i].second - newLines[i].first);
     if (a != b) changed.push_back(i);
   }
   if (changed.empty()) return out;

@@ -53,10 +53,11 @@ std::vector<size_t> addedFindings(const Report& before, const Report& after, con
 // What fixing a text came to.
 struct FixResult
 {
-  std::vector<TextEdit> applied; // the edits made, in text order
+  std::vector<TextEdit> applied; // fixText: the edits made, in text order, as offsets of the original
+  size_t made = 0;               // the count of edits made
+  size_t refused = 0;            // sure edits left out because they added findings
   std::string text;              // the text with them; the original when none
   Report after;                  // the check of text (with the options given)
-  size_t refused = 0;            // sure edits left out because they added findings
 };
 
 // Makes the edits, checks the new text again, and keeps only what adds no
@@ -66,6 +67,12 @@ struct FixResult
 FixResult fixText(std::string_view text, const Report& before, const std::vector<TextEdit>& edits,
                   const CheckOptions& options);
 
-// A unified diff (3 lines of context) of text and the same text with the
-// edits made, both named path; empty when there are no edits.
-std::string unifiedDiff(const std::string& path, std::string_view text, const std::vector<TextEdit>& edits);
+// fixText with the sure edits of before, then again with those of each new
+// check (a read that stopped, once fixed, reads keys it never reached), a
+// few rounds at most: what ordalint-each --fix makes. before must have been
+// made with CheckOptions::hints; after has hints when options asks.
+FixResult fixAll(std::string_view text, const Report& before, const CheckOptions& options);
+
+// A unified diff (3 lines of context) of two texts with the same lines, as
+// edits leave them, both named path; empty when they are the same.
+std::string unifiedDiff(const std::string& path, std::string_view before, std::string_view after);
