@@ -52,6 +52,7 @@ set(ORDALINT_REPORT_SOURCES
   src/report/Report.cpp
   src/report/Rules.cpp
   src/report/SchemaDescription.cpp
+  src/report/SetAside.cpp
   src/report/Writers.cpp)
 
 # The program's own abort, for native programs: emscripten's C library keeps

@@ -163,6 +163,16 @@ struct Report
   // in UTF-16 code units need the line's bytes).
   std::string text;
 
+  // What was set aside (setAsideFindings): each rule id or key pattern, with
+  // the count of findings it dropped.
+  struct SetAsideCount
+  {
+    bool key; // a key pattern, else a rule id
+    std::string what;
+    size_t dropped;
+  };
+  std::vector<SetAsideCount> setAside;
+
   // The place of a finding: the value's element or text it is about, or the
   // point where the read stopped; empty when it names no place.
   SourceRange range(const Finding& finding) const;
