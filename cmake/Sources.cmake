@@ -55,6 +55,11 @@ set(ORDALINT_REPORT_SOURCES
   src/report/SetAside.cpp
   src/report/Writers.cpp)
 
+# The settings file is read by the native programs only: the web page has
+# no folders to look in.
+set(ORDALINT_NATIVE_REPORT_SOURCES
+  src/report/ConfigFile.cpp)
+
 # The program's own abort, for native programs: emscripten's C library keeps
 # its own.
 set(ORDALINT_ABORT_SOURCE src/foundation/abort.cpp)
