@@ -150,16 +150,19 @@ std::vector<size_t> addedFindings(const Report& before, const Report& after, con
   return added;
 }
 
-static Report checkText(const std::string& text, const std::string& path, const CheckOptions& options)
+static Report checkText(const std::string& text, const std::string& path, const CheckOptions& options,
+                        const SetAside* aside)
 {
-  return checkConfig(text.c_str(), text.size(), path.c_str(), options);
+  Report report = checkConfig(text.c_str(), text.size(), path.c_str(), options);
+  if (aside != NULL) setAsideFindings(&report, *aside);
+  return report;
 }
 
 // More edits than this are not tried one by one: each try is a whole check.
 static const size_t maxSingleTries = 64;
 
 FixResult fixText(std::string_view text, const Report& before, const std::vector<TextEdit>& edits,
-                  const CheckOptions& options)
+                  const CheckOptions& options, const SetAside* aside)
 {
   FixResult result;
   CheckOptions recheck = options;
@@ -168,7 +171,7 @@ FixResult fixText(std::string_view text, const Report& before, const std::vector
   recheck.growHeapForLargeFiles = false;
   auto tryEdits = [&](const std::vector<TextEdit>& chosen, std::string* edited, Report* report) {
     *edited = applyEdits(text, chosen);
-    *report = checkText(*edited, before.path, recheck);
+    *report = checkText(*edited, before.path, recheck, aside);
     return addedFindings(before, *report, chosen).empty();
   };
   std::string edited;
@@ -196,7 +199,7 @@ FixResult fixText(std::string_view text, const Report& before, const std::vector
   }
   result.refused = edits.size();
   result.text.assign(text.data(), text.size());
-  result.after = checkText(result.text, before.path, recheck);
+  result.after = checkText(result.text, before.path, recheck, aside);
   return result;
 }
 
@@ -204,15 +207,15 @@ FixResult fixText(std::string_view text, const Report& before, const std::vector
 // fixes are then known.
 static const int maxRounds = 4;
 
-FixResult fixAll(std::string_view text, const Report& before, const CheckOptions& options)
+FixResult fixAll(std::string_view text, const Report& before, const CheckOptions& options, const SetAside* aside)
 {
   CheckOptions hinted = options;
   hinted.hints = true;
-  FixResult result = fixText(text, before, sureEdits(before, text), hinted);
+  FixResult result = fixText(text, before, sureEdits(before, text), hinted, aside);
   for (int round = 1; round < maxRounds && result.made > 0; ++round) {
     std::vector<TextEdit> edits = sureEdits(result.after, result.text);
     if (edits.empty()) break;
-    FixResult next = fixText(result.text, result.after, edits, hinted);
+    FixResult next = fixText(result.text, result.after, edits, hinted, aside);
     if (next.made == 0) break;
     result.made += next.made;
     result.text = std::move(next.text);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Report.h"
+#include "SetAside.h"
 
 // The bytes [begin, end) of the checked text become replacement. An edit
 // never holds nor removes a line feed, so every line keeps its number.
@@ -65,13 +66,15 @@ struct FixResult
 // none alone (then checked together once more; none when that adds some).
 // options are those of the check of after (hints, places...).
 FixResult fixText(std::string_view text, const Report& before, const std::vector<TextEdit>& edits,
-                  const CheckOptions& options);
+                  const CheckOptions& options, const SetAside* aside = NULL);
 
 // fixText with the sure edits of before, then again with those of each new
 // check (a read that stopped, once fixed, reads keys it never reached), a
 // few rounds at most: what ordalint-each --fix makes. before must have been
-// made with CheckOptions::hints; after has hints when options asks.
-FixResult fixAll(std::string_view text, const Report& before, const CheckOptions& options);
+// made with CheckOptions::hints; after has hints when options asks. Each
+// new check has aside's findings dropped, as before must have had.
+FixResult fixAll(std::string_view text, const Report& before, const CheckOptions& options,
+                 const SetAside* aside = NULL);
 
 // A unified diff (3 lines of context) of two texts with the same lines, as
 // edits leave them, both named path; empty when they are the same.
