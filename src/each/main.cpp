@@ -11,19 +11,23 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ConfigFile.h"
 #include "Fixes.h"
 #include "OutOfMemory.h"
 #include "Report.h"
 #include "SchemaDescription.h"
+#include "SetAside.h"
 #include "WriteFile.h"
 
 static const char usageText[] =
-  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints] [--fix | --diff] [-j N] [--] PATH...\n"
+  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints] [--fix | --diff]\n"
+  "                     [--ignore RULE]... [--ignore-key PATH]... [--no-config] [-j N] [--] PATH...\n"
   "       ordalint-each --schema\n"
   "       ordalint-each --version\n"
   "\n"
@@ -55,6 +59,13 @@ static const char usageText[] =
   "  --diff             prints what --fix would change as a unified diff, instead\n"
   "                     of the report, and writes nothing; exits with 1 when\n"
   "                     something would change\n"
+  "  --ignore RULE      drops the findings of the rule (a rule id of the JSON\n"
+  "                     report, such as unknown-key); repeatable\n"
+  "  --ignore-key PATH  drops the findings about a tag path: '*' stands for one\n"
+  "                     key, '**' for any number (/ACPI/**/Foo); repeatable\n"
+  "  --no-config        reads no .ordalint.json (found in the file's folder or a\n"
+  "                     folder above it, with the same settings as \"ignore\" and\n"
+  "                     \"ignoreKeys\" lists)\n"
   "  --schema           prints every key the program knows, as JSON, and exits\n"
   "  -j N               checks N files at once; by default one per processor\n"
   "  --version          prints the version and exits\n"
@@ -127,6 +138,9 @@ struct Run
   Strictness strictness;
   bool hints = false;
   FixMode fixMode = FixMode::None;
+  // What is set aside for each file: an index into settings.
+  std::vector<SetAside> settings;
+  std::vector<size_t> settingsOf;
   // Workers take files in order; a worker does not run further ahead of the
   // writer than the window, so memory stays bounded however many files: file
   // i has slot i % window, free again once file i - window is written.
@@ -155,7 +169,10 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
   options.hints = true;
   options.keepText = true;
   options.findPlaces = true;
+  const SetAside& aside = run.settings[run.settingsOf[index]];
   Report report = checkFile(path, options);
+  // What is set aside is not fixed either.
+  setAsideFindings(&report, aside);
   if (report.refused()) {
     if (run.fixMode == FixMode::Diff) {
       slot.err += report.refusal + "\n";
@@ -163,7 +180,7 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
     }
     return report;
   }
-  FixResult fixed = fixAll(report.text, report, shown);
+  FixResult fixed = fixAll(report.text, report, shown, &aside);
   std::string said = std::string("ordalint-each: ") + path + ": ";
   if (fixed.refused > 0)
     slot.err += said + plural(fixed.refused, "fix", "fixes") + " not made: the file would have findings it has not\n";
@@ -209,7 +226,9 @@ static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
   // files after it would only fail the same way.
   setCheckedFile(run.paths[index]);
   CheckOptions options;
-  options.findPlaces = run.format != ReportFormat::Text;
+  const SetAside& aside = run.settings[run.settingsOf[index]];
+  // Keys are set aside by their paths, which only places give.
+  options.findPlaces = run.format != ReportFormat::Text || !aside.keys.empty();
   options.hints = run.hints;
   Report report;
   if (run.fixMode != FixMode::None) {
@@ -217,6 +236,7 @@ static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
     if (run.fixMode == FixMode::Diff) return;
   } else {
     report = checkFile(run.paths[index], options);
+    setAsideFindings(&report, aside);
   }
   slot.failed |= report.exitStatus() != 0;
   // The text writeText makes, a finding's lines at a time, so that a file of
@@ -302,6 +322,47 @@ static void writeErr(const std::string& text)
   if (!text.empty()) fwrite(text.data(), 1, text.size(), stderr);
 }
 
+// The settings of each file: the command line's, with those of the
+// .ordalint.json of its folder or the nearest folder above (each read once).
+// False, once said on standard error, when a settings file has an error.
+static bool findSettings(Run& run, const SetAside& given, bool readConfig)
+{
+  run.settings.assign(1, given);
+  run.settingsOf.assign(run.count, 0);
+  if (!readConfig) return true;
+  std::map<std::string, size_t> known;        // a settings file and its index in run.settings
+  std::map<std::string, std::string> folders; // a folder and its settings file
+  for (size_t index = 0; index < run.count; ++index) {
+    std::string path = run.paths[index];
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string found;
+    auto seen = folders.find(folder);
+    if (seen != folders.end()) {
+      found = seen->second;
+    } else {
+      found = findInFolderOrAbove(run.paths[index], configFileName);
+      folders.emplace(folder, found);
+    }
+    if (found.empty()) continue;
+    auto read = known.find(found);
+    if (read != known.end()) {
+      run.settingsOf[index] = read->second;
+      continue;
+    }
+    std::string text, error;
+    SetAside settings = given;
+    if (!readWholeFile(found.c_str(), &text, &error) || !readConfigFile(found, text, &settings, &error)) {
+      fprintf(stderr, "ordalint-each: %s\n", error.c_str());
+      return false;
+    }
+    run.settings.push_back(settings);
+    known.emplace(found, run.settings.size() - 1);
+    run.settingsOf[index] = run.settings.size() - 1;
+  }
+  return true;
+}
+
 extern "C" void onSignal(int signal)
 {
   _exit(signal == SIGINT ? 130 : 143);
@@ -316,6 +377,8 @@ int main(int argc, char** argv)
   long jobs = 0;
   bool hints = false;
   FixMode fixMode = FixMode::None;
+  SetAside given;
+  bool readConfig = true;
   int i = 1;
   for (; i < argc; ++i) {
     const char* arg = argv[i];
@@ -333,6 +396,20 @@ int main(int argc, char** argv)
       if (fixMode != FixMode::None && fixMode != mode)
         return usageError("ordalint-each: --fix and --diff cannot go together%s\n", "");
       fixMode = mode;
+    } else if (strcmp(arg, "--ignore") == 0 || strncmp(arg, "--ignore=", 9) == 0) {
+      const char* rule = arg[8] == '=' ? arg + 9 : i + 1 < argc ? argv[++i] : NULL;
+      if (rule == NULL) return usageError("ordalint-each: --ignore needs a rule id (see ordalint-each --help)%s\n", "");
+      if (!knownRule(rule))
+        return usageError("ordalint-each: --ignore: no rule is called '%s' (the rule ids are those of --format json)\n", rule);
+      given.add(SetAside{ { rule }, {} });
+    } else if (strcmp(arg, "--ignore-key") == 0 || strncmp(arg, "--ignore-key=", 13) == 0) {
+      const char* key = arg[12] == '=' ? arg + 13 : i + 1 < argc ? argv[++i] : NULL;
+      if (key == NULL) return usageError("ordalint-each: --ignore-key needs a tag path (see ordalint-each --help)%s\n", "");
+      if (!validKeyPattern(key))
+        return usageError("ordalint-each: --ignore-key: '%s' is no tag path (it starts with '/', as /ACPI/**/Foo)\n", key);
+      given.add(SetAside{ {}, { key } });
+    } else if (strcmp(arg, "--no-config") == 0) {
+      readConfig = false;
     } else if (strcmp(arg, "--schema") == 0) {
       std::string schema;
       writeSchemaJson(schema);
@@ -367,15 +444,17 @@ int main(int argc, char** argv)
   }
   if (i >= argc) return usageError("ordalint-each: no path given (see ordalint-each --help)\n", "");
 
+  Run run;
+  run.paths = argv + i;
+  run.count = (size_t)(argc - i);
+  if (!findSettings(run, given, readConfig)) return 2;
+
   struct sigaction action;
   memset(&action, 0, sizeof action);
   action.sa_handler = onSignal;
   sigaction(SIGINT, &action, NULL);
   sigaction(SIGTERM, &action, NULL);
 
-  Run run;
-  run.paths = argv + i;
-  run.count = (size_t)(argc - i);
   if (jobs == 0) jobs = (long)std::thread::hardware_concurrency();
   if (jobs < 1) jobs = 1;
   if ((size_t)jobs > run.count) jobs = (long)run.count;

@@ -175,7 +175,20 @@ static void jsonReport(const Report& report, const Sink& sink, std::string& out)
     }
     out += '}';
   }
-  out += "]}";
+  out += ']';
+  // What --ignore, --ignore-key or a settings file set aside, and how much.
+  if (!report.setAside.empty()) {
+    out += ",\"setAside\":[";
+    for (size_t i = 0; i < report.setAside.size(); ++i) {
+      const Report::SetAsideCount& aside = report.setAside[i];
+      if (i > 0) out += ',';
+      jsonField(aside.key ? "{\"key\":" : "{\"rule\":", aside.what, out);
+      jsonField(",\"dropped\":", (long long)aside.dropped, out);
+      out += '}';
+    }
+    out += ']';
+  }
+  out += '}';
 }
 
 // A finding's text without the line feed some of the reader's messages end in.
