@@ -400,7 +400,7 @@ int main(int argc, char** argv)
       const char* rule = arg[8] == '=' ? arg + 9 : i + 1 < argc ? argv[++i] : NULL;
       if (rule == NULL) return usageError("ordalint-each: --ignore needs a rule id (see ordalint-each --help)%s\n", "");
       if (!knownRule(rule))
-        return usageError("ordalint-each: --ignore: no rule is called '%s' (the rule ids are those of --format json)\n", rule);
+        return usageError("ordalint-each: --ignore: no rule is called '%s' (a --format sarif log lists every rule)\n", rule);
       given.add(SetAside{ { rule }, {} });
     } else if (strcmp(arg, "--ignore-key") == 0 || strncmp(arg, "--ignore-key=", 13) == 0) {
       const char* key = arg[12] == '=' ? arg + 13 : i + 1 < argc ? argv[++i] : NULL;

@@ -96,7 +96,7 @@ bool readConfigFile(const std::string& path, const std::string& text, SetAside* 
   if (!readList(document, "ignoreKeys", path, &read.keys, error)) return false;
   for (const std::string& rule : read.rules) {
     if (!knownRule(rule)) {
-      *error = path + ": \"ignore\" names the rule \"" + rule + "\", which does not exist (see ordalint-each --help)";
+      *error = path + ": \"ignore\" names the rule \"" + rule + "\", which does not exist (a --format sarif log lists every rule)";
       return false;
     }
   }
