@@ -170,6 +170,7 @@ static void jsonReport(const Report& report, const Sink& sink, std::string& out)
       jsonField(",\"fix\":{\"line\":", finding.fixLine(), out);
       jsonField(",\"column\":", finding.fixColumn(), out);
       jsonField(",\"length\":", finding.fixLength(), out);
+      jsonField(",\"offset\":", (long long)finding.fixOffset(), out);
       jsonField(",\"text\":", finding.fix(), out);
       out += '}';
     }
