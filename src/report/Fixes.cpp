@@ -279,14 +279,18 @@ std::string unifiedDiff(const std::string& path, std::string_view text, std::str
     out += "@@ -" + std::to_string(first + 1) + "," + std::to_string(count) + " +" + std::to_string(first + 1) + "," +
            std::to_string(count) + " @@\n";
     size_t next = c;
-    for (size_t i = first; i < end; ++i) {
-      if (next <= last && changed[next] == i) {
-        diffLine('-', text, oldLines[i], out);
-        diffLine('+', edited, newLines[i], out);
-        ++next;
-      } else {
-        diffLine(' ', text, oldLines[i], out);
+    for (size_t i = first; i < end;) {
+      if (next > last || changed[next] != i) {
+        diffLine(' ', text, oldLines[i++], out);
+        continue;
       }
+      // A run of changed lines: the old ones, then the new ones.
+      size_t run = 0;
+      while (next + run <= last && changed[next + run] == i + run) ++run;
+      for (size_t k = i; k < i + run; ++k) diffLine('-', text, oldLines[k], out);
+      for (size_t k = i; k < i + run; ++k) diffLine('+', edited, newLines[k], out);
+      i += run;
+      next += run;
     }
     c = last + 1;
   }

@@ -3,6 +3,7 @@
 // edits on the same bytes) and the diff.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "Fixes.h"
@@ -112,13 +113,15 @@ TEST(Fixes, OverlappingEditsAreLeftOut)
 TEST(Fixes, UnifiedDiff)
 {
   std::string text = "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl";
-  std::vector<TextEdit> edits(3);
+  std::vector<TextEdit> edits(4);
   edits[0].begin = 2, edits[0].end = 3, edits[0].replacement = "B";   // line 2
   edits[1].begin = 8, edits[1].end = 9, edits[1].replacement = "E";   // line 5: one hunk with line 2
-  edits[2].begin = 22, edits[2].end = 23, edits[2].replacement = "L"; // line 12, last, no line feed
-  EXPECT_EQ(applyEdits(text, edits), "a\nB\nc\nd\nE\nf\ng\nh\ni\nj\nk\nL");
+  edits[2].begin = 6, edits[2].end = 7, edits[2].replacement = "D";   // line 4: a run with line 5
+  edits[3].begin = 22, edits[3].end = 23, edits[3].replacement = "L"; // line 12, last, no line feed
+  std::sort(edits.begin(), edits.end(), [](const TextEdit& a, const TextEdit& b) { return a.begin < b.begin; });
+  EXPECT_EQ(applyEdits(text, edits), "a\nB\nc\nD\nE\nf\ng\nh\ni\nj\nk\nL");
   EXPECT_EQ(unifiedDiff("x.plist", text, applyEdits(text, edits)), "--- x.plist\n+++ x.plist\n"
-                                                 "@@ -1,8 +1,8 @@\n a\n-b\n+B\n c\n d\n-e\n+E\n f\n g\n h\n"
+                                                 "@@ -1,8 +1,8 @@\n a\n-b\n+B\n c\n-d\n-e\n+D\n+E\n f\n g\n h\n"
                                                  "@@ -9,4 +9,4 @@\n i\n j\n k\n-l\n\\ No newline at end of file\n+L\n"
                                                  "\\ No newline at end of file\n");
   EXPECT_EQ(unifiedDiff("x.plist", text, text), "");
