@@ -170,6 +170,7 @@ struct Element
   std::string name;
   std::string text;
   bool empty = false; // <name/>
+  bool whole = true;  // false: only the opening tag was read (elements inside)
   size_t begin = 0, end = 0, textBegin = 0;
 };
 
@@ -321,19 +322,9 @@ std::string quotedList(const std::vector<std::string>& paths)
 // More sections than this and a name says too little about where it belongs.
 const size_t maxSections = 3;
 
-// Whether a value written as element would be read by node at all (and not
-// refused as the wrong element, or stop the read).
-bool fits(const XmlSchemaNode* node, const Element& value);
-
-bool looksLikeInteger(const std::string& text);
-
-bool isBooleanWord(const XmlSchemaNode* node, const std::string& text)
-{
-  for (size_t i = 0; i < node->m_booleanWordCount; ++i)
-    if (hintDistance(text, node->m_trueWords[i]) == 0 || hintDistance(text, node->m_falseWords[i]) == 0) return true;
-  return false;
-}
-
+// The elements each kind of value reads (a <string> for a boolean, an
+// integer or bytes too, whose text is checked after): what else is refused
+// as the wrong element, or stops the read.
 bool fits(const XmlSchemaNode* node, const Element& value)
 {
   if (node == NULL) return false;
@@ -345,9 +336,9 @@ bool fits(const XmlSchemaNode* node, const Element& value)
       if (fits(item.get(), value)) return true;
     return false;
   }
-  if (kind == "boolean") return ((name == "true" || name == "false") && value.empty) || (string && isBooleanWord(node, value.text));
+  if (kind == "boolean") return ((name == "true" || name == "false") && value.empty) || string;
   if (kind == "string" || kind == "key") return string;
-  if (kind == "integer") return name == "integer" || (string && looksLikeInteger(value.text));
+  if (kind == "integer") return name == "integer" || string;
   if (kind == "data") return name == "data" || string;
   if (kind == "dict" || kind == "freeKeyDict" || kind == "enclosing") return name == "dict";
   if (kind == "array") return name == "array";
@@ -391,7 +382,22 @@ bool valueOfEntry(Source& source, const Finding& finding, Element* value)
   size_t begin, end;
   if (!keyOfEntry(source, finding, &begin, &end)) return false;
   if (end + 6 > source.m_size || memcmp(source.m_text + end, "</key>", 6) != 0) return false;
-  return readElement(source, end + 6, value);
+  if (readElement(source, end + 6, value)) return true;
+  // An element with others inside (a <dict>, an <array>): its name alone.
+  const char* t = source.m_text;
+  size_t at = end + 6, n = source.m_size;
+  while (at < n && isSpace(t[at])) ++at;
+  if (at >= n || t[at] != '<') return false;
+  size_t nameEnd = at + 1;
+  while (nameEnd < n && t[nameEnd] != '>' && t[nameEnd] != '/' && t[nameEnd] != '<' && !isSpace(t[nameEnd])) ++nameEnd;
+  if (nameEnd == at + 1 || nameEnd >= n || t[nameEnd] != '>') return false;
+  value->name.assign(t + at + 1, nameEnd - at - 1);
+  value->text.clear();
+  value->empty = false;
+  value->begin = at;
+  value->end = value->textBegin = nameEnd + 1;
+  value->whole = false;
+  return true;
 }
 
 // A path's dictionaries as the hints name them: the root is "/".

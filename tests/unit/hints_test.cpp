@@ -116,6 +116,10 @@ const HintCase hintCases[] = {
     "Unknown key '/SystemParameters/InjectKext:2'. Skipped.", "" },
   { "near section already there", "<key>Quirks</key><dict/>\n<key>Quirk</key><dict/>", "Unknown key '/Quirk:2'. Skipped.", "" },
   { "keys elsewhere of other types only", "\n<key>Kernel</key><dict/>", "Unknown key '/Kernel:2'. Skipped.", "" },
+  { "a dictionary where keys elsewhere are not", "\n<key>Kernel</key>\n<dict>\n<key>Debug</key><true/>\n</dict>",
+    "Unknown key '/Kernel:2'. Skipped.", "" },
+  { "a dictionary where a key elsewhere is one", "<key>Boot</key><dict>\n<key>Custom</key><dict><key>Entries</key><array/></dict></dict>",
+    "Unknown key '/Boot/Custom:2'. Skipped.", "'Custom' is a key of /GUI" },
   { "near key of another type", "<key>SMBIOS</key><dict>\n<key>$version</key><integer>1</integer></dict>",
     "Unknown key '/SMBIOS/$version:2'. Skipped.", "" },
   // No hint: too far, a tie, too short, too common, near only elsewhere.
