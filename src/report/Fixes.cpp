@@ -197,9 +197,9 @@ FixResult fixText(std::string_view text, const Report& before, const std::vector
       return result;
     }
   }
+  // Nothing made: the text is as it was, and so is its report.
   result.refused = edits.size();
   result.text.assign(text.data(), text.size());
-  result.after = checkText(result.text, before.path, recheck, aside);
   return result;
 }
 

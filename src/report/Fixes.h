@@ -58,7 +58,7 @@ struct FixResult
   size_t made = 0;               // the count of edits made
   size_t refused = 0;            // sure edits left out because they added findings
   std::string text;              // the text with them; the original when none
-  Report after;                  // the check of text (with the options given)
+  Report after;                  // the check of text (with the options given); empty when made is 0
 };
 
 // Makes the edits, checks the new text again, and keeps only what adds no
