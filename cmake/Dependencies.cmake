@@ -10,6 +10,12 @@ if(NOT B64_INCLUDE_DIR OR NOT B64_LIBRARY)
   list(APPEND ORDALINT_MISSING_PACKAGES libb64-dev)
 endif()
 
+# JSON for the settings file (header only).
+find_package(nlohmann_json 3 QUIET)
+if(NOT nlohmann_json_FOUND)
+  list(APPEND ORDALINT_MISSING_PACKAGES nlohmann-json3-dev)
+endif()
+
 if(ORDALINT_TESTS)
   find_package(GTest QUIET)
   if(NOT GTest_FOUND)

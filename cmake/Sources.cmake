@@ -12,7 +12,8 @@ set(ORDALINT_FOUNDATION_SOURCES
   src/foundation/XStringArray.cpp
   src/foundation/panic.cpp
   src/foundation/printf_lite.cpp
-  src/foundation/unicode_conversions.cpp)
+  src/foundation/unicode_conversions.cpp
+  src/foundation/WriteFile.cpp)
 
 set(ORDALINT_READER_SOURCES
   src/reader/NameComparison.cpp
@@ -53,11 +54,18 @@ set(ORDALINT_SCHEMA_SOURCES
 set(ORDALINT_REPORT_SOURCES
   src/report/Check.cpp
   src/report/CheckStream.cpp
+  src/report/Fixes.cpp
   src/report/Hints.cpp
   src/report/Report.cpp
   src/report/Rules.cpp
   src/report/SchemaDescription.cpp
+  src/report/SetAside.cpp
   src/report/Writers.cpp)
+
+# The settings file is read by the native programs only: the web page has
+# no folders to look in.
+set(ORDALINT_NATIVE_REPORT_SOURCES
+  src/report/ConfigFile.cpp)
 
 # The program's own abort, for native programs: emscripten's C library keeps
 # its own.

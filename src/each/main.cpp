@@ -11,17 +11,23 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ConfigFile.h"
+#include "Fixes.h"
 #include "OutOfMemory.h"
 #include "Report.h"
 #include "SchemaDescription.h"
+#include "SetAside.h"
+#include "WriteFile.h"
 
 static const char usageText[] =
-  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints] [-j N]\n"
+  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints] [--fix | --diff]\n"
+  "                     [--ignore RULE]... [--ignore-key PATH]... [--no-config] [-j N]\n"
   "                     [--stdin-filename NAME] [--] PATH...\n"
   "       ordalint-each --schema\n"
   "       ordalint-each --version\n"
@@ -52,6 +58,20 @@ static const char usageText[] =
   "                     the section of a key, a word of the list, the element\n"
   "                     to write); in the text format as a line \"  hint: ...\"\n"
   "                     after the finding\n"
+  "  --fix              makes the sure fixes in each file (a key renamed to its one\n"
+  "                     nearest key, a word to its one nearest word, an element\n"
+  "                     replaced), when the file checked again has no finding it\n"
+  "                     did not have; the report is then that of the fixed file\n"
+  "  --diff             prints what --fix would change as a unified diff, instead\n"
+  "                     of the report, and writes nothing; exits with 1 when\n"
+  "                     something would change\n"
+  "  --ignore RULE      drops the findings of the rule (a rule id of the JSON\n"
+  "                     report, such as unknown-key); repeatable\n"
+  "  --ignore-key PATH  drops the findings about a tag path: '*' stands for one\n"
+  "                     key, '**' for any number (/ACPI/**/Foo); repeatable\n"
+  "  --no-config        reads no .ordalint.json (found in the file's folder or a\n"
+  "                     folder above it, with the same settings as \"ignore\" and\n"
+  "                     \"ignoreKeys\" lists)\n"
   "  --schema           prints every key the program knows, as JSON, and exits\n"
   "  -j N               checks N files at once; by default one per processor\n"
   "  --version          prints the version and exits\n"
@@ -96,14 +116,21 @@ struct Slot
   std::string out, err;
 };
 
+enum class FixMode { None, Fix, Diff };
+
 struct Run
 {
   char* const* paths; // argv's own
   size_t count;
   const char* stdinName; // the name of the file read from "-"
+  bool stdinNamed = false; // by --stdin-filename: its folder's settings apply
   ReportFormat format;
   Strictness strictness;
   bool hints = false;
+  FixMode fixMode = FixMode::None;
+  // What is set aside for each file: an index into settings.
+  std::vector<SetAside> settings;
+  std::vector<size_t> settingsOf;
   // Workers take files in order; a worker does not run further ahead of the
   // writer than the window, so memory stays bounded however many files: file
   // i has slot i % window, free again once file i - window is written.
@@ -117,6 +144,70 @@ struct Run
 
 static void writeOut(const std::string& text);
 
+static std::string plural(size_t count, const char* one, const char* many)
+{
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// --fix and --diff: the check with the fixes' edits worked out, the diff of
+// the sure ones or the file written with them; the report to show (that of
+// the file as it is now).
+static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& slot)
+{
+  const char* path = run.paths[index];
+  CheckOptions options = shown;
+  options.hints = true;
+  options.keepText = true;
+  options.findPlaces = true;
+  const SetAside& aside = run.settings[run.settingsOf[index]];
+  Report report = checkFile(path, options);
+  // What is set aside is not fixed either.
+  setAsideFindings(&report, aside);
+  if (report.refused()) {
+    if (run.fixMode == FixMode::Diff) {
+      slot.err += report.refusal + "\n";
+      slot.failed = true;
+    }
+    return report;
+  }
+  FixResult fixed = fixAll(report.text, report, shown, &aside);
+  std::string said = std::string("ordalint-each: ") + path + ": ";
+  if (fixed.refused > 0)
+    slot.err += said + plural(fixed.refused, "fix", "fixes") + " not made: the file would have findings it has not\n";
+  if (run.fixMode == FixMode::Diff) {
+    slot.out = unifiedDiff(path, report.text, fixed.text);
+    slot.failed = !slot.out.empty();
+    return report;
+  }
+  if (fixed.made > 0) {
+    std::string error;
+    switch (replaceFile(path, report.text, fixed.text, &error)) {
+      case WriteFileResult::Written:
+        slot.err += said + plural(fixed.made, "fix", "fixes") + " made\n";
+        return std::move(fixed.after);
+      case WriteFileResult::Changed:
+        slot.err += said + "changed while it was checked: left as it is\n";
+        slot.failed = true;
+        break;
+      case WriteFileResult::ReadOnly:
+        slot.err += said + "read-only: left as it is\n";
+        slot.failed = true;
+        break;
+      case WriteFileResult::CannotWrite:
+        slot.err += said + error + ": left as it is\n";
+        slot.failed = true;
+        break;
+    }
+  }
+  // The hints were worked out for the fixes: shown only when asked for.
+  if (!shown.hints) {
+    Finding none;
+    for (Finding& finding : report.findings) finding.takeSuggestion(none);
+  }
+  if (!shown.keepText) report.text.clear();
+  return report;
+}
+
 // writeNow: the file is the next to be written (the files are checked here,
 // one after the other), so its text lines may go out as they are made.
 static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
@@ -128,12 +219,22 @@ static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
   // files after it would only fail the same way.
   setCheckedFile(path);
   CheckOptions options;
-  options.findPlaces = run.format != ReportFormat::Text;
+  const SetAside& aside = run.settings[run.settingsOf[index]];
+  // Keys are set aside by their paths, which only places give.
+  options.findPlaces = run.format != ReportFormat::Text || !aside.keys.empty();
   // SARIF counts columns in UTF-16 code units, which need the lines' bytes.
   options.keepText = run.format == ReportFormat::Sarif;
   options.hints = run.hints;
-  Report report = standardInput ? checkStream(stdin, path, options) : checkFile(path, options);
-  slot.failed = report.exitStatus() != 0 || failsStrictly(run.strictness, report);
+  Report report;
+  if (run.fixMode != FixMode::None) {
+    report = fixOne(run, index, options, slot);
+    if (run.fixMode == FixMode::Diff) return;
+  } else {
+    report = standardInput ? checkStream(stdin, path, options) : checkFile(path, options);
+    setAsideFindings(&report, aside);
+  }
+  // After what is set aside is dropped: it fails nothing either.
+  slot.failed |= report.exitStatus() != 0 || failsStrictly(run.strictness, report);
   if (run.format != ReportFormat::Text) {
     slot.report = std::move(report);
     return;
@@ -189,6 +290,49 @@ static void writeErr(const std::string& text)
   if (!text.empty()) fwrite(text.data(), 1, text.size(), stderr);
 }
 
+// The settings of each file: the command line's, with those of the
+// .ordalint.json of its folder or the nearest folder above (each read once).
+// False, once said on standard error, when a settings file has an error.
+static bool findSettings(Run& run, const SetAside& given, bool readConfig)
+{
+  run.settings.assign(1, given);
+  run.settingsOf.assign(run.count, 0);
+  if (!readConfig) return true;
+  std::map<std::string, size_t> known;        // a settings file and its index in run.settings
+  std::map<std::string, std::string> folders; // a folder and its settings file
+  for (size_t index = 0; index < run.count; ++index) {
+    // Standard input takes the settings of the file it names, if it names one.
+    const char* named = strcmp(run.paths[index], "-") == 0 && run.stdinNamed ? run.stdinName : run.paths[index];
+    std::string path = named;
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string found;
+    auto seen = folders.find(folder);
+    if (seen != folders.end()) {
+      found = seen->second;
+    } else {
+      found = findInFolderOrAbove(named, configFileName);
+      folders.emplace(folder, found);
+    }
+    if (found.empty()) continue;
+    auto read = known.find(found);
+    if (read != known.end()) {
+      run.settingsOf[index] = read->second;
+      continue;
+    }
+    std::string text, error;
+    SetAside settings = given;
+    if (!readWholeFile(found.c_str(), &text, &error) || !readConfigFile(found, text, &settings, &error)) {
+      fprintf(stderr, "ordalint-each: %s\n", error.c_str());
+      return false;
+    }
+    run.settings.push_back(settings);
+    known.emplace(found, run.settings.size() - 1);
+    run.settingsOf[index] = run.settings.size() - 1;
+  }
+  return true;
+}
+
 extern "C" void onSignal(int signal)
 {
   _exit(signal == SIGINT ? 130 : 143);
@@ -203,6 +347,9 @@ int main(int argc, char** argv)
   long jobs = 0;
   bool hints = false;
   const char* stdinName = NULL;
+  FixMode fixMode = FixMode::None;
+  SetAside given;
+  bool readConfig = true;
   int i = 1;
   for (; i < argc; ++i) {
     const char* arg = argv[i];
@@ -215,6 +362,25 @@ int main(int argc, char** argv)
       return fflush(stdout) == 0 ? 0 : 1;
     } else if (strcmp(arg, "--hints") == 0) {
       hints = true;
+    } else if (strcmp(arg, "--fix") == 0 || strcmp(arg, "--diff") == 0) {
+      FixMode mode = arg[2] == 'f' ? FixMode::Fix : FixMode::Diff;
+      if (fixMode != FixMode::None && fixMode != mode)
+        return usageError("ordalint-each: --fix and --diff cannot go together%s\n", "");
+      fixMode = mode;
+    } else if (strcmp(arg, "--ignore") == 0 || strncmp(arg, "--ignore=", 9) == 0) {
+      const char* rule = arg[8] == '=' ? arg + 9 : i + 1 < argc ? argv[++i] : NULL;
+      if (rule == NULL) return usageError("ordalint-each: --ignore needs a rule id (see ordalint-each --help)%s\n", "");
+      if (!knownRule(rule))
+        return usageError("ordalint-each: --ignore: no rule is called '%s' (a --format sarif log lists every rule)\n", rule);
+      given.add(SetAside{ { rule }, {} });
+    } else if (strcmp(arg, "--ignore-key") == 0 || strncmp(arg, "--ignore-key=", 13) == 0) {
+      const char* key = arg[12] == '=' ? arg + 13 : i + 1 < argc ? argv[++i] : NULL;
+      if (key == NULL) return usageError("ordalint-each: --ignore-key needs a tag path (see ordalint-each --help)%s\n", "");
+      if (!validKeyPattern(key))
+        return usageError("ordalint-each: --ignore-key: '%s' is no tag path (it starts with '/', as /ACPI/**/Foo)\n", key);
+      given.add(SetAside{ {}, { key } });
+    } else if (strcmp(arg, "--no-config") == 0) {
+      readConfig = false;
     } else if (strcmp(arg, "--schema") == 0) {
       std::string schema;
       writeSchemaJson(schema);
@@ -259,22 +425,30 @@ int main(int argc, char** argv)
   if (stdinName != NULL && standardInputs == 0)
     return usageError("ordalint-each: --stdin-filename names standard input, but no PATH is '-'\n", "");
 
+  // Fixes are written back to the file they were read from.
+  if (standardInputs > 0 && fixMode != FixMode::None)
+    return usageError("ordalint-each: --fix and --diff take files, not standard input ('-')\n", "");
+
+  Run run;
+  run.paths = argv + i;
+  run.count = (size_t)(argc - i);
+  run.stdinName = stdinName != NULL ? stdinName : "<stdin>";
+  run.stdinNamed = stdinName != NULL;
+  if (!findSettings(run, given, readConfig)) return 2;
+
   struct sigaction action;
   memset(&action, 0, sizeof action);
   action.sa_handler = onSignal;
   sigaction(SIGINT, &action, NULL);
   sigaction(SIGTERM, &action, NULL);
 
-  Run run;
-  run.paths = argv + i;
-  run.count = (size_t)(argc - i);
-  run.stdinName = stdinName != NULL ? stdinName : "<stdin>";
   if (jobs == 0) jobs = (long)std::thread::hardware_concurrency();
   if (jobs < 1) jobs = 1;
   if ((size_t)jobs > run.count) jobs = (long)run.count;
   run.format = format;
   run.strictness = strictness;
   run.hints = hints;
+  run.fixMode = fixMode;
   run.window = (size_t)jobs * 4;
   if (jobs > 1) run.slots.resize(run.window);
 
@@ -291,7 +465,8 @@ int main(int argc, char** argv)
     if (workers.empty()) jobs = 1;
   }
 
-  ReportStream stream(format);
+  // A diff stands alone, instead of the report.
+  ReportStream stream(fixMode == FixMode::Diff ? ReportFormat::Text : format);
   std::string out;
   stream.begin(out);
   bool failed = false;
@@ -309,7 +484,7 @@ int main(int argc, char** argv)
       checkOne(run, index, slot, true);
     }
     failed |= slot.failed;
-    if (format == ReportFormat::Text) {
+    if (format == ReportFormat::Text || fixMode == FixMode::Diff) {
       writeOut(slot.out);
     } else {
       stream.add(slot.report, out, writePiece, flushOut, NULL);

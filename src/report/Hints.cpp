@@ -115,7 +115,10 @@ namespace {
 class Source
 {
 public:
-  Source(const char* text, size_t size) : m_text(text), m_size(strnlen(text, size)) {}
+  Source(const Report& report, const char* text, size_t size)
+    : m_report(report), m_text(text), m_size(strnlen(text, size)), m_bytes(size), m_keys(std::string_view(text, m_size))
+  {
+  }
 
   // [begin, end) of line (1-based); false past the end.
   bool lineAt(int32_t line, size_t* begin, size_t* end)
@@ -136,8 +139,11 @@ public:
     return (int32_t)(index + 1);
   }
 
+  const Report& m_report;
   const char* m_text;
-  size_t m_size;
+  size_t m_size;  // up to the first NUL, as the reader takes it
+  size_t m_bytes; // the whole file
+  DictionaryKeys m_keys;
   // Findings come in the order of the text: a key named on a line is looked
   // for after the one the previous finding on that line named, so that a
   // file written on one long line is not searched from its start each time,
@@ -163,6 +169,7 @@ struct Element
   std::string name;
   std::string text;
   bool empty = false; // <name/>
+  bool whole = true;  // false: only the opening tag was read (elements inside)
   size_t begin = 0, end = 0, textBegin = 0;
 };
 
@@ -256,7 +263,7 @@ void setFix(Source& source, Finding* finding, size_t at, size_t length, const st
     if (source.m_text[i] == '\n') return;
   int32_t line, column;
   placeOf(source, at, &line, &column);
-  finding->setFix(line, column, (int32_t)length, replacement);
+  finding->setFix(line, column, (int32_t)length, replacement, (uint32_t)at);
 }
 
 std::string lastKeyOf(const std::string& path)
@@ -289,10 +296,14 @@ std::string firstKeyOnLine(Source& source, int32_t line)
   return std::string(open + 5, (size_t)(close - open - 5));
 }
 
+bool keyOfEntry(Source& source, const Finding& finding, size_t* begin, size_t* end);
+
 // The key a finding names: the last of its path, else the one on its line
 // (for the messages that name only a line).
 std::string keyOf(Source& source, const Finding& finding)
 {
+  size_t begin, end;
+  if (keyOfEntry(source, finding, &begin, &end)) return std::string(source.m_text + begin, end - begin);
   if (!finding.path().empty()) return lastKeyOf(std::string(finding.path()));
   return firstKeyOnLine(source, finding.line);
 }
@@ -310,6 +321,87 @@ std::string quotedList(const std::vector<std::string>& paths)
 // More sections than this and a name says too little about where it belongs.
 const size_t maxSections = 3;
 
+// The elements each kind of value reads (a <string> for a boolean, an
+// integer or bytes too, whose text is checked after): what else is refused
+// as the wrong element, or stops the read.
+bool fits(const XmlSchemaNode* node, const Element& value)
+{
+  if (node == NULL) return false;
+  const std::string kind = node->m_kind;
+  const std::string& name = value.name;
+  bool string = name == "string";
+  if (kind == "union" || kind == "composite") {
+    for (const auto& item : node->m_items)
+      if (fits(item.get(), value)) return true;
+    return false;
+  }
+  if (kind == "boolean") return ((name == "true" || name == "false") && value.empty) || string;
+  if (kind == "string" || kind == "key") return string;
+  if (kind == "integer") return name == "integer" || string;
+  if (kind == "data") return name == "data" || string;
+  if (kind == "dict" || kind == "freeKeyDict" || kind == "enclosing") return name == "dict";
+  if (kind == "array") return name == "array";
+  return true;
+}
+
+// The key of a finding about an entry, [*begin, *end) of the text: its key's
+// place, or for a markup error the key just before where the read stopped
+// (its value's element was refused), whatever the line layout.
+bool keyOfEntry(Source& source, const Finding& finding, size_t* begin, size_t* end)
+{
+  SourceRange key = source.m_report.keyRange(finding);
+  if (!key.empty()) {
+    *begin = key.start.offset;
+    *end = key.end.offset;
+    return true;
+  }
+  if (finding.kind != FindingKind::Markup) return false;
+  SourceRange stop = source.m_report.range(finding);
+  if (stop.empty() || stop.start.offset > source.m_size) return false;
+  const char* t = source.m_text;
+  size_t at = stop.start.offset;
+  const char* from = at > maxScan ? t + at - maxScan : t;
+  const char* close = std::find_end(from, t + at, "</key>", "</key>" + 6);
+  if (close == t + at) return false;
+  const char* open = std::find_end(from, close, "<key>", "<key>" + 5);
+  if (open == close) return false;
+  // Between the key and the stop: white space, then the refused element.
+  const char* p = close + 6;
+  while (p < t + at && isSpace(*p)) ++p;
+  if (p < t + at && (*p != '<' || std::search(p, t + at, "<key>", "<key>" + 5) != t + at)) return false;
+  if (memchr(open + 5, '<', (size_t)(close - open - 5)) != NULL) return false;
+  *begin = (size_t)(open + 5 - t);
+  *end = (size_t)(close - t);
+  return true;
+}
+
+// The value's element of a finding about an entry: the element after its key.
+bool valueOfEntry(Source& source, const Finding& finding, Element* value)
+{
+  size_t begin, end;
+  if (!keyOfEntry(source, finding, &begin, &end)) return false;
+  if (end + 6 > source.m_size || memcmp(source.m_text + end, "</key>", 6) != 0) return false;
+  if (readElement(source, end + 6, value)) return true;
+  // An element with others inside (a <dict>, an <array>): its name alone.
+  const char* t = source.m_text;
+  size_t at = end + 6, n = source.m_size;
+  while (at < n && isSpace(t[at])) ++at;
+  if (at >= n || t[at] != '<') return false;
+  size_t nameEnd = at + 1;
+  while (nameEnd < n && t[nameEnd] != '>' && t[nameEnd] != '/' && t[nameEnd] != '<' && !isSpace(t[nameEnd])) ++nameEnd;
+  if (nameEnd == at + 1 || nameEnd >= n || t[nameEnd] != '>') return false;
+  value->name.assign(t + at + 1, nameEnd - at - 1);
+  value->text.clear();
+  value->empty = false;
+  value->begin = at;
+  value->end = value->textBegin = nameEnd + 1;
+  value->whole = false;
+  return true;
+}
+
+// A path's dictionaries as the hints name them: the root is "/".
+std::string sectionName(const std::string& path) { return path.empty() ? "/ (the top level)" : path; }
+
 void hintUnknownKey(Source& source, Finding* finding)
 {
   const std::string path(finding->path());
@@ -317,7 +409,20 @@ void hintUnknownKey(Source& source, Finding* finding)
   if (slash == std::string::npos) return;
   std::string key = path.substr(slash + 1);
   const XmlSchemaNode* dict = schemaDictAt(path.substr(0, slash));
-  if (dict == NULL || key.empty()) return;
+  if (key.empty()) return;
+  Element value;
+  bool valueKnown = valueOfEntry(source, *finding, &value);
+  // A key of that very name elsewhere, where the value would be read, says
+  // more than a near name here.
+  std::string spelling;
+  std::vector<std::string> sections, fitting;
+  for (const std::string& section : schemaDictsWithKey(key, &spelling))
+    if (!valueKnown || fits(schemaNodeAt(section + "/" + spelling), value)) fitting.push_back(sectionName(section));
+  if (!fitting.empty() && fitting.size() <= maxSections) {
+    finding->setHint("'" + spelling + "' is a key of " + quotedList(fitting));
+    return;
+  }
+  if (dict == NULL) return;
   // The names of a dictionary, listed once: the schema lives as long as the process.
   static thread_local std::unordered_map<const XmlSchemaNode*, std::vector<const char*>> namesOf;
   std::vector<const char*>& names = namesOf[dict];
@@ -327,16 +432,31 @@ void hintUnknownKey(Source& source, Finding* finding)
       if (known.m_oldName != NULL) names.push_back(known.m_oldName);
     }
   }
-  if (const char* near = nearestName(key, names)) {
-    finding->setHint(std::string("did you mean '") + near + "'?");
-    size_t at = findKeyOnLine(source, finding->line, key);
-    if (at != std::string::npos) setFix(source, finding, at, key.size(), near);
+  const char* near = nearestName(key, names);
+  if (near == NULL) return;
+  const XmlSchemaKey* known = NULL;
+  for (const XmlSchemaKey& candidate : dict->m_keys)
+    if (strcmp(candidate.m_name, near) == 0 || (candidate.m_oldName != NULL && strcmp(candidate.m_oldName, near) == 0))
+      known = &candidate;
+  if (known == NULL) return;
+  // Not a key the dictionary has already (under either name): renamed, it
+  // would be there twice.
+  SourceRange keyRange = source.m_report.keyRange(*finding);
+  if (!keyRange.empty()) {
+    for (std::string_view sibling : source.m_keys.siblingsOf(keyRange.start.offset)) {
+      if (sameKeyName(sibling, known->m_name) || (known->m_oldName != NULL && sameKeyName(sibling, known->m_oldName)))
+        return;
+    }
+  }
+  if (valueKnown && !fits(known->m_value.get(), value)) return;
+  finding->setHint(std::string("did you mean '") + near + "'?");
+  if (!keyRange.empty() && keyRange.end.offset - keyRange.start.offset == key.size() &&
+      memcmp(source.m_text + keyRange.start.offset, key.data(), key.size()) == 0) {
+    setFix(source, finding, keyRange.start.offset, key.size(), near);
     return;
   }
-  std::string spelling;
-  std::vector<std::string> sections = schemaDictsWithKey(key, &spelling);
-  if (sections.empty() || sections.size() > maxSections) return;
-  finding->setHint("'" + spelling + "' is a key of " + quotedList(sections));
+  size_t at = findKeyOnLine(source, finding->line, key);
+  if (at != std::string::npos) setFix(source, finding, at, key.size(), near);
 }
 
 void hintWord(Source& source, Finding* finding)
@@ -363,7 +483,8 @@ void hintWord(Source& source, Finding* finding)
     return;
   }
   Element value;
-  if (!findValue(source, finding->line, key, &value) || value.name != "string" || value.empty) return;
+  if (!valueOfEntry(source, *finding, &value) && !findValue(source, finding->line, key, &value)) return;
+  if (value.name != "string" || value.empty) return;
   const char* near = nearestName(value.text, words);
   if (near == NULL) return;
   finding->setHint(std::string("did you mean \"") + near + "\"?");
@@ -387,18 +508,27 @@ bool looksLikeInteger(const std::string& text)
   return true;
 }
 
+// The words after an element hint when the reader stopped at the key.
+const char stoppedHere[] = "; the read stopped at this key, so the rest of the file was not checked";
+
 void suggestElement(Source& source, Finding* finding, const Element& value, const std::string& replacement)
 {
-  finding->setHint("write " + replacement);
+  finding->setHint("write " + replacement + (finding->kind == FindingKind::Markup ? stoppedHere : ""));
   setFix(source, finding, value.begin, value.end - value.begin, replacement);
 }
 
-// A value of the wrong element where another element would be read.
-void hintElement(Source& source, Finding* finding, bool integerWanted, bool stringWanted, bool booleanWanted)
+enum Wanted { integerWanted = 1, stringWanted = 2, booleanWanted = 4, dataWanted = 8 };
+
+// A value of the wrong element where another element would be read. Where
+// the read stopped, or advise asks, the element to write is said even when
+// no edit is sure.
+void hintElement(Source& source, Finding* finding, int wanted, bool advise)
 {
-  std::string key = keyOf(source, *finding);
   Element value;
-  if (key.empty() || !findValue(source, finding->line, key, &value)) return;
+  if (!valueOfEntry(source, *finding, &value)) {
+    std::string key = keyOf(source, *finding);
+    if (key.empty() || !findValue(source, finding->line, key, &value)) return;
+  }
   bool plainText = value.text.find('&') == std::string::npos;
   // A string that must be a word of a list is no way out unless it is one.
   const XmlSchemaNode* node = finding->path().empty() ? NULL : schemaNodeAt(std::string(finding->path()));
@@ -407,16 +537,25 @@ void hintElement(Source& source, Finding* finding, bool integerWanted, bool stri
     bool listed = false;
     for (size_t i = 0; i < node->m_wordCount; ++i)
       listed |= hintDistance(text, node->m_words[i]) == 0 && text.size() == strlen(node->m_words[i]);
-    if (!listed) stringWanted = false;
+    if (!listed) wanted &= ~stringWanted;
   }
-  if (integerWanted && value.name == "string" && looksLikeInteger(value.text)) {
+  const std::string& name = value.name;
+  bool number = name == "integer" || name == "real";
+  if ((wanted & integerWanted) && (name == "string" || name == "real") && looksLikeInteger(value.text)) {
     suggestElement(source, finding, value, "<integer>" + value.text + "</integer>");
-  } else if (stringWanted && (value.name == "true" || value.name == "false") && value.empty) {
-    suggestElement(source, finding, value, "<string>" + value.name + "</string>");
-  } else if (stringWanted && value.name == "integer" && plainText && !value.text.empty()) {
+  } else if ((wanted & stringWanted) && (name == "true" || name == "false") && value.empty) {
+    suggestElement(source, finding, value, "<string>" + name + "</string>");
+  } else if ((wanted & stringWanted) && (number || name == "date") && plainText && !value.text.empty() && !value.empty) {
     suggestElement(source, finding, value, "<string>" + value.text + "</string>");
-  } else if (booleanWanted && (value.name == "integer" || value.name == "string") && (value.text == "1" || value.text == "0")) {
+  } else if ((wanted & booleanWanted) && (number || name == "string") && (value.text == "1" || value.text == "0")) {
     suggestElement(source, finding, value, value.text == "1" ? "<true/>" : "<false/>");
+  } else if (advise || finding->kind == FindingKind::Markup) {
+    const char* advice = (wanted & booleanWanted)   ? "write <true/> or <false/>"
+                         : (wanted & stringWanted)  ? "write the value as a <string>"
+                         : (wanted & integerWanted) ? "write the value as an <integer>"
+                         : (wanted & dataWanted)    ? "write the bytes as <data> in Base64, or as a <string>"
+                                                    : NULL;
+    if (advice != NULL) finding->setHint(std::string(advice) + (finding->kind == FindingKind::Markup ? stoppedHere : ""));
   }
 }
 
@@ -431,9 +570,74 @@ bool hasWord(const std::string& types, const char* word)
   return false;
 }
 
+const char xmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// Whether the text with insertion before it reads further than the text did.
+bool readsFurtherWith(Source& source, const Finding& stop, const std::string& insertion)
+{
+  SourceRange where = source.m_report.range(stop);
+  if (where.empty()) return false;
+  std::string text = insertion;
+  text.append(source.m_text, source.m_size);
+  CheckOptions options;
+  Report again = checkConfig(text.c_str(), text.size(), "", options);
+  if (again.readToEnd()) return true;
+  for (const Finding& finding : again.findings) {
+    SourceRange stopped = again.range(finding);
+    if (finding.kind == FindingKind::Markup && !stopped.empty())
+      return stopped.start.offset > where.start.offset + insertion.size();
+  }
+  return false;
+}
+
+// Files the reader cannot start on, told by their first bytes; and the
+// comments it never takes. True when the finding got a hint.
+bool hintStart(Source& source, Finding* finding)
+{
+  SourceRange where = source.m_report.range(*finding);
+  if (where.empty()) return false;
+  const unsigned char* t = (const unsigned char*)source.m_text;
+  size_t n = source.m_size, stop = where.start.offset;
+  auto startsWith = [&](const char* bytes) { return n >= strlen(bytes) && memcmp(t, bytes, strlen(bytes)) == 0; };
+  if (startsWith("\xEF\xBB\xBF") && stop <= 3) {
+    finding->setHint("the file starts with a UTF-8 byte-order mark (the bytes EF BB BF), which the reader does not take: remove it");
+    setFix(source, finding, 0, 3, "");
+    return true;
+  }
+  // Without its byte-order mark, UTF-16 text has a NUL in its first two
+  // bytes, where the reader's text ends.
+  bool utf16 = startsWith("\xFF\xFE") || startsWith("\xFE\xFF") || (n <= 1 && source.m_bytes >= 4);
+  if (utf16 && stop <= 4) {
+    finding->setHint("the file is UTF-16 text: save it as UTF-8 (for instance with iconv -f UTF-16 -t UTF-8)");
+    return true;
+  }
+  if (startsWith("bplist") && stop <= 8) {
+    finding->setHint("this is a binary property list: turn it into XML first, for instance with plutil -convert xml1");
+    return true;
+  }
+  // A comment: the reader stopped just inside its "<!--".
+  for (size_t back = 1; back <= 4 && back <= stop; ++back) {
+    if (stop - back + 4 <= n && memcmp(t + stop - back, "<!--", 4) == 0) {
+      finding->setHint("the reader takes no comments (<!-- ... -->): remove this one");
+      return true;
+    }
+  }
+  size_t first = 0;
+  while (first < n && isSpace((char)t[first])) ++first;
+  if (n - first >= 5 && memcmp(t + first, "<?xml", 5) == 0) return false;
+  bool doctype = n - first >= 9 && memcmp(t + first, "<!DOCTYPE", 9) == 0;
+  if (!readsFurtherWith(source, *finding, xmlDeclaration)) return false;
+  finding->setHint(std::string(doctype ? "the XML declaration must come before the document type: begin the file with "
+                                       : "the file has no XML declaration: begin it with ") +
+                   xmlDeclaration);
+  setFix(source, finding, 0, 0, xmlDeclaration);
+  return true;
+}
+
 void hintFinding(Source& source, Finding* finding)
 {
   const std::string_view rule = finding->rule();
+  if (finding->kind == FindingKind::Markup && hintStart(source, finding)) return;
   if (rule == "unknown-key") {
     hintUnknownKey(source, finding);
   } else if (rule == "custom-logo-value" || rule == "boolean-or-always" || rule == "integer-detect-or-no" ||
@@ -441,18 +645,20 @@ void hintFinding(Source& source, Finding* finding)
              rule == "slot-device-type" || rule == "embedded-theme-type" || rule == "unknown-language") {
     hintWord(source, finding);
   } else if (rule == "expecting-integer-element") {
-    hintElement(source, finding, true, false, false);
+    hintElement(source, finding, integerWanted, true);
   } else if (rule == "expecting-string") {
-    hintElement(source, finding, false, true, false);
+    hintElement(source, finding, stringWanted, true);
   } else if (rule == "expecting-bool" || rule == "expecting-boolean") {
-    hintElement(source, finding, false, false, true);
+    hintElement(source, finding, booleanWanted, rule == "expecting-boolean");
+  } else if (rule == "expecting-data") {
+    hintElement(source, finding, dataWanted, true);
   } else if (rule == "expecting-type") {
     // The alternatives' names ("int64|string").
     std::string types(finding->argumentText(MessageRole::TypeNames));
     bool integer = types.find("int") != std::string::npos;
     bool boolean = hasWord(types, "bool") || hasWord(types, "boolean");
     bool string = hasWord(types, "string");
-    hintElement(source, finding, integer, string && !boolean, boolean);
+    hintElement(source, finding, (integer ? integerWanted : 0) | (string && !boolean ? stringWanted : 0) | (boolean ? booleanWanted : 0), false);
   }
 }
 
@@ -460,6 +666,93 @@ void hintFinding(Source& source, Finding* finding)
 
 void addHints(Report* report, const char* text, size_t size)
 {
-  Source source(text, size);
+  Source source(*report, text, size);
   for (Finding& finding : report->findings) hintFinding(source, &finding);
+}
+
+bool sameKeyName(std::string_view a, std::string_view b)
+{
+  if (a.size() != b.size()) return false;
+  return asciiEqualIgnoringCase(a.data(), b.data(), a.size());
+}
+
+// The markup only: comments, declarations and sections are passed over whole,
+// an element's text holds no '<'.
+void DictionaryKeys::scan()
+{
+  m_scanned = true;
+  const char* t = m_text.data();
+  size_t n = m_text.size();
+  std::vector<long> open; // the dictionaries and arrays (-1) being read
+  auto skipTo = [&](size_t from, const char* end) {
+    const char* at = std::search(t + from, t + n, end, end + strlen(end));
+    return at == t + n ? n : (size_t)(at - t) + strlen(end);
+  };
+  auto startsWith = [&](size_t at, const char* word) {
+    size_t length = strlen(word);
+    return at + length <= n && memcmp(t + at, word, length) == 0;
+  };
+  auto isElement = [&](size_t at, const char* name) {
+    // <name>, <name ...>; not <name/> nor <nameMore>
+    size_t length = strlen(name);
+    if (!startsWith(at, name)) return false;
+    char c = at + length < n ? t[at + length] : 0;
+    return c == '>' || isSpace(c) || c == '/';
+  };
+  for (size_t at = 0; at < n;) {
+    const char* lt = (const char*)memchr(t + at, '<', n - at);
+    if (lt == NULL) break;
+    at = (size_t)(lt - t);
+    if (startsWith(at, "<!--")) {
+      at = skipTo(at + 4, "-->");
+    } else if (startsWith(at, "<![CDATA[")) {
+      at = skipTo(at + 9, "]]>");
+    } else if (startsWith(at, "<?")) {
+      at = skipTo(at + 2, "?>");
+    } else if (startsWith(at, "<!")) {
+      at = skipTo(at + 2, ">");
+    } else if (startsWith(at, "</")) {
+      if ((isElement(at + 2, "dict") || isElement(at + 2, "array")) && !open.empty()) open.pop_back();
+      at = skipTo(at + 2, ">");
+    } else {
+      size_t close = skipTo(at + 1, ">");
+      bool selfClosing = close >= 2 && close <= n && t[close - 2] == '/' && t[close - 1] == '>';
+      if (isElement(at + 1, "dict") && !selfClosing) {
+        open.push_back((long)m_byDictionary.size());
+        m_byDictionary.emplace_back();
+      } else if (isElement(at + 1, "array") && !selfClosing) {
+        open.push_back(-1);
+      } else if (startsWith(at, "<key>")) {
+        size_t begin = at + 5;
+        const char* end = (const char*)memchr(t + begin, '<', n - begin);
+        size_t stop = end == NULL ? n : (size_t)(end - t);
+        long dictionary = open.empty() ? -1 : open.back();
+        if (dictionary >= 0) {
+          m_byDictionary[(size_t)dictionary].push_back((uint32_t)m_keys.size());
+          m_keys.push_back({ (uint32_t)begin, (uint32_t)(stop - begin), dictionary });
+        }
+        close = stop;
+      }
+      at = close;
+    }
+  }
+}
+
+long DictionaryKeys::dictionaryOf(uint32_t keyOffset)
+{
+  if (!m_scanned) scan();
+  auto it = std::lower_bound(m_keys.begin(), m_keys.end(), keyOffset,
+                             [](const Key& key, uint32_t offset) { return key.offset < offset; });
+  if (it == m_keys.end() || it->offset != keyOffset) return -1;
+  return it->dictionary;
+}
+
+std::vector<std::string_view> DictionaryKeys::siblingsOf(uint32_t keyOffset)
+{
+  std::vector<std::string_view> names;
+  long dictionary = dictionaryOf(keyOffset);
+  if (dictionary < 0) return names;
+  for (uint32_t index : m_byDictionary[(size_t)dictionary])
+    names.push_back(m_text.substr(m_keys[index].offset, m_keys[index].length));
+  return names;
 }

@@ -4,6 +4,7 @@
 #include <stddef.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Report.h"
@@ -15,3 +16,33 @@ size_t hintDistance(const std::string& a, const std::string& b);
 // The one candidate near enough to what was written (at most 2 edits and
 // fewer than a third of its length), or NULL, also when two are equally near.
 const char* nearestName(const std::string& written, const std::vector<const char*>& candidates);
+
+// The keys of the text's dictionaries, found by one scan of its markup (the
+// first call): what a dictionary already holds, so that neither a hint nor a
+// fix names a key it has.
+class DictionaryKeys
+{
+public:
+  explicit DictionaryKeys(std::string_view text) : m_text(text) {}
+  // The keys of the dictionary holding the key whose text starts at offset,
+  // that one included, as written; empty when no key's text starts there.
+  std::vector<std::string_view> siblingsOf(uint32_t keyOffset);
+  // The dictionary (an id) of the key whose text starts at offset; -1 when none.
+  long dictionaryOf(uint32_t keyOffset);
+
+private:
+  void scan();
+  struct Key
+  {
+    uint32_t offset;
+    uint32_t length;
+    long dictionary;
+  };
+  std::string_view m_text;
+  bool m_scanned = false;
+  std::vector<Key> m_keys;                    // in the order of the text
+  std::vector<std::vector<uint32_t>> m_byDictionary; // indexes of m_keys
+};
+
+// Whether a and b are equal, ASCII case ignored (how the schema matches keys).
+bool sameKeyName(std::string_view a, std::string_view b);

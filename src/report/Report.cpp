@@ -217,9 +217,10 @@ Finding::Suggestion& Finding::suggestion()
 
 void Finding::setHint(std::string hint) { suggestion().hint = std::move(hint); }
 
-void Finding::setFix(int32_t line, int32_t column, int32_t length, std::string replacement)
+void Finding::setFix(int32_t line, int32_t column, int32_t length, std::string replacement, uint32_t offset)
 {
   Suggestion& s = suggestion();
+  s.fixOffset = offset;
   s.fixLine = line;
   s.fixColumn = column;
   s.fixLength = length;

@@ -103,13 +103,15 @@ public:
   // asked for hints fill it (CheckOptions::hints).
   const std::string& hint() const;
   // The hint as one edit of the file, when it is one: fixLength bytes at
-  // fixLine:fixColumn (1-based, in bytes) become fix.
+  // fixLine:fixColumn (1-based, in bytes), which start at byte fixOffset of
+  // the checked text, become fix. A fix stays on its line.
   const std::string& fix() const;
   int32_t fixLine() const { return m_suggestion != NULL ? m_suggestion->fixLine : 0; } // 0: no edit
   int32_t fixColumn() const { return m_suggestion != NULL ? m_suggestion->fixColumn : 0; }
   int32_t fixLength() const { return m_suggestion != NULL ? m_suggestion->fixLength : 0; }
+  uint32_t fixOffset() const { return m_suggestion != NULL ? m_suggestion->fixOffset : 0; }
   void setHint(std::string hint);
-  void setFix(int32_t line, int32_t column, int32_t length, std::string replacement);
+  void setFix(int32_t line, int32_t column, int32_t length, std::string replacement, uint32_t offset);
   // The hint and fix of other, which gives them up.
   void takeSuggestion(Finding& other);
 
@@ -128,6 +130,7 @@ private:
     int32_t fixLine = 0;
     int32_t fixColumn = 0;
     int32_t fixLength = 0;
+    uint32_t fixOffset = 0;
   };
   Suggestion& suggestion();
 
@@ -162,6 +165,16 @@ struct Report
   // The text as checked, kept only when CheckOptions::keepText asks (columns
   // in UTF-16 code units need the line's bytes).
   std::string text;
+
+  // What was set aside (setAsideFindings): each rule id or key pattern, with
+  // the count of findings it dropped.
+  struct SetAsideCount
+  {
+    bool key; // a key pattern, else a rule id
+    std::string what;
+    size_t dropped;
+  };
+  std::vector<SetAsideCount> setAside;
 
   // The place of a finding: the value's element or text it is about, or the
   // point where the read stopped; empty when it names no place.

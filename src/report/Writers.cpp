@@ -231,12 +231,26 @@ static void jsonReport(const Report& report, const Sink& sink, std::string& out)
       jsonField(",\"fix\":{\"line\":", finding.fixLine(), out);
       jsonField(",\"column\":", finding.fixColumn(), out);
       jsonField(",\"length\":", finding.fixLength(), out);
+      jsonField(",\"offset\":", (long long)finding.fixOffset(), out);
       jsonField(",\"text\":", finding.fix(), out);
       out += '}';
     }
     out += '}';
   }
-  out += "]}";
+  out += ']';
+  // What --ignore, --ignore-key or a settings file set aside, and how much.
+  if (!report.setAside.empty()) {
+    out += ",\"setAside\":[";
+    for (size_t i = 0; i < report.setAside.size(); ++i) {
+      const Report::SetAsideCount& aside = report.setAside[i];
+      if (i > 0) out += ',';
+      jsonField(aside.key ? "{\"key\":" : "{\"rule\":", aside.what, out);
+      jsonField(",\"dropped\":", (long long)aside.dropped, out);
+      out += '}';
+    }
+    out += ']';
+  }
+  out += '}';
 }
 
 // A finding's text without the line feed some of the reader's messages end in.
@@ -479,8 +493,14 @@ static void githubReport(const Report& report, const Sink& sink, std::string& ou
   }
   for (const Finding& finding : report.findings) {
     sink.between(out);
-    githubCommand(finding.severity == Severity::Error, report.path, placeOf(report, finding),
-                  messageOf(finding.text()), out);
+    // A hint as the message's second sentence, as in SARIF.
+    std::string_view message = messageOf(finding.text());
+    if (finding.hint().empty()) {
+      githubCommand(finding.severity == Severity::Error, report.path, placeOf(report, finding), message, out);
+    } else {
+      githubCommand(finding.severity == Severity::Error, report.path, placeOf(report, finding),
+                    std::string(message) + " " + hintSentence(finding.hint()), out);
+    }
   }
 }
 
@@ -533,8 +553,14 @@ static void gnuReport(const Report& report, const Sink& sink, std::string& out)
     int32_t line = finding.line > 0 ? finding.line : place.start.line;
     int32_t column = finding.column;
     if (column <= 0) column = !place.empty() && place.start.line == line && place.start.column > 0 ? place.start.column : 1;
-    gnuLine(report.path, line, column, finding.severity == Severity::Error, messageOf(finding.text()), finding.rule(),
-            out);
+    // A hint as the text's second sentence, as in the other formats.
+    std::string_view message = messageOf(finding.text());
+    std::string withHint;
+    if (!finding.hint().empty()) {
+      withHint = std::string(message) + " " + hintSentence(finding.hint());
+      message = withHint;
+    }
+    gnuLine(report.path, line, column, finding.severity == Severity::Error, message, finding.rule(), out);
   }
 }
 

@@ -102,7 +102,7 @@ python3 - "$tmp/json" <<'PY' || fail "JSON hints"
 import json, sys
 findings = json.load(open(sys.argv[1]))[0]["findings"]
 hints = {f.get("path", ""): (f["hint"], f.get("fix")) for f in findings if "hint" in f}
-assert hints["/SMBIOS/BiosRelaseDate"] == ("did you mean 'BiosReleaseDate'?", {"line": 963, "column": 8, "length": 14, "text": "BiosReleaseDate"}), hints
+assert hints["/SMBIOS/BiosRelaseDate"] == ("did you mean 'BiosReleaseDate'?", {"line": 963, "column": 8, "length": 14, "offset": 21252, "text": "BiosReleaseDate"}), hints
 assert hints["/KernelAndKextPatches/KernelCache"] == ("'KernelCache' is a key of /Quirks", None), hints
 assert hints[""][0].startswith("the accepted codes are en, ru,"), hints
 assert len(hints) == 3

@@ -67,13 +67,61 @@ const HintCase hintCases[] = {
     "the accepted codes are en, ru, ua, fr, it, es, pt, br, de, nl, pl, cz, hr, id, zh_CN, ro, ko, anywhere in the value (as in en_US)" },
   // Elements that would be read.
   { "true for a string", "<key>Boot</key><dict>\n<key>Arguments</key><true/></dict>",
-    "Expecting a <string> tag following key '/Boot/Arguments' at line 2.", "write <string>true</string>" },
+    "Expecting a <string> tag following key '/Boot/Arguments' at line 2.", "write <string>true</string>; the read stopped at this key, so the rest of the file was not checked" },
   { "number for a boolean", "<key>Boot</key><dict>\n<key>Fast</key><integer>1</integer></dict>",
-    "Expecting boolean value at line 2.", "write <true/>" },
+    "Expecting boolean value at line 2.", "write <true/>; the read stopped at this key, so the rest of the file was not checked" },
   { "number string for a boolean", "<key>Devices</key><dict><key>USB</key><dict>\n<key>FixOwnership</key><string>0</string></dict></dict>",
     "Expecting <true/> <false/> or <string> tag containing true, false, yes or no tag '/Devices/USB/FixOwnership:2'", "write <false/>" },
   { "number on the next line", "<key>SystemParameters</key><dict><key>InjectKexts</key>\n<integer>1</integer></dict>",
     "Expecting bool or string for tag '/SystemParameters/InjectKexts:2'", "write <true/>" },
+  // Where the read stops at a refused element, whatever the layout; the
+  // element to write is said even without an edit.
+  { "number for a boolean, on the next line", "<key>Boot</key><dict>\n<key>Fast</key>\n  <integer>1</integer></dict>",
+    "Expecting boolean value at line 3.", "write <true/>; the read stopped at this key, so the rest of the file was not checked" },
+  { "data for a boolean", "<key>Boot</key><dict>\n<key>Fast</key>\n<data>AQ==</data></dict>",
+    "Expecting boolean value at line 3.", "write <true/> or <false/>; the read stopped at this key, so the rest of the file was not checked" },
+  { "empty dict for a boolean", "<key>Boot</key><dict>\n<key>Fast</key>\n<dict/></dict>",
+    "Expecting boolean value at line 3.", "write <true/> or <false/>; the read stopped at this key, so the rest of the file was not checked" },
+  { "real 0 for a boolean", "<key>Boot</key><dict>\n<key>Fast</key>\n<real>0</real></dict>",
+    "Expecting boolean value at line 3.", "write <false/>; the read stopped at this key, so the rest of the file was not checked" },
+  { "date for a boolean", "<key>Boot</key><dict>\n<key>Fast</key>\n<date>2020-01-01T00:00:00Z</date></dict>",
+    "Expecting boolean value at line 3.", "write <true/> or <false/>; the read stopped at this key, so the rest of the file was not checked" },
+  { "number for a string, on the next line", "<key>Boot</key><dict>\n<key>Arguments</key>\n<integer>7</integer></dict>",
+    "Expecting a <string> tag following key '/Boot/Arguments' at line 3.", "write <string>7</string>; the read stopped at this key, so the rest of the file was not checked" },
+  { "array for a string", "<key>Boot</key><dict>\n<key>Arguments</key>\n<array/></dict>",
+    "Expecting a <string> tag following key '/Boot/Arguments' at line 3.", "write the value as a <string>; the read stopped at this key, so the rest of the file was not checked" },
+  { "true for an integer", "<key>Boot</key><dict>\n<key>Timeout</key>\n<true/></dict>",
+    "Expecting a <integer> tag following key '/Boot/Timeout' for tag '/Boot/Timeout:3'.", "write the value as an <integer>" },
+  { "real for an integer", "<key>Boot</key><dict>\n<key>Timeout</key>\n<real>5</real></dict>",
+    "Expecting a <integer> tag following key '/Boot/Timeout' for tag '/Boot/Timeout:3'.", "write <integer>5</integer>" },
+  { "number for data", "<key>RtVariables</key><dict>\n<key>ROM</key>\n<integer>5</integer></dict>",
+    "Expecting a <data> tag following key '/RtVariables/ROM' at line 3.", "write the bytes as <data> in Base64, or as a <string>" },
+  // A key of that name elsewhere, where its value would be read, before a
+  // near key here; the root named.
+  { "exact key elsewhere before a near one of another type", "<key>ACPI</key><dict><key>DSDT</key><dict>\n<key>MatchOS</key><string>x</string></dict></dict>",
+    "Unknown key '/ACPI/DSDT/MatchOS:2'. Skipped.",
+    "'MatchOS' is a key of /KernelAndKextPatches/KextsToPatch[], /KernelAndKextPatches/KernelToPatch[] and /KernelAndKextPatches/BootPatches[]" },
+  { "exact key elsewhere before a near one", "<key>GUI</key><dict><key>Scan</key><dict>\n<key>KernelPm</key><true/></dict></dict>",
+    "Unknown key '/GUI/Scan/KernelPm:2'. Skipped.", "'KernelPm' is a key of /KernelAndKextPatches" },
+  { "exact key elsewhere, same type as the near one", "<key>GUI</key><dict><key>Mouse</key><dict>\n<key>EnableC6</key><true/></dict></dict>",
+    "Unknown key '/GUI/Mouse/EnableC6:2'. Skipped.", "'EnableC6' is a key of /ACPI/SSDT" },
+  { "exact integer key elsewhere", "<key>CPU</key><dict>\n<key>C3Latency</key><integer>1</integer></dict>",
+    "Unknown key '/CPU/C3Latency:2'. Skipped.", "'C3Latency' is a key of /ACPI/SSDT" },
+  { "a key of the root", "<key>Boot</key><dict>\n<key>GUI</key><dict/></dict>",
+    "Unknown key '/Boot/GUI:2'. Skipped.", "'GUI' is a key of / (the top level)" },
+  // Never a key the dictionary has, nor one whose value would not be read.
+  { "near key already there", "<key>Boot</key><dict>\n<key>Timout</key><integer>3</integer><key>TimeOut</key><integer>3</integer></dict>",
+    "Unknown key '/Boot/Timout:2'. Skipped.", "" },
+  { "near key already there, after", "<key>SystemParameters</key><dict><key>InjectKexts</key><string>Detect</string>\n<key>InjectKext</key><string>Detect</string></dict>",
+    "Unknown key '/SystemParameters/InjectKext:2'. Skipped.", "" },
+  { "near section already there", "<key>Quirks</key><dict/>\n<key>Quirk</key><dict/>", "Unknown key '/Quirk:2'. Skipped.", "" },
+  { "keys elsewhere of other types only", "\n<key>Kernel</key><dict/>", "Unknown key '/Kernel:2'. Skipped.", "" },
+  { "a dictionary where keys elsewhere are not", "\n<key>Kernel</key>\n<dict>\n<key>Debug</key><true/>\n</dict>",
+    "Unknown key '/Kernel:2'. Skipped.", "" },
+  { "a dictionary where a key elsewhere is one", "<key>Boot</key><dict>\n<key>Custom</key><dict><key>Entries</key><array/></dict></dict>",
+    "Unknown key '/Boot/Custom:2'. Skipped.", "'Custom' is a key of /GUI" },
+  { "near key of another type", "<key>SMBIOS</key><dict>\n<key>$version</key><integer>1</integer></dict>",
+    "Unknown key '/SMBIOS/$version:2'. Skipped.", "" },
   // No hint: too far, a tie, too short, too common, near only elsewhere.
   { "far word", "<key>GUI</key><dict>\n<key>EmbeddedThemeType</key><string>Purple</string></dict>",
     "EmbeddedThemeType must \"Dark\" \"Light\" or \"Daytime\" at line 2.", "" },
@@ -114,6 +162,68 @@ TEST(Hints, TypingSlips)
   }
 }
 
+// Files the reader cannot start on: the hint says why from the first bytes;
+// an edit only where it is sure (the mark removed, the declaration added).
+TEST(Hints, StartOfFile)
+{
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const std::string body = "<plist version=\"1.0\">\n<dict>\n<key>Boot</key><dict/>\n</dict>\n</plist>\n";
+  auto utf16 = [](const std::string& text, bool bigEndian, bool mark) {
+    std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char c : text) {
+      out += bigEndian ? '\0' : c;
+      out += bigEndian ? c : '\0';
+    }
+    return out;
+  };
+  struct
+  {
+    const char* name;
+    std::string text;
+    const char* hint;
+    const char* fix; // NULL: no edit
+  } cases[] = {
+    { "byte-order mark", "\xEF\xBB\xBF" + declaration + "\n" + body,
+      "the file starts with a UTF-8 byte-order mark (the bytes EF BB BF), which the reader does not take: remove it", "" },
+    { "binary", std::string("bplist00\xd1\x01\x02TBoot\xd0\x08", 16),
+      "this is a binary property list: turn it into XML first, for instance with plutil -convert xml1", NULL },
+    { "UTF-16 with its mark", utf16(declaration + "\n" + body, false, true),
+      "the file is UTF-16 text: save it as UTF-8 (for instance with iconv -f UTF-16 -t UTF-8)", NULL },
+    { "UTF-16 big-endian without mark", utf16(declaration + "\n" + body, true, false),
+      "the file is UTF-16 text: save it as UTF-8 (for instance with iconv -f UTF-16 -t UTF-8)", NULL },
+    { "UTF-16 little-endian without mark", utf16(declaration + "\n" + body, false, false),
+      "the file is UTF-16 text: save it as UTF-8 (for instance with iconv -f UTF-16 -t UTF-8)", NULL },
+    { "comment first", "<!-- mine -->\n" + declaration + "\n" + body, "the reader takes no comments (<!-- ... -->): remove this one", NULL },
+    { "comment inside", declaration + "\n" + "<plist version=\"1.0\">\n<dict>\n<!-- mine -->\n</dict>\n</plist>\n",
+      "the reader takes no comments (<!-- ... -->): remove this one", NULL },
+    { "document type first", "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\">\n" + body,
+      "the XML declaration must come before the document type: begin the file with <?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" },
+    { "no declaration", body, "the file has no XML declaration: begin it with <?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" },
+    { "no declaration, plist without attributes", "<plist>\n<dict>\n</dict>\n</plist>\n",
+      "the file has no XML declaration: begin it with <?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" },
+  };
+  CheckOptions options;
+  options.hints = true;
+  for (const auto& c : cases) {
+    Report report = checkConfig(c.text.c_str(), c.text.size(), "config.plist", options);
+    ASSERT_EQ(report.outcome, Outcome::Stopped) << c.name;
+    const Finding& finding = report.findings.back();
+    EXPECT_EQ(finding.hint(), c.hint) << c.name;
+    EXPECT_EQ(finding.fixLine() > 0, c.fix != NULL) << c.name;
+    if (c.fix != NULL) {
+      EXPECT_EQ(finding.fix(), c.fix) << c.name;
+      EXPECT_EQ(finding.fixOffset(), 0u) << c.name;
+    }
+  }
+  // A file without a declaration that reads anyway gets nothing.
+  std::string reads = "<dict>\n<key>Boot</key><dict/>\n</dict>\n";
+  Report report = checkConfig(reads.c_str(), reads.size(), "config.plist", options);
+  EXPECT_TRUE(report.findings.empty());
+}
+
 // A fix replaces exactly the bytes of the key, the word or the element.
 TEST(Hints, FixesReplaceTheirText)
 {
@@ -144,7 +254,7 @@ TEST(Hints, FixesReplaceTheirText)
 // Keys on one line, the same one twice: each finding's fix is its own key.
 TEST(Hints, FixesOfKeysOnOneLine)
 {
-  std::string text = plist("<key>Boot</key><dict>\n<key>Tmeout</key><true/><key>Fsat</key><true/><key>Tmeout</key><true/></dict>");
+  std::string text = plist("<key>Boot</key><dict>\n<key>Tmeout</key><integer>1</integer><key>Fsat</key><true/><key>Tmeout</key><integer>2</integer></dict>");
   CheckOptions options;
   options.hints = true;
   Report report = checkConfig(text.c_str(), text.size(), "config.plist", options);

@@ -184,7 +184,18 @@ std::string withoutFinalFeeds(std::string_view text)
   return std::string(text);
 }
 
-// What the one-place formats point at: the key's text, else the finding's range.
+// The message of the one-line formats: the text, then its hint as a sentence.
+std::string messageWithHint(const Finding& f)
+{
+  std::string message = withoutFinalFeeds(f.text());
+  if (f.hint().empty()) return message;
+  std::string sentence = f.hint();
+  if (sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = (char)(sentence[0] - 'a' + 'A');
+  char last = sentence.back();
+  if (last != '.' && last != '?' && last != '!') sentence += '.';
+  return message + " " + sentence;
+}
+
 // Of the key's text and what the finding is about, the one on the line its
 // text names, the key first.
 SourceRange placeOf(const Report& report, const Finding& finding)
@@ -414,7 +425,7 @@ TEST(TreacherousKeys, EveryFormatSaysWhatTheCheckRecorded)
       EXPECT_EQ(value("col"), oneLine ? std::to_string(place.start.column) : "") << what;
       EXPECT_EQ(value("endColumn"), oneLine ? std::to_string(place.end.column) : "") << what;
       EXPECT_EQ(value("title"), "ordalint") << what;
-      EXPECT_EQ(unescapeGithub(lines[i].substr(end + 2)), withoutFinalFeeds(f.text())) << what;
+      EXPECT_EQ(unescapeGithub(lines[i].substr(end + 2)), messageWithHint(f)) << what;
     }
 
     // gnu: PATH:LINE:COLUMN: SEVERITY: TEXT [RULE], one line per finding.
@@ -444,7 +455,7 @@ TEST(TreacherousKeys, EveryFormatSaysWhatTheCheckRecorded)
       ASSERT_GT(rest.size(), severity.size() + rule.size()) << what;
       EXPECT_EQ(rest.substr(rest.size() - rule.size()), rule) << what;
       EXPECT_EQ(unescapeGnu(rest.substr(severity.size(), rest.size() - severity.size() - rule.size())),
-                withoutFinalFeeds(f.text()))
+                messageWithHint(f))
         << what;
     }
 

@@ -221,11 +221,11 @@ TEST(ReportWriters, FindingsCopyAndMoveWhole)
   Report report = oneFinding("p", MessageId::UnknownKey, "/SMBIOS", 14, "BiosRelaseDate", 4);
   Finding& original = report.findings[0];
   original.setHint("did you mean 'BiosReleaseDate'?");
-  original.setFix(4, 6, 14, "BiosReleaseDate");
+  original.setFix(4, 6, 14, "BiosReleaseDate", 93);
   auto same = [](const Finding& a, const Finding& b) {
     return a.text() == b.text() && a.rule() == b.rule() && a.path() == b.path() && a.line == b.line &&
            a.hint() == b.hint() && a.fix() == b.fix() && a.fixLine() == b.fixLine() &&
-           a.fixColumn() == b.fixColumn() && a.fixLength() == b.fixLength();
+           a.fixColumn() == b.fixColumn() && a.fixLength() == b.fixLength() && a.fixOffset() == b.fixOffset();
   };
   Finding copy(original);
   EXPECT_TRUE(same(copy, original));
@@ -285,7 +285,7 @@ TEST(ReportWriters, SarifColumnsAreUtf16CodeUnits)
   Finding& finding = report.findings[0];
   // The key's text, bytes 6 to 13 of line 2 (after 4 + 1 + 5 bytes): units 5 to 10.
   finding.setPlaces({ 7 + 23, 7 + 30, 7 + 10, 7 + 17 });
-  finding.setFix(2, 11, 7, "GroesseX");
+  finding.setFix(2, 11, 7, "GroesseX", 7 + 10);
   finding.setHint("did you mean 'Groesse'?");
   std::string sarif;
   writeSarif(&report, 1, sarif);

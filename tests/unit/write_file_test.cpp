@@ -1,0 +1,113 @@
+// Replacing a file: written whole or not at all, mode, owner and links kept,
+// left alone when it changed since it was read or may not be written.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "WriteFile.h"
+
+namespace {
+
+class ReplaceFile : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    char dir[] = "/tmp/ordalint-write-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    m_dir = dir;
+  }
+  void TearDown() override
+  {
+    chmod(m_dir.c_str(), 0700);
+    std::string command = "rm -rf '" + m_dir + "'";
+    EXPECT_EQ(system(command.c_str()), 0);
+  }
+  std::string make(const char* name, const std::string& text, mode_t mode)
+  {
+    std::string path = m_dir + "/" + name;
+    FILE* f = fopen(path.c_str(), "wb");
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+    chmod(path.c_str(), mode);
+    return path;
+  }
+  std::string read(const std::string& path)
+  {
+    std::string text, error;
+    EXPECT_TRUE(readWholeFile(path.c_str(), &text, &error)) << error;
+    return text;
+  }
+  // The names in the folder: no temporary file is left behind.
+  size_t entries()
+  {
+    size_t n = 0;
+    DIR* d = opendir(m_dir.c_str());
+    while (dirent* e = readdir(d)) n += e->d_name[0] != '.' || (e->d_name[1] != 0 && e->d_name[1] != '.');
+    closedir(d);
+    return n;
+  }
+  std::string m_dir;
+};
+
+TEST_F(ReplaceFile, WrittenWithItsModeThroughALink)
+{
+  std::string path = make("config.plist", "old\r\n", 0640);
+  std::string link = m_dir + "/link.plist";
+  ASSERT_EQ(symlink("config.plist", link.c_str()), 0);
+  std::string error;
+  EXPECT_EQ(replaceFile(link.c_str(), "old\r\n", "new\r\n", &error), WriteFileResult::Written) << error;
+  EXPECT_EQ(read(path), "new\r\n");
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(entries(), 2u);
+}
+
+TEST_F(ReplaceFile, ChangedSinceItWasReadIsLeftAlone)
+{
+  std::string path = make("config.plist", "changed meanwhile", 0644);
+  std::string error;
+  EXPECT_EQ(replaceFile(path.c_str(), "as it was read", "fixed", &error), WriteFileResult::Changed);
+  EXPECT_EQ(read(path), "changed meanwhile");
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(ReplaceFile, ReadOnlyIsLeftAlone)
+{
+  std::string path = make("config.plist", "old", 0444);
+  std::string error;
+  EXPECT_EQ(replaceFile(path.c_str(), "old", "new", &error), WriteFileResult::ReadOnly);
+  EXPECT_EQ(read(path), "old");
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(ReplaceFile, FolderThatCannotBeWritten)
+{
+  // Root writes in any folder: only another user shows the refusal.
+  if (geteuid() == 0) GTEST_SKIP() << "as root; tests/integration/fix.sh runs this case as another user";
+  std::string path = make("config.plist", "old", 0644);
+  ASSERT_EQ(chmod(m_dir.c_str(), 0555), 0);
+  std::string error;
+  EXPECT_EQ(replaceFile(path.c_str(), "old", "new", &error), WriteFileResult::CannotWrite);
+  EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+  EXPECT_EQ(read(path), "old");
+}
+
+TEST_F(ReplaceFile, ConfigFileFoundInTheFolderOrAbove)
+{
+  ASSERT_EQ(mkdir((m_dir + "/a").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((m_dir + "/a/b").c_str(), 0755), 0);
+  std::string config = make("a/.ordalint.json", "{}", 0644);
+  EXPECT_EQ(findInFolderOrAbove((m_dir + "/a/b/config.plist").c_str(), ".ordalint.json"), config);
+  EXPECT_EQ(findInFolderOrAbove((m_dir + "/a/config.plist").c_str(), ".ordalint.json"), config);
+  EXPECT_EQ(findInFolderOrAbove((m_dir + "/config.plist").c_str(), ".ordalint-none.json"), "");
+}
+
+} // namespace
