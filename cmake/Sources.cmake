@@ -2,6 +2,7 @@
 # native libraries and for the web engine.
 
 set(ORDALINT_FOUNDATION_SOURCES
+  src/foundation/FileAccess_posix.cpp
   src/foundation/MonotonicClock.cpp
   src/foundation/OutOfMemory.cpp
   src/foundation/Platform.cpp

@@ -1,7 +1,8 @@
 // Reading a whole file into memory as the validator takes it: for a regular
 // file the size from stat (anything else, a pipe or a device, is read to its
-// end), a size limit, one buffer of size + 1 bytes with a terminating NUL, a
-// non-blocking open, and the exact text of each refusal.
+// end, and kept only up to its first NUL, where the text ends), a size limit,
+// one buffer of size + 1 bytes with a terminating NUL, a non-blocking open,
+// and the exact text of each refusal. The system's side is in FileAccess.h.
 #pragma once
 
 #include <stddef.h>
