@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <locale.h>
 #include <pthread.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -17,8 +16,10 @@
 #include <vector>
 
 #include "OutOfMemory.h"
+#include "ProgramEntry.h"
 #include "Report.h"
 #include "SchemaDescription.h"
+#include "Signals.h"
 
 static const char usageText[] =
   "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints] [-j N] [--] PATH...\n"
@@ -218,12 +219,7 @@ static void writeErr(const std::string& text)
   if (!text.empty()) fwrite(text.data(), 1, text.size(), stderr);
 }
 
-extern "C" void onSignal(int signal)
-{
-  _exit(signal == SIGINT ? 130 : 143);
-}
-
-int main(int argc, char** argv)
+int programMain(int argc, char** argv)
 {
   setlocale(LC_ALL, "en_US");
   installOutOfMemoryHandler();
@@ -277,11 +273,7 @@ int main(int argc, char** argv)
   }
   if (i >= argc) return usageError("ordalint-each: no path given (see ordalint-each --help)\n", "");
 
-  struct sigaction action;
-  memset(&action, 0, sizeof action);
-  action.sa_handler = onSignal;
-  sigaction(SIGINT, &action, NULL);
-  sigaction(SIGTERM, &action, NULL);
+  exitOnInterrupt();
 
   Run run;
   run.paths = argv + i;

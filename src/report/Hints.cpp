@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "PerThread.h"
 #include "SchemaDescription.h"
 
 static unsigned char foldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? (unsigned char)(c + 32) : c; }
@@ -29,7 +30,14 @@ static size_t boundedDistance(const std::string& x, const std::string& y, size_t
 {
   size_t n = x.size(), m = y.size();
   // Three rows, kept between calls: a file may have many findings to hint.
-  static thread_local std::vector<size_t> before, previous, current;
+  struct Rows
+  {
+    std::vector<size_t> before, previous, current;
+  };
+  Rows& rows = perThread<Rows>();
+  std::vector<size_t>& before = rows.before;
+  std::vector<size_t>& previous = rows.previous;
+  std::vector<size_t>& current = rows.current;
   before.assign(m + 1, 0);
   previous.resize(m + 1);
   current.resize(m + 1);
@@ -320,7 +328,7 @@ void hintUnknownKey(Source& source, Finding* finding)
   const XmlSchemaNode* dict = schemaDictAt(path.substr(0, slash));
   if (dict == NULL || key.empty()) return;
   // The names of a dictionary, listed once: the schema lives as long as the process.
-  static thread_local std::unordered_map<const XmlSchemaNode*, std::vector<const char*>> namesOf;
+  auto& namesOf = perThread<std::unordered_map<const XmlSchemaNode*, std::vector<const char*>>>();
   std::vector<const char*>& names = namesOf[dict];
   if (names.empty()) {
     for (const XmlSchemaKey& known : dict->m_keys) {
