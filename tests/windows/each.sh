@@ -40,7 +40,9 @@ printf '<dict>\n<key>K\xff\n"\\</key><true/>\n<key>a,b:c%%\r</key><true/>\n</dic
 mkdir dir Größe
 cp "$root/tests/integration/fixtures/findings.plist" Größe/конфиг.plist
 cp "$root/tests/integration/fixtures/clean.plist" 'Größe/日本語 ✓.plist'
-paths=('a b.plist' '100%.plist' odd-keys.plist dir missing - Größe/конфиг.plist 'Größe/日本語 ✓.plist'
+# Beyond the first 65536 code points: two UTF-16 units.
+cp "$root/tests/integration/fixtures/broken.plist" 'Größe/𝄞🙂.plist'
+paths=('a b.plist' '100%.plist' odd-keys.plist dir missing - Größe/конфиг.plist 'Größe/日本語 ✓.plist' 'Größe/𝄞🙂.plist'
   Größe/нет.plist "$root/examples/config-with-findings.plist")
 
 # ordalint on each path; the names that are not ASCII reach the file system
