@@ -2,13 +2,14 @@
 # Build helper: installs what is missing, then builds with the presets of
 # CMakePresets.json (folders under out/build/) and
 #   ./quickstart.sh example   validates the bundled example configuration
-#   ./quickstart.sh test      runs every test, in a normal and in a sanitizer build
+#   ./quickstart.sh test      runs every test, in a normal and in a sanitizer build,
+#                             and the Windows build's under wine
 #   ./quickstart.sh web       builds the web page and serves it on http://127.0.0.1:PORT/
 #                             (PORT=8000 unless given: PORT=8080 ./quickstart.sh web)
 set -euo pipefail
 cd "$(dirname "$0")"
 
-install_packages() { # Debian package...
+install_packages() { # [--no-install-recommends] Debian package...
   if [ "$(id -u)" = 0 ]; then
     apt-get update
     DEBIAN_FRONTEND=noninteractive apt-get install -y "$@"
@@ -49,9 +50,19 @@ case "${1:-}" in
       command -v "${tool%%:*}" >/dev/null || test_packages+=("${tool#*:}")
     done
     [ ${#test_packages[@]} -eq 0 ] || install_packages "${test_packages[@]}"
+    # The Windows build: MinGW-w64's compiler (posix threads) and a 64-bit
+    # wine to run its tests; wine's recommendations (fonts, sound, graphics)
+    # are not needed for programs of the console.
+    windows_packages=()
+    for tool in x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix wine:wine; do
+      command -v "${tool%%:*}" >/dev/null || windows_packages+=("${tool#*:}")
+    done
+    [ ${#windows_packages[@]} -eq 0 ] || install_packages --no-install-recommends "${windows_packages[@]}"
     npm ci --no-audit --no-fund
     cmake --workflow --preset release
     cmake --workflow --preset sanitize
+    # After release: its Linux programs are what the Windows ones must match.
+    cmake --workflow --preset windows
     ;;
   web)
     # The page's engine is built with Debian's emscripten; the page is then a

@@ -4,6 +4,12 @@
 # cmake/deps before it installs anything.
 set(ORDALINT_MISSING_PACKAGES "")
 
+# The Windows build compiles libb64 itself (see CMakeLists.txt) and has no
+# unit tests: Debian builds neither library for Windows.
+if(WIN32)
+  return()
+endif()
+
 find_path(B64_INCLUDE_DIR b64/cdecode.h)
 find_library(B64_LIBRARY NAMES b64)
 if(NOT B64_INCLUDE_DIR OR NOT B64_LIBRARY)

@@ -3,10 +3,31 @@
 # `cmake --install build --prefix DIR`, a DESTDIR staging install and CPack.
 include(GNUInstallDirs)
 
-if(TARGET ordalint)
-  install(TARGETS ordalint RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(CPACK_PACKAGE_NAME ordalint)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "ordalint maintainers")
+
+# Reproducible archives: every member's time is SOURCE_DATE_EPOCH, which
+# packaging/cpack-project.cmake defaults to the last commit's time when cpack
+# runs.
+find_package(Git QUIET)
+set(CPACK_ORDALINT_GIT "${GIT_EXECUTABLE}")
+set(CPACK_ORDALINT_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack-project.cmake)
+
+# On Windows: a zip of the programs (ordalint_program in CMakeLists.txt), the
+# README and the licence, in one folder named after the package.
+if(WIN32)
+  install(TARGETS ${ORDALINT_PROGRAMS} RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME ordalint-${PROJECT_VERSION}-win64)
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+  return()
 endif()
-install(TARGETS ordalint-each RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(TARGETS ${ORDALINT_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/.github/ordalint-problem-matcher.json
   DESTINATION ${CMAKE_INSTALL_DATADIR}/ordalint)
 
@@ -65,9 +86,6 @@ else()
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
-set(CPACK_PACKAGE_NAME ordalint)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "ordalint maintainers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "validator for UEFI boot loader configuration files")
 set(CPACK_PACKAGE_DESCRIPTION
   "ordalint checks the XML property list that configures a UEFI boot loader
@@ -87,14 +105,8 @@ set(CPACK_FREEBSD_PACKAGE_LICENSE MIT)
 set(CPACK_NUGET_PACKAGE_LICENSE_EXPRESSION MIT)
 set(CPACK_NUGET_PACKAGE_COPYRIGHT "Copyright (c) 2026 the ordalint authors")
 
-# Reproducible archives: every member's time is SOURCE_DATE_EPOCH, which
-# packaging/cpack-project.cmake defaults to the last commit's time when cpack
-# runs; directories, and the members of the .deb's outer archive
+# Directories, and the members of the .deb's outer archive
 # (packaging/cpack-post-build.cmake), get fixed modes, not the builder's umask.
-find_package(Git QUIET)
-set(CPACK_ORDALINT_GIT "${GIT_EXECUTABLE}")
-set(CPACK_ORDALINT_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack-project.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/cpack-post-build.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

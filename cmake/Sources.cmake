@@ -1,13 +1,24 @@
 # The sources of each layer, relative to the project's root: one list for the
 # native libraries and for the web engine.
 
+# What differs between systems is in a file per concern and system under
+# src/foundation: NAME_posix.cpp (Linux, macOS, the web engine) or
+# NAME_windows.cpp.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(ORDALINT_SYSTEM windows)
+else()
+  set(ORDALINT_SYSTEM posix)
+endif()
+
 set(ORDALINT_FOUNDATION_SOURCES
+  src/foundation/FileAccess_${ORDALINT_SYSTEM}.cpp
   src/foundation/MonotonicClock.cpp
   src/foundation/OutOfMemory.cpp
   src/foundation/Platform.cpp
   src/foundation/PlatformWide.cpp
   src/foundation/ReadFile.cpp
   src/foundation/ReadStream.cpp
+  src/foundation/Signals_${ORDALINT_SYSTEM}.cpp
   src/foundation/XString.cpp
   src/foundation/XStringArray.cpp
   src/foundation/panic.cpp
@@ -70,3 +81,7 @@ set(ORDALINT_NATIVE_REPORT_SOURCES
 # The program's own abort, for native programs: emscripten's C library keeps
 # its own.
 set(ORDALINT_ABORT_SOURCE src/foundation/abort.cpp)
+
+# The programs' entry point (main, or wmain on Windows), compiled into each
+# program: in a library it would compete with the test framework's main.
+set(ORDALINT_ENTRY_SOURCE src/foundation/ProgramEntry_${ORDALINT_SYSTEM}.cpp)

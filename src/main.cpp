@@ -7,9 +7,10 @@
 #include <string>
 
 #include "OutOfMemory.h"
+#include "ProgramEntry.h"
 #include "Report.h"
 
-int main(int argc, char** argv)
+int programMain(int argc, char** argv)
 {
   setlocale(LC_ALL, "en_US");
   if (argc != 2) {

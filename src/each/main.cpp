@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <locale.h>
 #include <pthread.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,10 +19,12 @@
 #include "ConfigFile.h"
 #include "Fixes.h"
 #include "OutOfMemory.h"
+#include "ProgramEntry.h"
 #include "Report.h"
 #include "SchemaDescription.h"
 #include "SetAside.h"
 #include "WriteFile.h"
+#include "Signals.h"
 
 static const char usageText[] =
   "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints] [--fix | --diff]\n"
@@ -333,12 +334,7 @@ static bool findSettings(Run& run, const SetAside& given, bool readConfig)
   return true;
 }
 
-extern "C" void onSignal(int signal)
-{
-  _exit(signal == SIGINT ? 130 : 143);
-}
-
-int main(int argc, char** argv)
+int programMain(int argc, char** argv)
 {
   setlocale(LC_ALL, "en_US");
   installOutOfMemoryHandler();
@@ -436,11 +432,7 @@ int main(int argc, char** argv)
   run.stdinNamed = stdinName != NULL;
   if (!findSettings(run, given, readConfig)) return 2;
 
-  struct sigaction action;
-  memset(&action, 0, sizeof action);
-  action.sa_handler = onSignal;
-  sigaction(SIGINT, &action, NULL);
-  sigaction(SIGTERM, &action, NULL);
+  exitOnInterrupt();
 
   if (jobs == 0) jobs = (long)std::thread::hardware_concurrency();
   if (jobs < 1) jobs = 1;

@@ -26,7 +26,7 @@ void ZeroMem(void* Buffer, uint64_t Length);
 void* SetMem(void* Buffer, uint64_t Length, uint8_t Value);
 void* CopyMem(void* Destination, const void* Source, uint64_t Length);
 
-// Wide strings (wchar_t is 32 bits).
+// Wide strings (wchar_t is 32 bits, or 16 on Windows).
 uint64_t StrLen(const wchar_t* String);
 uint64_t StrLen(const char16_t* String);
 wchar_t* StrStr(const wchar_t* String, const wchar_t* SearchString);

@@ -1,49 +1,12 @@
 #include "ReadFile.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <limits.h>
 #include <stdarg.h>
-#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
-// A large file's text and what its check builds can take a few times its
-// size, and faulting that in page by page costs about as much as the check
-// itself. So the heap is grown once for all of it and asked for huge pages. When that much cannot be had, the
-// buffer is allocated as usual.
-static char* allocateReadBuffer(size_t size, bool growHeap)
-{
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-  if (growHeap && size >= ((size_t)8 << 20)) {
-    size_t pad = size > INT_MAX / 6 ? INT_MAX : size * 6;
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, (int)pad);
-    mallopt(M_TOP_PAD, (int)pad);
-    char* heapStart = (char*)sbrk(0);
-    char* buffer = (char*)malloc(size + 1);
-    mallopt(M_TOP_PAD, 128 * 1024);
-    if (buffer != NULL) {
-      const uintptr_t huge = (uintptr_t)2 << 20;
-      uintptr_t from = ((uintptr_t)heapStart + huge - 1) & ~(huge - 1);
-      uintptr_t to = (uintptr_t)sbrk(0) & ~(huge - 1);
-      if (to > from) madvise((void*)from, to - from, MADV_HUGEPAGE);
-      return buffer;
-    }
-    mallopt(M_MMAP_MAX, 65536);
-  }
-#else
-  (void)growHeap;
-#endif
-  return (char*)malloc(size + 1);
-}
+#include "FileAccess.h"
 
 long read_all(int fd, void* buf, size_t len)
 {
@@ -52,7 +15,7 @@ long read_all(int fd, void* buf, size_t len)
   for (;;) {
     size_t request = len - total;
     if (request > 65536) request = 65536;
-    ssize_t got = read(fd, (char*)buf + total, request);
+    long got = readSome(fd, (char*)buf + total, request);
     if (got == -1) return -1;
     if (got == 0) return -1;
     total += (size_t)got;
@@ -90,59 +53,85 @@ void allocationRefusal(size_t size, const char* path, std::string* refusal)
   refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'\n", size + 1, path);
 }
 
+// A descriptor's bytes, a read interrupted by a signal read again.
+static long readDescriptor(void* context, char* into, size_t length)
+{
+  for (;;) {
+    long got = readSome(*(int*)context, into, length);
+    if (got != -1 || errno != EINTR) return got;
+  }
+}
+
 // A pipe or a character device has no meaningful stat size: it is read to its
 // end, in growing steps, and refused as too large once it passes the limit.
-// Blocking reads, so that a slow writer is waited for; a FIFO without a writer
-// still ends at once (read returns 0 when no writer is left).
-static ReadFileResult readStream(const char* path, int fd, char** text, size_t* size, std::string* refusal)
+// The text ends at its first NUL for the reader, so from there on the bytes
+// are only counted, not kept: an endless device (/dev/zero, /dev/urandom)
+// costs no more memory than its text before the NUL.
+ReadFileResult readStreamFrom(const char* path, const StreamSource& source, char** text, size_t* size,
+                              std::string* refusal)
 {
-  int flags = fcntl(fd, F_GETFL);
-  if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  *text = NULL;
+  *size = 0;
   const size_t limit = (size_t)maxFileSize;
   size_t capacity = 65536;
   char* buffer = (char*)malloc(capacity + 1);
   if (buffer == NULL) {
-    close(fd);
     return refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'\n", capacity + 1, path);
   }
-  size_t total = 0;
+  size_t total = 0;      // read
+  size_t kept = 0;       // in buffer
+  char* dropped = NULL;  // after the NUL: where the bytes read go
   for (;;) {
-    if (total == capacity) {
-      if (capacity > limit) {
-        close(fd);
-        free(buffer);
-        return refuse(ReadFileResult::TooLarge, refusal,
-                      "Cannot check file '%s': it is %lld bytes long, more than the 2147483646 bytes a configuration may have\n",
-                      path, (long long)total);
-      }
-      // One byte past the limit is enough to know the file is too large.
+    if (kept == capacity && dropped == NULL) {
+      // One byte past the limit is enough to know the stream is too large.
       size_t grown = capacity > limit / 2 ? limit + 1 : capacity * 2;
       char* larger = (char*)realloc(buffer, grown + 1);
       if (larger == NULL) {
-        close(fd);
-        free(buffer);
+            free(buffer);
         return refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'\n", grown + 1, path);
       }
       buffer = larger;
       capacity = grown;
     }
-    size_t request = capacity - total;
+    char* into = dropped != NULL ? dropped : buffer + kept;
+    size_t request = dropped != NULL ? 65536 : capacity - kept;
     if (request > 65536) request = 65536;
-    ssize_t got = read(fd, buffer + total, request);
+    long got = source.read(source.context, into, request);
     if (got == -1) {
-      if (errno == EINTR) continue;
       int error = errno;
-      close(fd);
-      free(buffer);
+        free(buffer);
+      free(dropped);
       return refuse(ReadFileResult::CannotRead, refusal, "Cannot read file '%s'. Errno %s\n", path, strerror(error));
     }
     if (got == 0) break;
     total += (size_t)got;
+    if (total > limit) {
+        free(buffer);
+      free(dropped);
+      return refuse(ReadFileResult::TooLarge, refusal,
+                    "Cannot check file '%s': it is longer than the 2147483646 bytes a configuration may have\n", path);
+    }
+    if (dropped != NULL) continue;
+    char* nul = (char*)memchr(into, 0, (size_t)got);
+    if (nul == NULL) {
+      kept += (size_t)got;
+      continue;
+    }
+    // The text is complete: what it holds after the NUL goes, and so does
+    // the room it was growing into.
+    kept = (size_t)(nul - buffer) + 1;
+    char* smaller = (char*)realloc(buffer, kept + 1);
+    if (smaller != NULL) buffer = smaller;
+    dropped = (char*)malloc(65536);
+    if (dropped == NULL) {
+        free(buffer);
+      return refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'\n", (size_t)65536, path);
+    }
   }
-  close(fd);
-  buffer[total] = 0;
+  free(dropped);
+  buffer[kept] = 0;
   *text = buffer;
-  *size = total;
+  *size = kept;
   return ReadFileResult::Read;
 }
 
@@ -151,30 +140,33 @@ ReadFileResult readFile(const char* path, bool growHeapForLargeFiles, char** tex
 {
   *text = NULL;
   *size = 0;
-  struct stat st;
-  if (stat(path, &st) != 0) return refuse(ReadFileResult::CannotStat, refusal, "Cannot stat file '%s'\n", path);
-  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    // Non-blocking, so that a FIFO without a writer cannot hang the open.
-    int fd = open(path, O_RDONLY | O_NONBLOCK);
+  FileKind kind;
+  long long fileSize;
+  if (fileStatus(path, &kind, &fileSize) != 0)
+    return refuse(ReadFileResult::CannotStat, refusal, "Cannot stat file '%s'\n", path);
+  if (kind == FileKind::Stream) {
+    int fd = openForReading(path, kind);
     if (fd < 0) {
       int error = errno;
       return refuse(ReadFileResult::CannotOpen, refusal, "Cannot open file '%s'. Errno %s\n", path, strerror(error));
     }
-    return readStream(path, fd, text, size, refusal);
+    StreamSource source = { readDescriptor, &fd };
+    ReadFileResult result = readStreamFrom(path, source, text, size, refusal);
+    closeFile(fd);
+    return result;
   }
-  if ((long long)st.st_size > maxFileSize) {
+  if (fileSize > maxFileSize) {
     return refuse(ReadFileResult::TooLarge, refusal,
                   "Cannot check file '%s': it is %lld bytes long, more than the 2147483646 bytes a configuration may have\n",
-                  path, (long long)st.st_size);
+                  path, fileSize);
   }
-  size_t length = (size_t)st.st_size;
-  char* buffer = allocateReadBuffer(length, growHeapForLargeFiles);
+  size_t length = (size_t)fileSize;
+  char* buffer = allocateTextBuffer(length, growHeapForLargeFiles);
   if (buffer == NULL) {
     allocationRefusal(length, path, refusal);
     return ReadFileResult::CannotAllocate;
   }
-  // Non-blocking, so that a FIFO without a writer cannot hang the check.
-  int fd = open(path, O_RDONLY | O_NONBLOCK);
+  int fd = openForReading(path, kind);
   if (fd < 0) {
     int error = errno;
     free(buffer);
@@ -182,11 +174,11 @@ ReadFileResult readFile(const char* path, bool growHeapForLargeFiles, char** tex
   }
   if (read_all(fd, buffer, length) != (long)length) {
     int error = errno;
-    close(fd);
+    closeFile(fd);
     free(buffer);
     return refuse(ReadFileResult::CannotRead, refusal, "Cannot read file '%s'. Errno %s\n", path, strerror(error));
   }
-  close(fd);
+  closeFile(fd);
   buffer[length] = 0;
   *text = buffer;
   *size = length;

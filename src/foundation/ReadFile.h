@@ -1,7 +1,8 @@
 // Reading a whole file into memory as the validator takes it: for a regular
 // file the size from stat (anything else, a pipe or a device, is read to its
-// end), a size limit, one buffer of size + 1 bytes with a terminating NUL, a
-// non-blocking open, and the exact text of each refusal.
+// end, and kept only up to its first NUL, where the text ends), a size limit,
+// one buffer of size + 1 bytes with a terminating NUL, a non-blocking open,
+// and the exact text of each refusal. The system's side is in FileAccess.h.
 #pragma once
 
 #include <stddef.h>
@@ -32,6 +33,19 @@ static const long long maxFileSize = 0x7FFFFFFEll;
 // one file and then ends should ask for it.
 ReadFileResult readFile(const char* path, bool growHeapForLargeFiles, char** text, size_t* size,
                         std::string* refusal);
+
+// Where a stream's bytes come from: at most length of them into into, 0 at
+// its end, -1 on an error (errno set).
+struct StreamSource
+{
+  long (*read)(void* context, char* into, size_t length);
+  void* context;
+};
+// Reads a stream (a pipe, a device, standard input) to its end as readFile
+// reads one: the same limit, the text kept up to its first NUL, refusals
+// naming path.
+ReadFileResult readStreamFrom(const char* path, const StreamSource& source, char** text, size_t* size,
+                              std::string* refusal);
 
 // The refusal for a file of size bytes whose copy cannot be allocated.
 void allocationRefusal(size_t size, const char* path, std::string* refusal);

@@ -2,7 +2,9 @@
 
 #include <type_traits>
 
-static_assert(sizeof(wchar_t) == 4, "wide text is handled as UTF-32");
+// Wide text is UTF-32 where wchar_t has 32 bits and UTF-16 where it has 16
+// (Windows).
+static_assert(sizeof(wchar_t) == 4 || sizeof(wchar_t) == 2, "wide text is UTF-32 or UTF-16");
 
 namespace {
 
@@ -75,31 +77,33 @@ template<> struct Codec<char>
   }
 };
 
-template<> struct Codec<char16_t>
+template<class T> struct Codec16
 {
-  static inline const char16_t* read(const char16_t* p, char32_t* out)
+  static inline const T* read(const T* p, char32_t* out)
   {
-    char32_t u = p[0];
+    char32_t u = (char16_t)p[0];
     if ((u & 0xF800) != 0xD800) { *out = u; return p + (u != 0); }
     if (u >= 0xDC00) { *out = 0; return p; }            // unpaired low: stays
-    char32_t v = p[1];
+    char32_t v = (char16_t)p[1];
     if ((v & 0xFC00) != 0xDC00) { *out = 0; return p + 1; } // unpaired high: skipped
     *out = (u << 10) + v - 0x35FDC00;
     return p + 2;
   }
   static inline size_t size(char32_t c) { return c < 0x10000 ? 1 : 2; }
-  static inline void put(char16_t* d, char32_t c, size_t need)
+  static inline void put(T* d, char32_t c, size_t need)
   {
     if (need == 1) {
-      d[0] = (char16_t)c;
+      d[0] = (T)c;
     } else {
-      d[0] = (char16_t)(((c - 0x10000) >> 10) + 0xD800);
-      d[1] = (char16_t)(((c - 0x10000) & 0x3FF) | 0xDC00);
+      d[0] = (T)(((c - 0x10000) >> 10) + 0xD800);
+      d[1] = (T)(((c - 0x10000) & 0x3FF) | 0xDC00);
     }
   }
 };
+template<> struct Codec<char16_t> : Codec16<char16_t> {};
 
-// UTF-32 and wide text: every unit is a code point, unchecked; only 0 ends.
+// UTF-32 and 32-bit wide text: every unit is a code point, unchecked; only 0
+// ends.
 template<class T> struct Codec32
 {
   static inline const T* read(const T* p, char32_t* out)
@@ -111,7 +115,8 @@ template<class T> struct Codec32
   static inline void put(T* d, char32_t c, size_t) { d[0] = (T)c; }
 };
 template<> struct Codec<char32_t> : Codec32<char32_t> {};
-template<> struct Codec<wchar_t> : Codec32<wchar_t> {};
+template<> struct Codec<wchar_t>
+  : std::conditional<sizeof(wchar_t) == 2, Codec16<wchar_t>, Codec32<wchar_t>>::type {};
 
 // 1 to 0x7F: one unit in every encoding, so UTF-8 sources skip decoding it.
 inline bool isAscii(char b) { return (unsigned)(unsigned char)b - 1u < 0x7Fu; }

@@ -1,6 +1,6 @@
 // Measuring, reading and converting NUL-terminated text between UTF-8 (char),
-// UTF-16 (char16_t), UTF-32 (char32_t) and wide text (wchar_t, 32-bit, handled
-// as UTF-32).
+// UTF-16 (char16_t), UTF-32 (char32_t) and wide text (wchar_t: UTF-32 where it
+// has 32 bits, UTF-16 where it has 16, as on Windows).
 //
 // Common rules:
 // - A source ends at its terminator or at its first invalid sequence; nothing

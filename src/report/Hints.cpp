@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "AsciiCase.h"
+#include "PerThread.h"
 #include "SchemaDescription.h"
 
 static std::string folded(const char* text, size_t length)
@@ -28,7 +29,14 @@ static size_t boundedDistance(const std::string& x, const std::string& y, size_t
 {
   size_t n = x.size(), m = y.size();
   // Three rows, kept between calls: a file may have many findings to hint.
-  static thread_local std::vector<size_t> before, previous, current;
+  struct Rows
+  {
+    std::vector<size_t> before, previous, current;
+  };
+  Rows& rows = perThread<Rows>();
+  std::vector<size_t>& before = rows.before;
+  std::vector<size_t>& previous = rows.previous;
+  std::vector<size_t>& current = rows.current;
   before.assign(m + 1, 0);
   previous.resize(m + 1);
   current.resize(m + 1);
@@ -424,7 +432,7 @@ void hintUnknownKey(Source& source, Finding* finding)
   }
   if (dict == NULL) return;
   // The names of a dictionary, listed once: the schema lives as long as the process.
-  static thread_local std::unordered_map<const XmlSchemaNode*, std::vector<const char*>> namesOf;
+  auto& namesOf = perThread<std::unordered_map<const XmlSchemaNode*, std::vector<const char*>>>();
   std::vector<const char*>& names = namesOf[dict];
   if (names.empty()) {
     for (const XmlSchemaKey& known : dict->m_keys) {

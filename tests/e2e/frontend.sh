@@ -72,7 +72,14 @@ for writer in "cat" "sleep 0.3; cat"; do
   fi
 done
 check dev-null 1 "$eof_error" "" -- /dev/null
-check dev-zero 1 "" "Cannot check file '/dev/zero': it is 2147483647 bytes long, more than the 2147483646 bytes a configuration may have
+# An endless device has no length to name; after its first NUL nothing is
+# kept, so it is refused in a tenth of the address space its bytes would fill
+# (not under sanitizers, whose shadow memory needs the address space).
+# /dev/urandom is the same case, its first NUL a few hundred bytes in, and
+# takes seconds to give 2 GiB.
+limit=200000
+[ -n "$sanitized" ] && limit=
+address_space_kb=$limit check "endless /dev/zero" 1 "" "Cannot check file '/dev/zero': it is longer than the 2147483646 bytes a configuration may have
 " -- /dev/zero
 printf '<dict>\0<key>x</key></dict>' >"$tmp/nul.plist"
 check nul-ends-text 1 "Error: Unexpected end of file at line 1 col 7
@@ -80,6 +87,18 @@ check nul-ends-text 1 "Error: Unexpected end of file at line 1 col 7
 Error: Unexpected end of file at line 1 col 7
 
 " "" -- "$tmp/nul.plist"
+# Through a pipe, where the bytes after the NUL are counted and dropped, the
+# report is the same.
+"$bin" "$tmp/nul.plist" >"$tmp/want-out" 2>"$tmp/want-err"
+want_rc=$?
+cat "$tmp/nul.plist" "$tmp/nul.plist" | "$bin" /dev/stdin >"$tmp/out" 2>"$tmp/err"
+rc=$?
+if [ "$rc" = "$want_rc" ] && cmp -s "$tmp/out" "$tmp/want-out" && cmp -s "$tmp/err" "$tmp/want-err"; then
+  passes=$((passes + 1))
+else
+  fails=$((fails + 1))
+  echo "FAIL NUL through a pipe: status $rc (want $want_rc), stdout $(head -c 200 "$tmp/out")"
+fi
 
 # Odd paths are printed as they are, never interpreted.
 for odd in "with space.plist" "100%s%d%n.plist" $'\xff\xfe-not-utf8.plist'; do

@@ -15,13 +15,14 @@ list=$(cd "$root" && "$cmake" --list-presets=all 2>&1) && pass || fail "cmake --
 kinds=(configure build test)
 for kind in "${kinds[@]}"; do
   names=$(sed -n "/^Available $kind presets:/,/^Available /p" <<<"$list")
-  for preset in release sanitize fuzz; do
+  for preset in release sanitize fuzz windows; do
     grep -q "^ *\"$preset\"" <<<"$names" && pass || fail "no $kind preset $preset"
   done
 done
 grep -A3 '^Available package presets:' <<<"$list" | grep -q '"deb"' && pass || fail "no package preset deb"
+grep -A3 '^Available package presets:' <<<"$list" | grep -q '"zip"' && pass || fail "no package preset zip"
 workflows=$(sed -n '/^Available workflow presets:/,$p' <<<"$list")
-for preset in release sanitize program fuzz; do
+for preset in release sanitize program fuzz windows; do
   grep -q "^ *\"$preset\"" <<<"$workflows" && pass || fail "no workflow preset $preset"
 done
 

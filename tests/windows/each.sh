@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The Windows programs against the Linux ones, byte for byte: ordalint-each's
+# cases of tests/integration/each.sh that apply on Windows (odd paths, every
+# format, the same report whatever -j, version and usage, Ctrl-C), with paths
+# whose names are not ASCII, for ordalint too.
+# Usage: each.sh ORDALINT ORDALINT_EACH LINUX_ORDALINT LINUX_ORDALINT_EACH
+#   (the Windows programs as commands that run them, e.g. through wine)
+bin=$(realpath "$1")
+each=$(realpath "$2")
+linux_bin=$(realpath "$3")
+linux_each=$(realpath "$4")
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+. "$root/tests/integration/testlib.sh"
+for program in "$linux_bin" "$linux_each"; do
+  [ -x "$program" ] || { echo "FAIL no Linux program $program to compare with: build the release preset first"; exit 1; }
+done
+
+# same NAME ARGS...: both ordalint-each programs, same stdout, stderr, status.
+same() {
+  local name=$1
+  shift
+  "$each" "$@" >win.out 2>win.err </dev/null
+  local rc=$?
+  "$linux_each" "$@" >linux.out 2>linux.err </dev/null
+  local want=$?
+  if [ "$rc" = "$want" ] && cmp -s win.out linux.out && cmp -s win.err linux.err; then
+    pass
+  else
+    fail "$name: status $rc (Linux $want)"
+    diff linux.out win.out | head -5
+    diff linux.err win.err | head -5
+  fi
+}
+
+cd "$tmp" || exit 2
+cp "$root/tests/integration/fixtures/findings.plist" 'a b.plist'
+cp "$root/tests/integration/fixtures/broken.plist" '100%.plist'
+printf '<dict>\n<key>K\xff\n"\\</key><true/>\n<key>a,b:c%%\r</key><true/>\n</dict>\n' >odd-keys.plist
+mkdir dir Größe
+cp "$root/tests/integration/fixtures/findings.plist" Größe/конфиг.plist
+cp "$root/tests/integration/fixtures/clean.plist" 'Größe/日本語 ✓.plist'
+# Beyond the first 65536 code points: two UTF-16 units.
+cp "$root/tests/integration/fixtures/broken.plist" 'Größe/𝄞🙂.plist'
+paths=('a b.plist' '100%.plist' odd-keys.plist dir missing - Größe/конфиг.plist 'Größe/日本語 ✓.plist' 'Größe/𝄞🙂.plist'
+  Größe/нет.plist "$root/examples/config-with-findings.plist")
+
+# ordalint on each path; the names that are not ASCII reach the file system
+# as themselves.
+for p in "${paths[@]}"; do
+  "$bin" "$p" >win.out 2>win.err </dev/null
+  rc=$?
+  "$linux_bin" "$p" >linux.out 2>linux.err </dev/null
+  want=$?
+  [ "$rc" = "$want" ] && cmp -s win.out linux.out && cmp -s win.err linux.err && pass ||
+    { fail "ordalint '$p': status $rc (Linux $want)"; diff linux.out win.out | head -5; diff linux.err win.err | head -5; }
+done
+grep -q '^Warning: ' linux.out 2>/dev/null || "$linux_bin" Größe/конфиг.plist | grep -q '^Warning: ' && pass ||
+  fail "the fixture behind a name that is not ASCII has no finding to show"
+
+for format in text json sarif github; do
+  same "$format over odd paths" --format "$format" "${paths[@]}"
+  same "$format with hints" --format "$format" --hints "${paths[@]}"
+done
+same "strict" --strict "${paths[@]}"
+
+# The same report whatever the number of jobs, in argument order, and the
+# Linux one.
+many=("$root"/tests/e2e/*.plist "$root"/fuzz/corpus/* "${paths[@]}")
+for format in text json; do
+  same "$format of the e2e cases and the fuzz corpus, -j 1" -j 1 --format "$format" "${many[@]}"
+  same "$format of the e2e cases and the fuzz corpus, -j 8" -j 8 --format "$format" "${many[@]}"
+done
+
+same version --version
+same help --help
+same schema --schema
+for args in "-j 0 x.plist" "-j x x.plist" "-j" "--format" "--format xml x.plist" "--format=yaml x.plist" ""; do
+  read -r -a words <<<"$args"
+  same "usage '$args'" "${words[@]}"
+done
+
+# Ctrl-C while blocked on a full pipe. wine turns SIGINT into the console's
+# Ctrl-C event, which only the program's handler ends it on (ordalint, which
+# has none, goes on): 130. SIGTERM ends any program under wine with 143.
+# The signal is sent once the report has begun, when the handler is set.
+mkfifo pipe
+exec 4<>pipe
+list=()
+for i in $(seq 1 300); do list+=("$root/examples/config-with-findings.plist"); done
+for signal in INT TERM; do
+  "$each" -j 2 "${list[@]}" >pipe 2>/dev/null &
+  pid=$!
+  timeout 30 head -c 1 <&4 >/dev/null
+  kill -s "$signal" "$pid"
+  for i in $(seq 1 40); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.25
+  done
+  kill -0 "$pid" 2>/dev/null && { kill -s KILL "$pid"; echo "SIG$signal left it running"; }
+  wait "$pid"
+  rc=$?
+  want=130
+  [ "$signal" = TERM ] && want=143
+  [ "$rc" = "$want" ] && pass || fail "SIG$signal: status $rc (want $want)"
+done
+exec 4>&-
+
+echo "$passes passed, $fails failed"
+[ "$fails" = 0 ]
