@@ -10,6 +10,13 @@ if(NOT B64_INCLUDE_DIR OR NOT B64_LIBRARY)
   list(APPEND ORDALINT_MISSING_PACKAGES libb64-dev)
 endif()
 
+# The language server's protocol is JSON: Debian's header-only library reads
+# and writes it.
+find_package(nlohmann_json 3 QUIET CONFIG)
+if(NOT nlohmann_json_FOUND)
+  list(APPEND ORDALINT_MISSING_PACKAGES nlohmann-json3-dev)
+endif()
+
 if(ORDALINT_TESTS)
   find_package(GTest QUIET)
   if(NOT GTest_FOUND)

@@ -50,6 +50,13 @@ set(ORDALINT_REPORT_SOURCES
   src/report/SchemaDescription.cpp
   src/report/Writers.cpp)
 
+# The language server, apart from its main: the fuzz target drives it too.
+set(ORDALINT_LSP_SOURCES
+  src/lsp/Framing.cpp
+  src/lsp/Outline.cpp
+  src/lsp/Server.cpp
+  src/lsp/Text.cpp)
+
 # The program's own abort, for native programs: emscripten's C library keeps
 # its own.
 set(ORDALINT_ABORT_SOURCE src/foundation/abort.cpp)
