@@ -20,8 +20,8 @@ MessageReader::Result MessageReader::damaged()
 {
   // Resynchronise on the next header that names a length; the bytes before it
   // are the damaged message's.
-  size_t next = m_buffer.find(contentLength, m_start + 1);
-  m_start = next == std::string::npos ? m_buffer.size() : next;
+  ++m_start;
+  m_resync = true;
   return Result::BadHeader;
 }
 
@@ -32,6 +32,17 @@ MessageReader::Result MessageReader::next(std::string* body)
     if (m_start > 0 && (m_start == m_buffer.size() || m_start >= ((size_t)1 << 16))) {
       m_buffer.erase(0, m_start);
       m_start = 0;
+    }
+    if (m_resync) {
+      size_t next = m_buffer.find(contentLength, m_start);
+      if (next == std::string::npos) {
+        // What may be the start of the name stays for the next bytes.
+        size_t keep = sizeof contentLength - 2;
+        if (m_buffer.size() - m_start > keep) m_start = m_buffer.size() - keep;
+        return Result::None;
+      }
+      m_start = next;
+      m_resync = false;
     }
     if (m_inBody) {
       if (m_buffer.size() - m_start < m_bodyLength) return Result::None;

@@ -26,4 +26,5 @@ private:
   size_t m_start = 0;        // the unread bytes begin here
   size_t m_bodyLength = 0;   // while a body is awaited
   bool m_inBody = false;
+  bool m_resync = false;     // after damage, until the next Content-Length header
 };

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Runs one of the language server's client tests.
+#   run.sh protocol ORDALINT_LSP ORDALINT_EACH EXAMPLES_DIR E2E_DIR
+#   run.sh neovim|emacs ORDALINT_LSP ORDALINT_EACH FILE
+# Exit status 77 (skipped) when the client is not installed.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+test=$1
+shift
+skip() { echo "skipped: $1"; exit 77; }
+# The lines of ordalint's findings, from ordalint-each's report (whose
+# status is 1 for a file whose read stopped).
+lines() {
+  { "$1" --format json "$2" || true; } | node -e '
+    let s = ""; process.stdin.on("data", (d) => (s += d)).on("end", () =>
+      console.log(JSON.parse(s)[0].findings.map((f) => f.line).join(" ")));'
+}
+case $test in
+  protocol)
+    command -v node >/dev/null || skip "node is not installed"
+    [ -d "$root/node_modules/vscode-languageserver-protocol" ] || skip "the npm packages are not installed (npm ci)"
+    exec node "$here/protocol-test.mjs" "$@"
+    ;;
+  neovim)
+    command -v nvim >/dev/null || skip "neovim is not installed"
+    command -v node >/dev/null || skip "node is not installed"
+    ORDALINT_LSP=$1 ORDALINT_FILE=$3 ORDALINT_LINES=$(lines "$2" "$3") \
+      exec timeout 60 nvim --headless -u NONE -i NONE -n -c "luafile $here/neovim-test.lua"
+    ;;
+  emacs)
+    command -v emacs >/dev/null || skip "emacs is not installed"
+    command -v node >/dev/null || skip "node is not installed"
+    ORDALINT_LSP=$1 ORDALINT_FILE=$3 ORDALINT_LINES=$(lines "$2" "$3") \
+      exec timeout 60 emacs -Q --batch -l "$here/emacs-test.el"
+    ;;
+esac
+echo "unknown test $test" >&2
+exit 2
