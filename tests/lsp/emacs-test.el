@@ -1,6 +1,7 @@
 ;;; emacs-test.el --- eglot with ordalint-lsp, in batch mode  -*- lexical-binding: t -*-
-;; Run by run.sh, which gives the server, the file and ordalint's lines of
-;; its findings in the environment.
+;; Set up by the README's configuration (editors/emacs/ordalint.el). Run by
+;; run.sh, which puts the server on PATH and gives the file and ordalint's
+;; lines of its findings in the environment.
 (require 'package)
 ;; Debian's elpa-eglot and what it needs, which -Q leaves out.
 (add-to-list 'package-directory-list "/usr/share/emacs/site-lisp/elpa")
@@ -20,17 +21,18 @@
       (when (bound-and-true-p flymake-mode) (flymake-start)))
     (funcall predicate)))
 
-(let* ((server (expand-file-name (getenv "ORDALINT_LSP")))
-       (file (expand-file-name (getenv "ORDALINT_FILE")))
+(let* ((file (expand-file-name (getenv "ORDALINT_FILE")))
        (expected (sort (mapcar #'string-to-number (split-string (getenv "ORDALINT_LINES"))) #'<)))
-  ;; The same configuration as in the README; a directory of its own is the project.
-  (add-to-list 'eglot-server-programs `(nxml-mode . (,server)))
+  (load (getenv "ORDALINT_CONFIGURATION") nil t)
+  ;; A file outside any project: its folder is one.
   (add-hook 'project-find-functions (lambda (dir) (cons 'transient dir)))
   (find-file file)
-  (nxml-mode)
+  (unless (eq major-mode 'nxml-mode) (ordalint-test-fail "major mode %S" major-mode))
+  ;; eglot-ensure connects after the next command, as in an editing session.
   (condition-case err
-      (eglot '(nxml-mode) (project-current) 'eglot-lsp-server (list server) "xml")
+      (run-hooks 'post-command-hook)
     (error (ordalint-test-fail "eglot did not start: %S" err)))
+  (unless (eglot-current-server) (ordalint-test-fail "eglot did not start"))
   (unless (ordalint-test-wait (lambda () (flymake-diagnostics)) 15)
     (ordalint-test-fail "no diagnostics"))
   (let ((lines (sort (mapcar (lambda (d) (line-number-at-pos (flymake-diagnostic-beg d))) (flymake-diagnostics)) #'<)))

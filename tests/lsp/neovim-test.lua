@@ -1,6 +1,8 @@
--- Neovim's own client (vim.lsp) with ordalint-lsp: run headless by run.sh,
--- which gives the server, the file and ordalint's lines of its findings.
-local server = os.getenv('ORDALINT_LSP')
+-- Neovim's own client (vim.lsp) with ordalint-lsp, set up by the README's
+-- configuration (editors/neovim/ordalint.lua): run headless by run.sh, which
+-- puts the server on PATH and gives the file and ordalint's lines of its
+-- findings.
+local configuration = os.getenv('ORDALINT_CONFIGURATION')
 local file = os.getenv('ORDALINT_FILE')
 local expected = {}
 for line in string.gmatch(os.getenv('ORDALINT_LINES'), '%d+') do table.insert(expected, tonumber(line)) end
@@ -11,17 +13,15 @@ local function fail(text)
 end
 
 local function run()
+  dofile(configuration)
+  vim.cmd('filetype on')
   vim.cmd('edit ' .. vim.fn.fnameescape(file))
   local buffer = vim.api.nvim_get_current_buf()
-  -- The same configuration as in the README (start_client: Neovim 0.7).
-  local client = vim.lsp.start_client({
-    name = 'ordalint',
-    cmd = { server },
-    root_dir = vim.fn.fnamemodify(file, ':p:h'),
-    get_language_id = function() return 'xml' end,
-  })
+  if vim.bo[buffer].filetype ~= 'xml' then return fail('filetype ' .. vim.bo[buffer].filetype) end
+  -- Attached once the server has answered initialize.
+  vim.wait(15000, function() return next(vim.lsp.buf_get_clients(buffer)) ~= nil end, 20)
+  local client = next(vim.lsp.buf_get_clients(buffer))
   if client == nil then return fail('the client did not start') end
-  vim.lsp.buf_attach_client(buffer, client)
 
   local got = vim.wait(15000, function() return #vim.diagnostic.get(buffer) > 0 end, 20)
   if not got then return fail('no diagnostics') end

@@ -25,13 +25,15 @@ case $test in
   neovim)
     command -v nvim >/dev/null || skip "neovim is not installed"
     command -v node >/dev/null || skip "node is not installed"
-    ORDALINT_LSP=$1 ORDALINT_FILE=$3 ORDALINT_LINES=$(lines "$2" "$3") \
+    PATH=$(dirname "$1"):$PATH ORDALINT_CONFIGURATION=$root/editors/neovim/ordalint.lua \
+    ORDALINT_FILE=$3 ORDALINT_LINES=$(lines "$2" "$3") \
       exec timeout 60 nvim --headless -u NONE -i NONE -n -c "luafile $here/neovim-test.lua"
     ;;
   emacs)
     command -v emacs >/dev/null || skip "emacs is not installed"
     command -v node >/dev/null || skip "node is not installed"
-    ORDALINT_LSP=$1 ORDALINT_FILE=$3 ORDALINT_LINES=$(lines "$2" "$3") \
+    PATH=$(dirname "$1"):$PATH ORDALINT_CONFIGURATION=$root/editors/emacs/ordalint.el \
+    ORDALINT_FILE=$3 ORDALINT_LINES=$(lines "$2" "$3") \
       exec timeout 60 emacs -Q --batch -l "$here/emacs-test.el"
     ;;
 esac
