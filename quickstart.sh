@@ -43,11 +43,14 @@ case "${1:-}" in
     # tests need are installed too, and the JavaScript ones come from npm.
     test_packages=()
     for tool in python3:python3 node:nodejs npm:npm emcc:emscripten chromium:chromium \
-        lintian:lintian dpkg-shlibdeps:dpkg-dev git:git mandoc:mandoc; do
+        lintian:lintian dpkg-shlibdeps:dpkg-dev git:git mandoc:mandoc nvim:neovim emacs:emacs-nox; do
       command -v "${tool%%:*}" >/dev/null || test_packages+=("${tool#*:}")
     done
+    # The language server's editor tests: Emacs's client is a package of its own.
+    ls -d /usr/share/emacs/site-lisp/elpa/eglot-* >/dev/null 2>&1 || test_packages+=(elpa-eglot)
     [ ${#test_packages[@]} -eq 0 ] || install_packages "${test_packages[@]}"
     npm ci --no-audit --no-fund
+    (cd editors/vscode && npm ci --no-audit --no-fund)
     cmake --workflow --preset release
     cmake --workflow --preset sanitize
     ;;

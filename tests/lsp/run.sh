@@ -2,6 +2,7 @@
 # Runs one of the language server's client tests.
 #   run.sh protocol ORDALINT_LSP ORDALINT_EACH EXAMPLES_DIR E2E_DIR
 #   run.sh neovim|emacs ORDALINT_LSP ORDALINT_EACH FILE
+#   run.sh vsix          packages editors/vscode with vsce and checks the .vsix
 # Exit status 77 (skipped) when the client is not installed.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,6 +36,17 @@ case $test in
     PATH=$(dirname "$1"):$PATH ORDALINT_CONFIGURATION=$root/editors/emacs/ordalint.el \
     ORDALINT_FILE=$3 ORDALINT_LINES=$(lines "$2" "$3") \
       exec timeout 60 emacs -Q --batch -l "$here/emacs-test.el"
+    ;;
+  vsix)
+    command -v node >/dev/null || skip "node is not installed"
+    command -v python3 >/dev/null || skip "python3 is not installed"
+    [ -x "$root/editors/vscode/node_modules/.bin/vsce" ] || skip "the extension's npm packages are not installed (npm ci in editors/vscode)"
+    out=$(mktemp -d)
+    trap 'rm -rf "$out"' EXIT
+    (cd "$root/editors/vscode" && node_modules/.bin/vsce package --allow-missing-repository --out "$out/ordalint.vsix" </dev/null) ||
+      { echo "FAIL vsce package"; exit 1; }
+    python3 "$here/check-vsix.py" "$out/ordalint.vsix" "$root/editors/vscode/package.json"
+    exit $?
     ;;
 esac
 echo "unknown test $test" >&2
