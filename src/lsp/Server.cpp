@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <nlohmann/json.hpp>
 
@@ -147,8 +148,7 @@ struct Server::Document
   int64_t reportVersion = 0;
   uint64_t checkNumber = 0;
   Report report;
-  Json diagnostics = Json::array();
-  std::vector<int> diagnosticOfFinding; // index in diagnostics
+  std::string diagnostics = "[]"; // as JSON text
 
   bool outlineFresh = false;
   Outline outline;
@@ -156,6 +156,14 @@ struct Server::Document
   void setText(std::string newText)
   {
     text = std::move(newText);
+    lines.reset(text);
+    dirty = true;
+    outlineFresh = false;
+  }
+  // An edit in place: a large document is not copied for each keystroke.
+  void edit(uint32_t begin, uint32_t end, const std::string& replacement)
+  {
+    text.replace(begin, end - begin, replacement);
     lines.reset(text);
     dirty = true;
     outlineFresh = false;
@@ -245,6 +253,8 @@ struct Handlers
     }
     const Json* textDocument = capabilities != NULL ? objectMember(*capabilities, "textDocument") : NULL;
     server.m_pull = textDocument != NULL && objectMember(*textDocument, "diagnostic") != NULL;
+    const std::string* trace = stringMember(params, "trace");
+    server.m_trace = trace != NULL && *trace != "off";
     const Json* hover = textDocument != NULL ? objectMember(*textDocument, "hover") : NULL;
     const Json* formats = hover != NULL ? member(*hover, "contentFormat") : NULL;
     server.m_markdown = false;
@@ -314,12 +324,7 @@ struct Handlers
         document->setText(*text);
       } else if (rangeMember(*document, change, "range", &begin, &end)) {
         if (document->text.size() - (end - begin) + text->size() >= INT32_MAX) return;
-        std::string edited;
-        edited.reserve(document->text.size() - (end - begin) + text->size());
-        edited.append(document->text, 0, begin);
-        edited += *text;
-        edited.append(document->text, end, std::string::npos);
-        document->setText(std::move(edited));
+        document->edit(begin, end, *text);
       } else {
         return;
       }
@@ -341,7 +346,7 @@ struct Handlers
   {
     Server::Document* document = documentOf(params);
     if (document == NULL) return;
-    if (document->checked && !server.m_pull) publish(document->uri, Json::array(), NULL);
+    if (document->checked && !server.m_pull) publish(document->uri, "[]", NULL);
     server.m_documents.erase(document->uri);
   }
 
@@ -389,53 +394,97 @@ struct Handlers
     if (*begin == *end) *begin = document.lines.lineStart(index);
   }
 
+  Json pointJson(const Server::Document& document, uint32_t offset)
+  {
+    Position p = document.lines.positionOf(document.text, offset, encoding());
+    Json point = Json::object();
+    point["line"] = p.line;
+    point["character"] = p.character;
+    return point;
+  }
+
+  // Built member by member and moved: the initializer lists elsewhere copy
+  // each level, which a report of thousands of findings would feel.
+  Json rangeJson(const Server::Document& document, uint32_t begin, uint32_t end)
+  {
+    Json where = Json::object();
+    where["start"] = pointJson(document, begin);
+    where["end"] = pointJson(document, end);
+    return where;
+  }
+
+  Json diagnosticOf(const Server::Document& document, const Finding& finding, uint32_t* stopAt)
+  {
+    uint32_t begin, end;
+    bool stop;
+    findingPlace(document, finding, &begin, &end, &stop);
+    if (stop) *stopAt = begin;
+    Json diagnostic = Json::object();
+    diagnostic["range"] = rangeJson(document, begin, end);
+    diagnostic["severity"] = finding.severity == Severity::Error ? SeverityError : SeverityWarning;
+    diagnostic["code"] = std::string(finding.rule());
+    diagnostic["source"] = "ordalint";
+    diagnostic["message"] = withoutLineFeeds(finding.text());
+    if (!finding.hint().empty()) {
+      Json related = Json::object();
+      related["location"]["uri"] = document.uri;
+      related["location"]["range"] = diagnostic["range"];
+      related["message"] = finding.hint();
+      diagnostic["relatedInformation"] = Json::array();
+      diagnostic["relatedInformation"].push_back(std::move(related));
+    }
+    return diagnostic;
+  }
+
+  // The diagnostics as the JSON text of an array, made once per check: sent
+  // as it is, pushed or pulled.
   void makeDiagnostics(Server::Document& document)
   {
     const Report& report = document.report;
-    Json diagnostics = Json::array();
-    document.diagnosticOfFinding.assign(report.findings.size(), -1);
+    std::string& out = document.diagnostics;
+    out.assign("[");
+    auto add = [&](const Json& diagnostic) {
+      if (out.size() > 1) out += ',';
+      out += dump(diagnostic);
+    };
     if (report.refused()) {
-      diagnostics.push_back({ { "range", range(document, 0, 0) },
-                              { "severity", SeverityError },
-                              { "source", "ordalint" },
-                              { "message", report.refusal } });
+      Json refusal = Json::object();
+      refusal["range"] = rangeJson(document, 0, 0);
+      refusal["severity"] = SeverityError;
+      refusal["source"] = "ordalint";
+      refusal["message"] = report.refusal;
+      add(refusal);
     }
     uint32_t stopAt = OutlineNode::none;
-    for (size_t i = 0; i < report.findings.size(); ++i) {
-      const Finding& finding = report.findings[i];
-      uint32_t begin, end;
-      bool stop;
-      findingPlace(document, finding, &begin, &end, &stop);
-      if (stop) stopAt = begin;
-      Json where = range(document, begin, end);
-      Json diagnostic = { { "range", where },
-                          { "severity", finding.severity == Severity::Error ? SeverityError : SeverityWarning },
-                          { "code", std::string(finding.rule()) },
-                          { "source", "ordalint" },
-                          { "message", withoutLineFeeds(finding.text()) } };
-      if (!finding.hint().empty())
-        diagnostic["relatedInformation"] = {
-          { { "location", { { "uri", document.uri }, { "range", where } } }, { "message", finding.hint() } }
-        };
-      document.diagnosticOfFinding[i] = (int)diagnostics.size();
-      diagnostics.push_back(std::move(diagnostic));
-    }
+    for (const Finding& finding : report.findings) add(diagnosticOf(document, finding, &stopAt));
     if (report.outcome == Outcome::Stopped) {
       if (stopAt == OutlineNode::none) stopAt = 0;
-      diagnostics.push_back({ { "range", range(document, stopAt, (uint32_t)document.text.size()) },
-                              { "severity", SeverityInformation },
-                              { "code", "not-checked" },
-                              { "source", "ordalint" },
-                              { "message", "The read stopped at broken markup: the rest of the file was not checked." } });
+      Json rest = Json::object();
+      rest["range"] = rangeJson(document, stopAt, (uint32_t)document.text.size());
+      rest["severity"] = SeverityInformation;
+      rest["code"] = "not-checked";
+      rest["source"] = "ordalint";
+      rest["message"] = "The read stopped at broken markup: the rest of the file was not checked.";
+      add(rest);
     }
-    document.diagnostics = std::move(diagnostics);
+    out += ']';
   }
 
-  void publish(const std::string& uri, const Json& diagnostics, const int64_t* version)
+  void publish(const std::string& uri, const std::string& diagnostics, const int64_t* version)
   {
-    Json params = { { "uri", uri }, { "diagnostics", diagnostics } };
+    Json params = Json::object();
+    params["uri"] = uri;
     if (version != NULL) params["version"] = *version;
-    send({ { "jsonrpc", "2.0" }, { "method", "textDocument/publishDiagnostics" }, { "params", std::move(params) } });
+    Json message = { { "jsonrpc", "2.0" }, { "method", "textDocument/publishDiagnostics" } };
+    // The diagnostics' text, made once, goes in where a null stands; no
+    // string holds the unescaped quotes of "diagnostics":null.
+    params["diagnostics"] = nullptr;
+    message["params"] = std::move(params);
+    std::string text = dump(message);
+    const char tail[] = "\"diagnostics\":null";
+    size_t at = text.find(tail);
+    text.replace(at + sizeof tail - 5, 4, diagnostics);
+    server.m_send(text, server.m_context);
   }
 
   void pullDiagnostics(const Json& id, const Json& params)
@@ -447,7 +496,13 @@ struct Handlers
     std::string resultId = std::to_string(document->checkNumber);
     const std::string* previous = stringMember(params, "previousResultId");
     if (previous != NULL && *previous == resultId) return respond(id, { { "kind", "unchanged" }, { "resultId", resultId } });
-    respond(id, { { "kind", "full" }, { "resultId", resultId }, { "items", document->diagnostics } });
+    Json message = { { "jsonrpc", "2.0" }, { "id", id } };
+    message["result"] = { { "kind", "full" }, { "resultId", resultId }, { "items", nullptr } };
+    std::string text = dump(message);
+    const char items[] = "\"items\":null";
+    size_t at = text.find(items);
+    text.replace(at + sizeof items - 5, 4, document->diagnostics);
+    server.m_send(text, server.m_context);
   }
 
   // -- the schema at a key
@@ -670,8 +725,9 @@ struct Handlers
                       { "kind", "quickfix" },
                       { "isPreferred", true },
                       { "edit", { { "changes", { { document->uri, Json::array({ edit }) } } } } } };
-      int diagnostic = document->diagnosticOfFinding[i];
-      if (diagnostic >= 0) action["diagnostics"] = Json::array({ document->diagnostics[diagnostic] });
+      uint32_t stopAt;
+      action["diagnostics"] = Json::array();
+      action["diagnostics"].push_back(diagnosticOf(*document, finding, &stopAt));
       actions.push_back(std::move(action));
     }
     respond(id, actions);
@@ -755,8 +811,12 @@ struct Handlers
     if (method == "textDocument/didChange") return didChange(params);
     if (method == "textDocument/didSave") return didSave(params);
     if (method == "textDocument/didClose") return didClose(params);
-    // initialized, $/cancelRequest (read before the batch), $/setTrace and
-    // any other notification: nothing to do, and none is answered.
+    if (method == "$/setTrace") {
+      const std::string* value = stringMember(params, "value");
+      if (value != NULL) server.m_trace = *value != "off";
+    }
+    // initialized, $/cancelRequest (read before the batch) and any other
+    // notification: nothing to do, and none is answered.
   }
 };
 
@@ -811,8 +871,15 @@ void Server::badHeader()
   handlers.fail(nullptr, ParseError, "The message's header is damaged.");
 }
 
+static int64_t microseconds()
+{
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    .count();
+}
+
 void Server::handleBatch(const std::vector<std::string>& bodies)
 {
+  m_batchStart = microseconds();
   // The batch's cancellations, as their ids' JSON.
   std::vector<std::string> cancelled;
   for (const std::string& body : bodies) {
@@ -839,5 +906,12 @@ void Server::publishPending()
     if (!document.checked || !document.dirty) continue;
     handlers.check(document);
     handlers.publish(document.uri, document.diagnostics, &document.reportVersion);
+    // The server's time, from the batch that held the change to the diagnostics sent.
+    if (m_trace) {
+      int64_t elapsed = microseconds() - m_batchStart;
+      std::string text = "published the diagnostics of " + document.uri + " version " +
+                         std::to_string(document.reportVersion) + " " + std::to_string(elapsed) + " us after its batch";
+      handlers.send({ { "jsonrpc", "2.0" }, { "method", "$/logTrace" }, { "params", { { "message", text } } } });
+    }
   }
 }

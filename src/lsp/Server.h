@@ -48,6 +48,8 @@ private:
   bool m_pull = false;     // the client pulls diagnostics: none are pushed
   bool m_markdown = false; // the client shows hovers as Markdown
   uint64_t m_checks = 0;   // checks made, for the pulled reports' ids
+  bool m_trace = false;    // the client asked for $/logTrace: each publication's time is logged
+  int64_t m_batchStart = 0; // when the batch began, in microseconds of the monotonic clock
   PositionEncoding m_encoding = PositionEncoding::Utf16;
   std::map<std::string, std::unique_ptr<Document>> m_documents;
 

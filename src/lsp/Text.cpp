@@ -1,12 +1,17 @@
 #include "Text.h"
 
+#include <string.h>
+
 void LineIndex::reset(const std::string& text)
 {
   m_starts.clear();
   m_starts.push_back(0);
+  // memchr finds line feeds many bytes at a time: a large document's lines
+  // are indexed on each change.
   const char* s = text.data();
-  for (size_t i = 0, n = text.size(); i < n; ++i)
-    if (s[i] == '\n') m_starts.push_back((uint32_t)(i + 1));
+  const char* end = s + text.size();
+  for (const char* p = s; (p = (const char*)memchr(p, '\n', (size_t)(end - p))) != NULL; ++p)
+    m_starts.push_back((uint32_t)(p - s + 1));
 }
 
 uint32_t LineIndex::lineEnd(const std::string& text, size_t line) const
