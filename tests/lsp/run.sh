@@ -3,6 +3,7 @@
 #   run.sh protocol ORDALINT_LSP ORDALINT_EACH EXAMPLES_DIR E2E_DIR
 #   run.sh neovim|emacs ORDALINT_LSP ORDALINT_EACH FILE
 #   run.sh vsix          packages editors/vscode with vsce and checks the .vsix
+#   run.sh readme        the README shows the configurations of editors/ as they are
 # Exit status 77 (skipped) when the client is not installed.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,6 +37,22 @@ case $test in
     PATH=$(dirname "$1"):$PATH ORDALINT_CONFIGURATION=$root/editors/emacs/ordalint.el \
     ORDALINT_FILE=$3 ORDALINT_LINES=$(lines "$2" "$3") \
       exec timeout 60 emacs -Q --batch -l "$here/emacs-test.el"
+    ;;
+  readme)
+    # The editor tests load these files: the README must give them unchanged.
+    fails=0
+    for file in editors/neovim/ordalint.lua editors/emacs/ordalint.el editors/helix/languages.toml; do
+      if python3 -c 'import sys; sys.exit(open(sys.argv[2]).read() not in open(sys.argv[1]).read())' \
+          "$root/README.md" "$root/$file"; then
+        echo "ok: README shows $file"
+      else
+        echo "FAIL README does not show $file as it is"
+        fails=$((fails + 1))
+      fi
+    done
+    echo "$((3 - fails)) passed, $fails failed"
+    [ "$fails" = 0 ]
+    exit $?
     ;;
   vsix)
     command -v node >/dev/null || skip "node is not installed"
