@@ -101,9 +101,11 @@ struct Scanner
         std::string close = "</" + name;
         size_t end = text.find(close, i);
         size_t stop = text.find('<', i);
-        // A scalar holds no markup: an unclosed one ends at the next tag.
+        // A scalar holds no markup: an unclosed one, being typed, ends with
+        // its line.
         if (end == std::string::npos || end != stop) {
-          value.textEnd = (uint32_t)(stop == std::string::npos ? n : stop);
+          size_t lineEnd = text.find_first_of("<\r\n", i);
+          value.textEnd = (uint32_t)(lineEnd == std::string::npos ? n : lineEnd);
           i = value.textEnd;
           continue;
         }
@@ -125,7 +127,9 @@ struct Scanner
     size_t end = text.find("</key", afterOpen);
     size_t stop = text.find('<', afterOpen);
     if (end == std::string::npos || end != stop) {
-      key.nameEnd = (uint32_t)(stop == std::string::npos ? text.size() : stop);
+      // A key being typed: its name ends with its line.
+      size_t lineEnd = text.find_first_of("<\r\n", afterOpen);
+      key.nameEnd = (uint32_t)(lineEnd == std::string::npos ? text.size() : lineEnd);
       key.keyEnd = key.nameEnd;
     } else {
       key.nameEnd = (uint32_t)end;

@@ -318,6 +318,30 @@ test('hover, completion, quick fixes and the outline', async () => {
   assert.equal(await s.stop(), 0);
 });
 
+// What an editor sees while a key or a value is being typed.
+test('completion in a half-written file', async () => {
+  const s = await start();
+  const uri = 'file:///work/config.plist';
+  const text = clean().replace('\t\t<key>Timeout</key>\n\t\t<integer>5</integer>\n', '\t\t<key>Timeo\n')
+    .replace(/(<key>Language<\/key>\n\t*)<string>[^<]*<\/string>/, '$1<string>e');
+  const lines = text.split('\n');
+  open(s.connection, uri, text);
+  await s.diagnostics(uri, 1);
+  const line = lines.indexOf('\t\t<key>Timeo');
+  let completion = await s.connection.sendRequest(lsp.CompletionRequest.type,
+    { textDocument: { uri }, position: { line, character: 12 } });
+  assert.deepEqual(completion.items.map((i) => i.label), ['Timeout'], 'the one key Boot lacks');
+  assert.deepEqual(completion.items[0].textEdit,
+    { range: { start: { line, character: 7 }, end: { line, character: 12 } }, newText: 'Timeout' });
+  const value = lines.findIndex((l) => l.endsWith('<string>e'));
+  completion = await s.connection.sendRequest(lsp.CompletionRequest.type,
+    { textDocument: { uri }, position: { line: value, character: lines[value].length } });
+  const en = completion.items.find((i) => i.label === 'en');
+  const at = lines[value].indexOf('<string>') + 8;
+  assert.deepEqual(en.textEdit.range, { start: { line: value, character: at }, end: { line: value, character: at + 1 } });
+  assert.equal(await s.stop(), 0);
+});
+
 test('pulled diagnostics, for a client that asks for them', async () => {
   const s = await start({ textDocument: { diagnostic: { dynamicRegistration: false } } });
   assert.equal(s.initialized.capabilities.diagnosticProvider.interFileDependencies, false);
