@@ -79,9 +79,13 @@ function expected(report, text) {
       code: f.rule,
       source: 'ordalint',
     };
-    // The report's range where it gives one (bytes), else its line.
+    // The report's range where it gives one (1-based lines, byte columns),
+    // else its line; a point is a stop of the read, or else only a line,
+    // which the server widens to the line.
     const place = f.keyRange || f.range;
-    if (place && place.start) {
+    const point = place && place.start && place.end &&
+      place.start.line === place.end.line && place.start.column === place.end.column;
+    if (place && place.start && (!point || f.kind === 'markup')) {
       d.range = {
         start: { line: place.start.line - 1, character: utf16Column(lines[place.start.line - 1], place.start.column) },
         end: { line: place.end.line - 1, character: utf16Column(lines[place.end.line - 1], place.end.column) },
@@ -391,12 +395,16 @@ test('a document of 10 MB, and cancelling while it is checked', async () => {
 
 // Damaged messages, written as raw bytes; the answers read by the library.
 test('damaged messages and the lifecycle', async () => {
-  const run = async (chunks, closeInput = true) => {
+  // pause: wait a moment after each chunk, so that it arrives apart.
+  const run = async (chunks, closeInput = true, pause = false) => {
     const child = spawn(server, [], { stdio: ['pipe', 'pipe', 'inherit'] });
     const answers = [];
     const reader = new lsp.StreamMessageReader(child.stdout);
     reader.listen((m) => answers.push(m));
-    for (const chunk of chunks) child.stdin.write(chunk);
+    for (const chunk of chunks) {
+      child.stdin.write(chunk);
+      if (pause) await new Promise((resolve) => setTimeout(resolve, 1));
+    }
     if (closeInput) child.stdin.end();
     const code = await new Promise((resolve) => child.on('close', resolve));
     return { code, answers };
@@ -444,7 +452,7 @@ test('damaged messages and the lifecycle', async () => {
   const bytes = Buffer.concat([frame(init), frame({ jsonrpc: '2.0', id: 2, method: 'shutdown' }), frame({ jsonrpc: '2.0', method: 'exit' })]);
   const pieces = [];
   for (let i = 0; i < bytes.length; i += 7) pieces.push(bytes.subarray(i, i + 7));
-  ({ code, answers } = await run(pieces, false));
+  ({ code, answers } = await run(pieces, false, true));
   assert.equal(code, 0);
   assert.deepEqual(answers.map((a) => a.id), [1, 2]);
 });
