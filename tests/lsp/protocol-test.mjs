@@ -196,14 +196,22 @@ test('edits that break and fix the file: each version its own diagnostics', asyn
   assert.deepEqual(stop.range.start, stop.range.end, 'the stop is a point');
   assert.deepEqual(stopped[stopped.length - 1].range.start, stop.range.start);
 
-  // Several changes queued: only the newest text is checked, each version
-  // gets the diagnostics made for it.
-  for (let v = 5; v < 25; ++v) change(v, [{ text: v % 2 ? clean() : text }]);
-  change(25, [{ text: clean() }]);
-  assert.deepEqual(await s.diagnostics(uri, 25), []);
-  const versions = s.published.filter((p) => p.uri === uri).map((p) => p.version);
-  assert.ok(versions.length < 25, `every change was checked: ${versions}`);
-  assert.deepEqual(versions, [...versions].sort((a, b) => a - b), 'versions in order');
+  // Several changes queued (of a text large enough that they pile up while
+  // one is checked): only the newest text is checked, and each version's
+  // diagnostics are those of its own text.
+  const big = large(1 << 20);
+  const bigBroken = big.replace('</dict>', '</dcit>');
+  for (let v = 5; v < 25; ++v) change(v, [{ text: v % 2 ? big : bigBroken }]);
+  change(25, [{ text: big }]);
+  assert.equal((await s.diagnostics(uri, 25)).length, 1);
+  const later = s.published.filter((p) => p.uri === uri && p.version >= 5);
+  assert.ok(later.length < 21, `every change was checked: ${later.map((p) => p.version)}`);
+  assert.deepEqual(later.map((p) => p.version), later.map((p) => p.version).sort((a, b) => a - b), 'versions in order');
+  for (const p of later) {
+    const codes = p.diagnostics.map((d) => d.code);
+    assert.deepEqual(codes.slice(0, 1), ['unknown-key'], `version ${p.version}`);
+    assert.equal(codes.includes('not-checked'), p.version % 2 === 0, `version ${p.version}: ${codes}`);
+  }
 
   // A document that is no configuration gets none.
   open(s.connection, 'file:///work/notes.txt', '<plist', 1, 'plaintext');
