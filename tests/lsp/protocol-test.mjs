@@ -2,7 +2,7 @@
 // Every diagnostic is compared with what ordalint-each reports for the same
 // text: message, severity, rule, line and, where the report has one, range.
 //   node protocol-test.mjs ORDALINT_LSP ORDALINT_EACH EXAMPLES_DIR E2E_DIR
-import { test } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -16,10 +16,14 @@ const lsp = require('vscode-languageserver-protocol/node');
 const [server, each, examples, e2e] = process.argv.slice(2);
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'ordalint-lsp-'));
 process.on('exit', () => fs.rmSync(scratch, { recursive: true, force: true }));
+// A test that fails leaves its server running: ended here, so that the run ends.
+const children = [];
+after(() => children.forEach((child) => child.kill()));
 
 // A server and a connection to it. capabilities: the client's.
 async function start(capabilities = {}) {
   const child = spawn(server, ['--stdio'], { stdio: ['pipe', 'pipe', 'inherit'] });
+  children.push(child);
   const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
   const connection = lsp.createProtocolConnection(
     new lsp.StreamMessageReader(child.stdout), new lsp.StreamMessageWriter(child.stdin));
@@ -131,7 +135,7 @@ function fixtures() {
   });
 }
 
-test('every example and e2e fixture: the diagnostics are the report', async () => {
+test('every example and e2e fixture: the diagnostics are the report', { timeout: 60000 }, async () => {
   const files = fixtures();
   assert.ok(files.length > 50, `only ${files.length} fixtures`);
   const byPath = reports(files);
@@ -165,7 +169,7 @@ function editAt(text, from, to) {
   return { range: { start: { line: startLine, character: startChar }, end }, text: to };
 }
 
-test('edits that break and fix the file: each version its own diagnostics', async () => {
+test('edits that break and fix the file: each version its own diagnostics', { timeout: 60000 }, async () => {
   const s = await start();
   const uri = 'file:///work/EFI/CONFIG.PLIST';
   let text = clean();
@@ -228,7 +232,7 @@ function writeScratch(name, text) {
 }
 
 // A line holding multi-byte text before what is named, in both encodings.
-test('positions in UTF-16 and UTF-8 are right under the text', async () => {
+test('positions in UTF-16 and UTF-8 are right under the text', { timeout: 60000 }, async () => {
   const base = clean();
   // After "Größe" and an emoji on one line: a key to hover over, and
   // broken markup where the read stops.
@@ -268,7 +272,7 @@ test('positions in UTF-16 and UTF-8 are right under the text', async () => {
   }
 });
 
-test('hover, completion, quick fixes and the outline', async () => {
+test('hover, completion, quick fixes and the outline', { timeout: 60000 }, async () => {
   const s = await start({ textDocument: { hover: { contentFormat: ['markdown', 'plaintext'] } } });
   const uri = 'file:///work/config.plist';
   const text = fs.readFileSync(path.join(examples, 'config-with-findings.plist'), 'utf8');
@@ -331,7 +335,7 @@ test('hover, completion, quick fixes and the outline', async () => {
 });
 
 // What an editor sees while a key or a value is being typed.
-test('completion in a half-written file', async () => {
+test('completion in a half-written file', { timeout: 60000 }, async () => {
   const s = await start();
   const uri = 'file:///work/config.plist';
   const text = clean().replace('\t\t<key>Timeout</key>\n\t\t<integer>5</integer>\n', '\t\t<key>Timeo\n')
@@ -354,7 +358,7 @@ test('completion in a half-written file', async () => {
   assert.equal(await s.stop(), 0);
 });
 
-test('pulled diagnostics, for a client that asks for them', async () => {
+test('pulled diagnostics, for a client that asks for them', { timeout: 60000 }, async () => {
   const s = await start({ textDocument: { diagnostic: { dynamicRegistration: false } } });
   assert.equal(s.initialized.capabilities.diagnosticProvider.interFileDependencies, false);
   const file = path.join(examples, 'config-with-findings.plist');
@@ -384,7 +388,7 @@ function large(bytes) {
   return base.replace('<dict>\n', '<dict>\n' + filler.join('') + '\t<key>Unknown</key>\n\t<string/>\n');
 }
 
-test('a document of 10 MB, and cancelling while it is checked', async () => {
+test('a document of 10 MB, and cancelling while it is checked', { timeout: 60000 }, async () => {
   const text = large(10 << 20);
   const file = writeScratch('large.plist', text);
   const s = await start();
@@ -402,10 +406,11 @@ test('a document of 10 MB, and cancelling while it is checked', async () => {
 });
 
 // Damaged messages, written as raw bytes; the answers read by the library.
-test('damaged messages and the lifecycle', async () => {
+test('damaged messages and the lifecycle', { timeout: 60000 }, async () => {
   // pause: wait a moment after each chunk, so that it arrives apart.
   const run = async (chunks, closeInput = true, pause = false) => {
     const child = spawn(server, [], { stdio: ['pipe', 'pipe', 'inherit'] });
+    children.push(child);
     const answers = [];
     const reader = new lsp.StreamMessageReader(child.stdout);
     reader.listen((m) => answers.push(m));
