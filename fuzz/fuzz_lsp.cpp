@@ -35,11 +35,6 @@ static void checkSent(const std::string& body, void*)
 
 static std::string dump(const Json& message) { return message.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-static std::string frame(const std::string& body)
-{
-  return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
 static const char uri[] = "file:///fuzz/config.plist";
 
 static Json initialize(bool utf8, bool pull)
