@@ -1,5 +1,7 @@
 #include "Server.h"
 
+#include <ctype.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
@@ -88,41 +90,35 @@ bool equalsIgnoringAsciiCase(const std::string& a, const char* b)
 
 std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-// The last part of a URI's path, its %XX escapes decoded.
+// uri[begin, end) with its %XX escapes decoded.
+std::string percentDecoded(const std::string& uri, size_t begin, size_t end)
+{
+  std::string text;
+  for (size_t i = begin; i < end; ++i) {
+    if (uri[i] == '%' && i + 2 < end && isxdigit((unsigned char)uri[i + 1]) && isxdigit((unsigned char)uri[i + 2])) {
+      text += (char)strtol(uri.substr(i + 1, 2).c_str(), NULL, 16);
+      i += 2;
+    } else {
+      text += uri[i];
+    }
+  }
+  return text;
+}
+
+// The last part of a URI's path.
 std::string uriBaseName(const std::string& uri)
 {
   size_t end = uri.find_first_of("?#");
   if (end == std::string::npos) end = uri.size();
-  size_t slash = uri.rfind('/', end == 0 ? 0 : end - 1);
-  size_t begin = slash == std::string::npos ? 0 : slash + 1;
-  std::string name;
-  for (size_t i = begin; i < end; ++i) {
-    if (uri[i] == '%' && i + 2 < end + 0 + 1 && i + 2 < uri.size() && isxdigit((unsigned char)uri[i + 1]) &&
-        isxdigit((unsigned char)uri[i + 2])) {
-      name += (char)strtol(uri.substr(i + 1, 2).c_str(), NULL, 16);
-      i += 2;
-    } else {
-      name += uri[i];
-    }
-  }
-  return name;
+  size_t slash = end == 0 ? std::string::npos : uri.rfind('/', end - 1);
+  return percentDecoded(uri, slash == std::string::npos ? 0 : slash + 1, end);
 }
 
 // The path a URI names, for the report's display: a file URI's path, else the URI.
 std::string displayPath(const std::string& uri)
 {
   if (uri.compare(0, 7, "file://") != 0) return uri;
-  std::string path;
-  for (size_t i = 7; i < uri.size(); ++i) {
-    if (uri[i] == '%' && i + 2 < uri.size() && isxdigit((unsigned char)uri[i + 1]) &&
-        isxdigit((unsigned char)uri[i + 2])) {
-      path += (char)strtol(uri.substr(i + 1, 2).c_str(), NULL, 16);
-      i += 2;
-    } else {
-      path += uri[i];
-    }
-  }
-  return path;
+  return percentDecoded(uri, 7, uri.size());
 }
 
 std::string withoutLineFeeds(std::string_view text)
@@ -185,9 +181,13 @@ struct Handlers
 
   void send(const Json& message) { server.m_send(dump(message), server.m_context); }
 
+  // Members moved in: an initializer list would copy a large result.
   void respond(const Json& id, Json result)
   {
-    Json message = { { "jsonrpc", "2.0" }, { "id", id }, { "result", std::move(result) } };
+    Json message = Json::object();
+    message["jsonrpc"] = "2.0";
+    message["id"] = id;
+    message["result"] = std::move(result);
     send(message);
   }
 
@@ -199,15 +199,24 @@ struct Handlers
 
   PositionEncoding encoding() const { return server.m_encoding; }
 
-  Json position(const Server::Document& document, uint32_t offset)
-  {
-    Position p = document.lines.positionOf(document.text, offset, encoding());
-    return { { "line", p.line }, { "character", p.character } };
-  }
-
+  // Ranges and points of the text in the client's encoding. Built member by
+  // member: nested initializer lists copy each level, which a report of
+  // thousands of findings would feel.
   Json range(const Server::Document& document, uint32_t begin, uint32_t end)
   {
-    return { { "start", position(document, begin) }, { "end", position(document, end) } };
+    Json where = Json::object();
+    where["start"] = point(document, begin);
+    where["end"] = point(document, end);
+    return where;
+  }
+
+  Json point(const Server::Document& document, uint32_t offset)
+  {
+    Position p = document.lines.positionOf(document.text, offset, encoding());
+    Json point = Json::object();
+    point["line"] = p.line;
+    point["character"] = p.character;
+    return point;
   }
 
   bool rangeMember(const Server::Document& document, const Json& object, const char* name, uint32_t* begin,
@@ -394,25 +403,6 @@ struct Handlers
     if (*begin == *end) *begin = document.lines.lineStart(index);
   }
 
-  Json pointJson(const Server::Document& document, uint32_t offset)
-  {
-    Position p = document.lines.positionOf(document.text, offset, encoding());
-    Json point = Json::object();
-    point["line"] = p.line;
-    point["character"] = p.character;
-    return point;
-  }
-
-  // Built member by member and moved: the initializer lists elsewhere copy
-  // each level, which a report of thousands of findings would feel.
-  Json rangeJson(const Server::Document& document, uint32_t begin, uint32_t end)
-  {
-    Json where = Json::object();
-    where["start"] = pointJson(document, begin);
-    where["end"] = pointJson(document, end);
-    return where;
-  }
-
   Json diagnosticOf(const Server::Document& document, const Finding& finding, uint32_t* stopAt)
   {
     uint32_t begin, end;
@@ -420,7 +410,7 @@ struct Handlers
     findingPlace(document, finding, &begin, &end, &stop);
     if (stop) *stopAt = begin;
     Json diagnostic = Json::object();
-    diagnostic["range"] = rangeJson(document, begin, end);
+    diagnostic["range"] = range(document, begin, end);
     diagnostic["severity"] = finding.severity == Severity::Error ? SeverityError : SeverityWarning;
     diagnostic["code"] = std::string(finding.rule());
     diagnostic["source"] = "ordalint";
@@ -449,7 +439,7 @@ struct Handlers
     };
     if (report.refused()) {
       Json refusal = Json::object();
-      refusal["range"] = rangeJson(document, 0, 0);
+      refusal["range"] = range(document, 0, 0);
       refusal["severity"] = SeverityError;
       refusal["source"] = "ordalint";
       refusal["message"] = report.refusal;
@@ -460,7 +450,7 @@ struct Handlers
     if (report.outcome == Outcome::Stopped) {
       if (stopAt == OutlineNode::none) stopAt = 0;
       Json rest = Json::object();
-      rest["range"] = rangeJson(document, stopAt, (uint32_t)document.text.size());
+      rest["range"] = range(document, stopAt, (uint32_t)document.text.size());
       rest["severity"] = SeverityInformation;
       rest["code"] = "not-checked";
       rest["source"] = "ordalint";
