@@ -53,6 +53,7 @@ set(ORDALINT_REPORT_SOURCES
 # The language server, apart from its main: the fuzz target drives it too.
 set(ORDALINT_LSP_SOURCES
   src/lsp/Framing.cpp
+  src/lsp/Keys.cpp
   src/lsp/Outline.cpp
   src/lsp/Server.cpp
   src/lsp/Text.cpp)

@@ -2,17 +2,7 @@
 
 #include <string.h>
 
-static bool equalsIgnoringAsciiCase(const char* a, size_t n, const char* b)
-{
-  if (strlen(b) != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = (char)(x + 32);
-    if (y >= 'A' && y <= 'Z') y = (char)(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
+#include "Text.h"
 
 static const char contentLength[] = "Content-Length:";
 
@@ -71,7 +61,7 @@ MessageReader::Result MessageReader::next(std::string* body)
       const char* valueEnd = s + n;
       while (value < valueEnd && (*value == ' ' || *value == '\t')) ++value;
       while (valueEnd > value && (valueEnd[-1] == ' ' || valueEnd[-1] == '\t')) --valueEnd;
-      if (equalsIgnoringAsciiCase(s, nameLength, "Content-Length")) {
+      if (equalsIgnoringAsciiCase(std::string_view(s, nameLength), "Content-Length")) {
         if (haveLength || value == valueEnd) return damaged();
         length = 0;
         for (const char* d = value; d < valueEnd; ++d) {

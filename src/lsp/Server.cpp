@@ -2,14 +2,13 @@
 
 #include <ctype.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <algorithm>
 #include <chrono>
 
 #include <nlohmann/json.hpp>
 
-#include "SchemaDescription.h"
+#include "Keys.h"
 
 // The build has no exceptions: every value is looked at through the helpers
 // below, which check its type first, so that no call of the library throws
@@ -72,19 +71,6 @@ bool positionMember(const Json& object, const char* name, Position* out)
     return false;
   out->line = (uint32_t)line;
   out->character = (uint32_t)character;
-  return true;
-}
-
-bool equalsIgnoringAsciiCase(const std::string& a, const char* b)
-{
-  size_t n = strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = (char)(x + 32);
-    if (y >= 'A' && y <= 'Z') y = (char)(y + 32);
-    if (x != y) return false;
-  }
   return true;
 }
 
@@ -497,64 +483,6 @@ struct Handlers
 
   // -- the schema at a key
 
-  static void addWords(const XmlSchemaNode& node, std::vector<std::string>* words)
-  {
-    for (size_t i = 0; i < node.m_wordCount; ++i) words->push_back(node.m_words[i]);
-    if (strcmp(node.m_kind, "union") == 0)
-      for (const auto& item : node.m_items) addWords(*item, words);
-  }
-
-  static std::string describe(const XmlSchemaNode& node)
-  {
-    const char* kind = node.m_kind;
-    if (strcmp(kind, "integer") == 0)
-      return "integer (" + node.m_type + ", " + std::to_string(node.m_minimum) + " to " +
-             std::to_string(node.m_maximum) + ")";
-    if (strcmp(kind, "boolean") == 0) {
-      std::string text = "boolean (<true/>, <false/> or a <string> of ";
-      for (size_t i = 0; i < node.m_booleanWordCount; ++i) {
-        text += node.m_trueWords[i];
-        text += ", ";
-      }
-      for (size_t i = 0; i < node.m_booleanWordCount; ++i) {
-        text += node.m_falseWords[i];
-        text += i + 1 < node.m_booleanWordCount ? ", " : "";
-      }
-      return text + ")";
-    }
-    if (strcmp(kind, "string") == 0) return node.m_canBeEmpty ? "string" : "string (not empty)";
-    if (strcmp(kind, "dict") == 0) return "dictionary";
-    if (strcmp(kind, "freeKeyDict") == 0) return "dictionary of keys of any name";
-    if (strcmp(kind, "array") == 0 || strcmp(kind, "enclosing") == 0) {
-      if (node.m_items.empty() || strcmp(node.m_items[0]->m_kind, "enclosing") == 0) return "array";
-      return "array of " + describe(*node.m_items[0]);
-    }
-    if (strcmp(kind, "union") == 0) {
-      std::string text;
-      for (size_t i = 0; i < node.m_items.size(); ++i) {
-        if (i > 0) text += i + 1 < node.m_items.size() ? ", " : " or ";
-        text += describe(*node.m_items[i]);
-      }
-      return text;
-    }
-    if (!node.m_type.empty()) return node.m_type;
-    return kind;
-  }
-
-  // The schema's node for an entry of the outline, the free-key
-  // dictionaries' entries included.
-  static const XmlSchemaNode* schemaOf(const Outline& outline, int node)
-  {
-    const XmlSchemaNode* known = schemaNodeAt(outline.path(node));
-    if (known != NULL || node <= 0) return known;
-    const XmlSchemaNode* parent = schemaNodeAt(outline.path(outline.nodes[node].parent));
-    if (parent != NULL && strcmp(parent->m_kind, "freeKeyDict") == 0 && !parent->m_items.empty())
-      return parent->m_items[0].get();
-    return NULL;
-  }
-
-  std::string code(const std::string& text) { return server.m_markdown ? "`" + text + "`" : "'" + text + "'"; }
-
   void hover(const Json& id, const Json& params)
   {
     Server::Document* document = documentOf(params);
@@ -567,45 +495,12 @@ struct Handlers
     int key = outline.keyAt(offset);
     if (key < 0) return respond(id, nullptr);
     const OutlineNode& node = outline.nodes[key];
-    std::string path = outline.path(key);
-    std::string parentPath = outline.path(node.parent);
-    if (parentPath.empty()) parentPath = "/";
-    std::string text = code(path) + "\n\n";
-    const XmlSchemaNode* schema = schemaOf(outline, key);
-    if (!node.name.empty() && node.name[0] == '#') {
-      text += "A comment: keys that begin with '#' are skipped.";
-    } else if (schema != NULL) {
-      text += "Type: " + describe(*schema) + "\n\n";
-      std::vector<std::string> words;
-      addWords(*schema, &words);
-      if (!words.empty()) {
-        text += "Words: ";
-        for (size_t i = 0; i < words.size(); ++i) text += (i > 0 ? ", " : "") + code(words[i]);
-        text += "\n\n";
-      }
-      text += "A known key of " + code(parentPath) + ".";
-    } else if (node.parent > 0 && schemaNodeAt(outline.path(node.parent)) == NULL) {
-      text += "Not checked: its dictionary is not one of the schema's.";
-    } else {
-      text += "Unknown at this place: not a key of " + code(parentPath) + "; it is skipped.";
-      std::vector<std::string> places = schemaDictsWithKey(node.name);
-      if (!places.empty()) {
-        text += "\n\nIt is a key of ";
-        for (size_t i = 0; i < places.size(); ++i) text += (i > 0 ? ", " : "") + code(places[i]);
-        text += ".";
-      }
-    }
+    std::string text = describeKey(outline, key, server.m_markdown);
     respond(id, { { "contents", { { "kind", server.m_markdown ? "markdown" : "plaintext" }, { "value", text } } },
                   { "range", range(*document, node.nameBegin, node.nameEnd) } });
   }
 
   // -- completion
-
-  static bool sameKey(const XmlSchemaKey& key, const std::string& name)
-  {
-    return equalsIgnoringAsciiCase(name, key.m_name) ||
-           (key.m_oldName != NULL && equalsIgnoringAsciiCase(name, key.m_oldName));
-  }
 
   void completion(const Json& id, const Json& params)
   {
@@ -624,7 +519,7 @@ struct Handlers
     if (scalar >= 0) {
       const XmlSchemaNode* schema = schemaOf(outline, scalar);
       std::vector<std::string> words;
-      if (schema != NULL) addWords(*schema, &words);
+      if (schema != NULL) words = wordsOf(*schema);
       const OutlineNode& node = outline.nodes[scalar];
       for (const std::string& word : words)
         items.push_back({ { "label", word },
@@ -640,14 +535,9 @@ struct Handlers
     if (key >= 0 && !inName) return respond(id, none);
     int dict = key >= 0 ? outline.nodes[key].parent : outline.containerAt(offset);
     if (dict < 0 || outline.nodes[dict].tag != "dict") return respond(id, none);
-    const XmlSchemaNode* schema = schemaNodeAt(outline.path(dict));
-    if (schema == NULL || strcmp(schema->m_kind, "dict") != 0) return respond(id, none);
-    for (const XmlSchemaKey& entry : schema->m_keys) {
-      bool present = false;
-      for (int child : outline.nodes[dict].children)
-        present = present || (child != key && sameKey(entry, outline.nodes[child].name));
-      if (present) continue;
-      Json item = { { "label", entry.m_name }, { "kind", 10 }, { "detail", describe(*entry.m_value) } };
+    for (const XmlSchemaKey* missing : missingKeys(outline, dict, key)) {
+      const XmlSchemaKey& entry = *missing;
+      Json item = { { "label", entry.m_name }, { "kind", 10 }, { "detail", describeValue(*entry.m_value) } };
       if (inName) {
         const OutlineNode& node = outline.nodes[key];
         item["textEdit"] = { { "range", range(*document, node.nameBegin, node.nameEnd) }, { "newText", entry.m_name } };
@@ -661,33 +551,6 @@ struct Handlers
   }
 
   // -- code actions
-
-  // Whether the fix turns a key into one its dictionary already has.
-  bool fixMakesPresentKey(Server::Document& document, uint32_t begin, uint32_t end, const std::string& replacement)
-  {
-    const Outline& outline = document.currentOutline();
-    for (size_t k = 0; k < outline.nodes.size(); ++k) {
-      const OutlineNode& node = outline.nodes[k];
-      if (node.nameBegin == OutlineNode::none || begin < node.nameBegin || end > node.nameEnd || node.parent < 0)
-        continue;
-      std::string name = node.name;
-      name.replace(begin - node.nameBegin, end - begin, replacement);
-      // The two names of one key of the schema are one key.
-      const XmlSchemaNode* dict = schemaNodeAt(outline.path(node.parent));
-      const XmlSchemaKey* schemaKey = NULL;
-      if (dict != NULL && strcmp(dict->m_kind, "dict") == 0)
-        for (const XmlSchemaKey& entry : dict->m_keys)
-          if (sameKey(entry, name)) schemaKey = &entry;
-      for (int sibling : outline.nodes[node.parent].children) {
-        if (sibling == (int)k) continue;
-        const std::string& other = outline.nodes[sibling].name;
-        if (equalsIgnoringAsciiCase(other, name.c_str()) || (schemaKey != NULL && sameKey(*schemaKey, other)))
-          return true;
-      }
-      return false;
-    }
-    return false;
-  }
 
   void codeAction(const Json& id, const Json& params)
   {
@@ -709,7 +572,7 @@ struct Handlers
       uint32_t fixBegin = document->lines.offsetOfColumn(document->text, finding.fixLine(), finding.fixColumn());
       uint64_t fixEnd = (uint64_t)fixBegin + (uint32_t)finding.fixLength();
       if (finding.fixLength() < 0 || fixEnd > document->text.size()) continue;
-      if (fixMakesPresentKey(*document, fixBegin, (uint32_t)fixEnd, finding.fix())) continue;
+      if (fixRepeatsKey(document->currentOutline(), fixBegin, (uint32_t)fixEnd, finding.fix())) continue;
       Json edit = { { "range", range(*document, fixBegin, (uint32_t)fixEnd) }, { "newText", finding.fix() } };
       Json action = { { "title", "Replace with '" + finding.fix() + "'" },
                       { "kind", "quickfix" },
