@@ -368,8 +368,15 @@ struct Handlers
   {
     const Report& report = document.report;
     *stop = finding.kind == FindingKind::Markup && report.outcome == Outcome::Stopped;
-    SourceRange place = report.keyRange(finding);
-    if (place.empty()) place = report.range(finding);
+    // Of the key's text and what the finding is about, the one on the line its
+    // text names, the key first; else the key, else the other: where the
+    // report's writers point too.
+    SourceRange key = report.keyRange(finding);
+    SourceRange about = report.range(finding);
+    SourceRange place;
+    if (!key.empty() && (finding.line <= 0 || key.start.line == finding.line)) place = key;
+    else if (!about.empty() && (finding.line <= 0 || about.start.line == finding.line)) place = about;
+    else place = key.empty() ? about : key;
     int32_t line = !place.empty() ? place.start.line : finding.line;
     if (line <= 0) {
       *begin = *end = 0;

@@ -69,12 +69,18 @@ function reports(files) {
 }
 
 // UTF-16 units of a line's first bytes.
+// A line's first bytes counted in the encoding's units (0-based character).
+function character(lineText, byteColumn, encoding) {
+  if (encoding === 'utf-8') return byteColumn - 1;
+  return utf16Column(lineText, byteColumn);
+}
+
 function utf16Column(lineText, byteColumn) {
   return Buffer.from(lineText, 'utf8').subarray(0, byteColumn - 1).toString('utf8').length;
 }
 
 // The diagnostics a report gives for text: what the server must publish.
-function expected(report, text) {
+function expected(report, text, encoding = 'utf-16') {
   const lines = text.split('\n');
   const out = report.findings.map((f) => {
     const d = {
@@ -84,15 +90,17 @@ function expected(report, text) {
       source: 'ordalint',
     };
     // The report's range where it gives one (1-based lines, byte columns),
-    // else its line; a point is a stop of the read, or else only a line,
-    // which the server widens to the line.
-    const place = f.keyRange || f.range;
+    // else its line: of the key's and the value's, the one on the line the
+    // text names, the key first. A point is a stop of the read, or else only
+    // a line, which the server widens to the line.
+    const named = (r) => r && r.start && r.start.line === f.line;
+    const place = named(f.keyRange) ? f.keyRange : named(f.range) ? f.range : f.keyRange || f.range;
     const point = place && place.start && place.end &&
       place.start.line === place.end.line && place.start.column === place.end.column;
     if (place && place.start && (!point || f.kind === 'markup')) {
       d.range = {
-        start: { line: place.start.line - 1, character: utf16Column(lines[place.start.line - 1], place.start.column) },
-        end: { line: place.end.line - 1, character: utf16Column(lines[place.end.line - 1], place.end.column) },
+        start: { line: place.start.line - 1, character: character(lines[place.start.line - 1], place.start.column, encoding) },
+        end: { line: place.end.line - 1, character: character(lines[place.end.line - 1], place.end.column, encoding) },
       };
     } else {
       d.line = f.line - 1;
@@ -249,8 +257,10 @@ test('positions in UTF-16 and UTF-8 are right under the text', { timeout: 60000 
     const uri = 'file:///work/config.plist';
     open(s.connection, uri, text);
     const diagnostics = await s.diagnostics(uri, 1);
-    // The stop: at the column the reader gives in bytes, counted in the encoding.
-    const stop = report.findings[report.findings.length - 1];
+    // The stop: where the report says the read stopped (else the line and
+    // column its message names), in bytes, counted in the encoding.
+    const finding = report.findings[report.findings.length - 1];
+    const stop = finding.range ? finding.range.start : finding;
     const stopLine = lines[stop.line - 1];
     const stopChar = unit(Buffer.from(stopLine).subarray(0, stop.column - 1).toString());
     assert.deepEqual(diagnostics[diagnostics.length - 2].range.start, { line: stop.line - 1, character: stopChar }, encoding);
@@ -268,6 +278,11 @@ test('positions in UTF-16 and UTF-8 are right under the text', { timeout: 60000 
     const edited = await s.diagnostics(uri, 2);
     assert.ok(edited.some((d) => d.code === 'unknown-key' && d.message.startsWith("Unknown key '/Boot/Timeuot:")),
       JSON.stringify(edited.map((d) => d.message)));
+    // Every diagnostic of the edited text where the report puts it, counted
+    // in the encoding: the misspelt key sits after the emoji.
+    const editedText = text.replace(line, line.replace('<key>Timeout<', '<key>Timeuot<'));
+    const editedReport = reports([writeScratch(`edited-${encoding}.plist`, editedText)]).values().next().value;
+    compare(edited, expected(editedReport, editedText, encoding), `edited, ${encoding}`);
     assert.equal(await s.stop(), 0);
   }
 });
