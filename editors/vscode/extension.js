@@ -1,5 +1,7 @@
 // A thin client: starts the installed ordalint-lsp for XML documents (a
 // .plist is one) and leaves the rest to vscode-languageclient.
+// VS Code loads it as a CommonJS module under node.
+/* global require, module */
 const vscode = require('vscode');
 const { LanguageClient } = require('vscode-languageclient/node');
 
