@@ -46,9 +46,12 @@ case "${1:-}" in
     # JavaScript ones come from npm.
     test_packages=()
     for tool in python3:python3 node:nodejs npm:npm emcc:emscripten chromium:chromium \
-        lintian:lintian dpkg-shlibdeps:dpkg-dev git:git mandoc:mandoc vim:vim ninja:ninja-build; do
+        lintian:lintian dpkg-shlibdeps:dpkg-dev git:git mandoc:mandoc vim:vim ninja:ninja-build \
+        nvim:neovim emacs:emacs-nox; do
       command -v "${tool%%:*}" >/dev/null || test_packages+=("${tool#*:}")
     done
+    # The language server's editor tests: Emacs's client is a package of its own.
+    ls -d /usr/share/emacs/site-lisp/elpa/eglot-* >/dev/null 2>&1 || test_packages+=(elpa-eglot)
     [ ${#test_packages[@]} -eq 0 ] || install_packages "${test_packages[@]}"
     # The Windows build: MinGW-w64's compiler (posix threads) and a 64-bit
     # wine to run its tests; wine's recommendations (fonts, sound, graphics)
@@ -59,6 +62,7 @@ case "${1:-}" in
     done
     [ ${#windows_packages[@]} -eq 0 ] || install_packages --no-install-recommends "${windows_packages[@]}"
     npm ci --no-audit --no-fund
+    (cd editors/vscode && npm ci --no-audit --no-fund)
     cmake --workflow --preset release
     cmake --workflow --preset sanitize
     # After release: its Linux programs are what the Windows ones must match.

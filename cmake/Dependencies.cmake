@@ -16,8 +16,9 @@ if(NOT B64_INCLUDE_DIR OR NOT B64_LIBRARY)
   list(APPEND ORDALINT_MISSING_PACKAGES libb64-dev)
 endif()
 
-# JSON for the settings file (header only).
-find_package(nlohmann_json 3 QUIET)
+# JSON for the settings file and the language server's protocol: Debian's
+# header-only library reads and writes it.
+find_package(nlohmann_json 3 QUIET CONFIG)
 if(NOT nlohmann_json_FOUND)
   list(APPEND ORDALINT_MISSING_PACKAGES nlohmann-json3-dev)
 endif()

@@ -33,7 +33,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/.github/ordalint-problem-matcher.json
 
 # Manual pages go out gzip-compressed, as Debian wants them; -n keeps the
 # name and time stamp out, so that two builds give the same bytes.
-set(ORDALINT_MAN_PAGES ordalint.1 ordalint-each.1)
+set(ORDALINT_MAN_PAGES ordalint.1 ordalint-each.1 ordalint-lsp.1)
 find_program(ORDALINT_GZIP gzip)
 mark_as_advanced(ORDALINT_GZIP)
 if(ORDALINT_GZIP)
@@ -64,7 +64,8 @@ set(CPACK_PACKAGE_CONTACT "ordalint maintainers <ordalint@users.noreply.invalid>
 set(ORDALINT_RUNTIME_NOTE "")
 if(ORDALINT_STATIC_RUNTIME AND NOT ORDALINT_SANITIZE)
   string(CONCAT ORDALINT_RUNTIME_NOTE "\n .\n"
-    " /usr/bin/ordalint and /usr/bin/ordalint-each contain the GNU C++ runtime\n"
+    " /usr/bin/ordalint, /usr/bin/ordalint-each and /usr/bin/ordalint-lsp contain\n"
+    " the GNU C++ runtime"
     " (libstdc++ and libgcc), linked in statically. It is under the GNU General\n"
     " Public License, version 3, with the GCC Runtime Library Exception, version\n"
     " 3.1, which lets a program compiled with GCC carry the runtime under the\n"
@@ -93,7 +94,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 key of the thirteen sections and every value's type, range and word list.
 It prints one line per finding, naming the tag by its path and line.
 ordalint-each runs it over several files for pre-commit hooks and CI, and
-a GitHub Actions problem matcher turns its lines into annotations.")
+a GitHub Actions problem matcher turns its lines into annotations.
+ordalint-lsp is a language server that shows the findings in editors.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -78,6 +78,14 @@ set(ORDALINT_REPORT_SOURCES
 set(ORDALINT_NATIVE_REPORT_SOURCES
   src/report/ConfigFile.cpp)
 
+# The language server, apart from its main: the fuzz target drives it too.
+set(ORDALINT_LSP_SOURCES
+  src/lsp/Framing.cpp
+  src/lsp/Keys.cpp
+  src/lsp/Outline.cpp
+  src/lsp/Server.cpp
+  src/lsp/Text.cpp)
+
 # The program's own abort, for native programs: emscripten's C library keeps
 # its own.
 set(ORDALINT_ABORT_SOURCE src/foundation/abort.cpp)

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Builds the fuzz target with the fuzz workflow preset (clang, ASan, UBSan,
-# libFuzzer; out/build/fuzz) and runs it for a bounded time from the seed
-# corpus. Any crash, sanitizer report, leak, out-of-memory, timeout or panic
+# Builds the fuzz targets with the fuzz workflow preset (clang, ASan, UBSan,
+# libFuzzer; out/build/fuzz) and runs each for its share of a bounded time
+# from its seed corpus: the validator five sixths, the language server the
+# rest. Any crash, sanitizer report, leak, out-of-memory, timeout or panic
 # fails the run; the input that showed it is left in out/build/fuzz/findings/.
 #
 # Usage: fuzz/run-ci.sh [SECONDS]          (default 180)
 #   FUZZ_SEED=N   libFuzzer's -seed (default 1507, printed), so that a red run
 #                 can be repeated
 #   FUZZ_JOBS=N   fuzz in N processes at once (default 1)
-#   FUZZ_WORK=DIR grow the corpus in DIR and keep it (default: a scratch copy,
-#                 deleted afterwards, so the committed corpus is never rewritten)
+#   FUZZ_WORK=DIR grow the corpora in DIR/config and DIR/lsp and keep them
+#                 (default: scratch copies, deleted afterwards, so the
+#                 committed corpora are never rewritten)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,36 +27,44 @@ cmake --workflow --preset fuzz >/dev/null
 
 if [ -n "${FUZZ_WORK:-}" ]; then
   work=$FUZZ_WORK
-  mkdir -p "$work"
 else
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
 fi
+mkdir -p "$work/config" "$work/lsp"
 # The committed seeds (what the fixtures do not already give), the fixtures
-# and the examples.
-cp fuzz/corpus/* tests/e2e/*.plist examples/*.plist "$work"/
+# and the examples; the language server's own seeds.
+cp fuzz/corpus/* tests/e2e/*.plist examples/*.plist "$work/config"/
+cp fuzz/corpus-lsp/* "$work/lsp"/
 
 findings=$build/findings
 rm -rf "$findings"
 mkdir -p "$findings"
-log=$build/fuzz.log
 
 parallel=()
 [ "$jobs" -gt 1 ] && parallel=(-fork="$jobs")
-echo "fuzzing for $seconds seconds with -seed=$seed"
-set +e
-ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0:detect_stack_use_after_return=1 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$build/fuzz/ordalint_fuzz" "${parallel[@]}" -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -dict=fuzz/plist.dict -artifact_prefix="$findings/" -print_final_stats=1 "$work" >"$log" 2>&1
-status=$?
-set -e
+lsp_seconds=$((seconds / 6))
+config_seconds=$((seconds - lsp_seconds))
 
-tail -n 30 "$log"
-if [ "$status" != 0 ] || [ -n "$(ls -A "$findings")" ] ||
-   grep -qE 'ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|runtime error:|A fatal error happened' "$log"; then
-  echo "fuzzing found a fault (status $status, -seed=$seed); log: $log, inputs: $findings/" >&2
-  ls -l "$findings" >&2
-  exit 1
-fi
-echo "fuzzing ran clean for $seconds seconds with -seed=$seed"
+run() { # target seconds corpus dict...
+  local target=$1 time=$2 corpus=$3 log=$build/$1.log status
+  shift 3
+  echo "fuzzing $target for $time seconds with -seed=$seed"
+  set +e
+  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$build/fuzz/$target" "${parallel[@]}" -seed="$seed" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 \
+    "$@" -artifact_prefix="$findings/$target-" -print_final_stats=1 "$corpus" >"$log" 2>&1
+  status=$?
+  set -e
+  tail -n 30 "$log"
+  if [ "$status" != 0 ] || [ -n "$(ls -A "$findings")" ] ||
+     grep -qE 'ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|runtime error:|A fatal error happened' "$log"; then
+    echo "fuzzing $target found a fault (status $status, -seed=$seed); log: $log, inputs: $findings/" >&2
+    ls -l "$findings" >&2
+    exit 1
+  fi
+  echo "fuzzing $target ran clean for $time seconds with -seed=$seed"
+}
+run ordalint_fuzz "$config_seconds" "$work/config" -dict=fuzz/plist.dict
+[ "$lsp_seconds" -gt 0 ] && run ordalint_lsp_fuzz "$lsp_seconds" "$work/lsp" -dict=fuzz/lsp.dict

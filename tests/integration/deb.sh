@@ -50,10 +50,12 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3 >"$tmp/fil
 sort -k3 >"$tmp/want" <<'EOF'
 -rwxr-xr-x root/root ./usr/bin/ordalint
 -rwxr-xr-x root/root ./usr/bin/ordalint-each
+-rwxr-xr-x root/root ./usr/bin/ordalint-lsp
 -rw-r--r-- root/root ./usr/share/doc/ordalint/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/ordalint/copyright
 -rw-r--r-- root/root ./usr/share/man/man1/ordalint.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/ordalint-each.1.gz
+-rw-r--r-- root/root ./usr/share/man/man1/ordalint-lsp.1.gz
 -rw-r--r-- root/root ./usr/share/ordalint/ordalint-problem-matcher.json
 EOF
 diff -u "$tmp/want" "$tmp/files" >/dev/null && pass || { fail "package files"; diff -u "$tmp/want" "$tmp/files"; }
@@ -65,6 +67,8 @@ out=$("$tmp/root/usr/bin/ordalint" "$here/fixtures/clean.plist" 2>&1)
 out=$(cd "$here/fixtures" && env -u ORDALINT "$tmp/root/usr/bin/ordalint-each" findings.plist 2>&1 | head -1)
 [ "$out" = "findings.plist: Error: Expecting an integer between 0 and 255 for tag '/ACPI/ResetValue:7'." ] &&
   pass || fail "packaged ordalint-each: $out"
+out=$("$tmp/root/usr/bin/ordalint-lsp" --version 2>&1)
+[ "$out" = "ordalint-lsp $version" ] && pass || fail "packaged ordalint-lsp: $out"
 gzip -dc "$tmp/root/usr/share/man/man1/ordalint.1.gz" | grep -q '^\.SH EXIT STATUS' && pass || fail "packaged man page"
 # The changelog's latest entry is this version; the copyright file gives
 # ordalint's licence for all its files.

@@ -9,8 +9,9 @@ root=$(cd "$here/../.." && pwd)
 . "$here/testlib.sh"
 
 expected_files() { # PREFIX
-  printf '%s\n' "$1/bin/ordalint" "$1/bin/ordalint-each" \
+  printf '%s\n' "$1/bin/ordalint" "$1/bin/ordalint-each" "$1/bin/ordalint-lsp" \
     "$1/share/man/man1/ordalint-each.1$manext" "$1/share/man/man1/ordalint.1$manext" \
+    "$1/share/man/man1/ordalint-lsp.1$manext" \
     "$1/share/ordalint/ordalint-problem-matcher.json" \
     "$1/share/doc/ordalint/changelog$manext" "$1/share/doc/ordalint/copyright" | sort
 }
@@ -31,10 +32,10 @@ diff -u "$tmp/want" "$tmp/found" >/dev/null && pass || { fail "installed files";
 sort "$build/install_manifest.txt" >"$tmp/manifest"
 diff -u "$tmp/want" "$tmp/manifest" >/dev/null && pass || { fail "install manifest"; diff -u "$tmp/want" "$tmp/manifest"; }
 
-for prog in ordalint ordalint-each; do
+for prog in ordalint ordalint-each ordalint-lsp; do
   [ -x "$prefix/bin/$prog" ] && pass || fail "$prog is not executable"
 done
-for page in ordalint.1 ordalint-each.1; do
+for page in ordalint.1 ordalint-each.1 ordalint-lsp.1; do
   installed=$prefix/share/man/man1/$page$manext
   if [ -n "$manext" ]; then gzip -dc "$installed" >"$tmp/page"; else cp "$installed" "$tmp/page"; fi
   cmp -s "$tmp/page" "$root/man/$page" && pass || fail "installed $page differs from man/$page"
@@ -49,6 +50,8 @@ mkdir "$tmp/tools"
 for tool in awk mktemp dirname rm; do ln -s "$(command -v "$tool")" "$tmp/tools/$tool"; done
 out=$(cd "$here/fixtures" && env -u ORDALINT PATH="$tmp/tools" "$prefix/bin/ordalint-each" --strict clean.plist 2>&1)
 [ "$out" = "clean.plist: Your plist looks so wonderful. Well done!" ] && pass || fail "installed ordalint-each: $out"
+out=$("$prefix/bin/ordalint-lsp" --version 2>&1)
+[[ $out == "ordalint-lsp "* ]] && pass || fail "installed ordalint-lsp: $out"
 if command -v man >/dev/null; then
   MANPATH=$prefix/share/man MANWIDTH=80 man ordalint 2>/dev/null | grep -q 'EXIT STATUS' && pass ||
     fail "man cannot find the installed page"

@@ -8,7 +8,7 @@ version=$1
 bin=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-pages=("$root/man/ordalint.1" "$root/man/ordalint-each.1")
+pages=("$root/man/ordalint.1" "$root/man/ordalint-each.1" "$root/man/ordalint-lsp.1")
 passes=0
 fails=0
 pass() { passes=$((passes + 1)); }
@@ -50,6 +50,15 @@ for status in 0 1 255; do
 done
 bugs=$(sed -n '/^\.SH BUGS/,/^\.SH /p' "$main")
 grep -q '32 levels' <<<"$bugs" && grep -q '2 GiB' <<<"$bugs" && pass || fail "ordalint.1 BUGS does not give both limits"
+
+lsp=$root/man/ordalint-lsp.1
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES "SEE ALSO"; do
+  grep -qx "\.SH $section" "$lsp" && pass || fail "ordalint-lsp.1 has no section $section"
+done
+for status in 0 1 2; do
+  sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$lsp" | grep -qx "\.B $status" && pass ||
+    fail "ordalint-lsp.1 does not describe exit status $status"
+done
 
 # The examples show ordalint's real output for the test fixtures.
 if [ -n "$bin" ]; then

@@ -1,0 +1,169 @@
+// The language server fed arbitrary input, in one of two ways the first byte
+// chooses: a stream of raw bytes after a valid start (initialize, a document
+// opened), read through the framing in pieces of changing size; or a
+// document and a sequence of edits and requests made from the bytes, in
+// batches. Every message the server sends must be a JSON object of the
+// protocol, and every range it gives must not end before it starts.
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Framing.h"
+#include "Server.h"
+
+using Json = nlohmann::json;
+
+static void checkSent(const std::string& body, void*)
+{
+  Json message = Json::parse(body, nullptr, false);
+  if (!message.is_object() || message.find("jsonrpc") == message.end()) __builtin_trap();
+  auto method = message.find("method");
+  if (method == message.end() || *method != "textDocument/publishDiagnostics") return;
+  for (const Json& diagnostic : message["params"]["diagnostics"]) {
+    const Json& start = diagnostic["range"]["start"];
+    const Json& end = diagnostic["range"]["end"];
+    if (!start["line"].is_number_unsigned() || !end["line"].is_number_unsigned()) __builtin_trap();
+    if (start["line"] > end["line"] || (start["line"] == end["line"] && start["character"] > end["character"]))
+      __builtin_trap();
+  }
+}
+
+static std::string dump(const Json& message) { return message.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+static const char uri[] = "file:///fuzz/config.plist";
+
+static Json initialize(bool utf8, bool pull)
+{
+  Json capabilities = Json::object();
+  if (utf8) capabilities["general"]["positionEncodings"] = { "utf-8", "utf-16" };
+  if (pull) capabilities["textDocument"]["diagnostic"] = Json::object();
+  return { { "jsonrpc", "2.0" }, { "id", 0 }, { "method", "initialize" }, { "params", { { "capabilities", capabilities } } } };
+}
+
+static Json open(const std::string& text)
+{
+  return { { "jsonrpc", "2.0" },
+           { "method", "textDocument/didOpen" },
+           { "params", { { "textDocument", { { "uri", uri }, { "languageId", "xml" }, { "version", 1 }, { "text", text } } } } } };
+}
+
+// The bytes as a stream of small numbers and slices.
+struct Bytes
+{
+  const uint8_t* data;
+  size_t size;
+  size_t at = 0;
+  bool done() const { return at >= size; }
+  unsigned next() { return at < size ? data[at++] : 0; }
+  std::string slice(size_t length)
+  {
+    if (length > size - at) length = size - at;
+    std::string s((const char*)data + at, length);
+    at += length;
+    return s;
+  }
+};
+
+static void rawStream(Bytes& bytes)
+{
+  Server server(checkSent, NULL);
+  std::vector<std::string> start = { dump(initialize(bytes.next() & 1, false)), dump(open("<plist><dict></dict></plist>")) };
+  server.handleBatch(start);
+  MessageReader reader;
+  while (!bytes.done() && !server.exited()) {
+    size_t piece = 1 + bytes.next() % 64;
+    std::string chunk = bytes.slice(piece);
+    reader.feed(chunk.data(), chunk.size());
+    std::vector<std::string> batch;
+    std::string body;
+    for (MessageReader::Result result; (result = reader.next(&body)) != MessageReader::Result::None;) {
+      if (result == MessageReader::Result::Message) {
+        batch.push_back(body);
+        continue;
+      }
+      server.handleBatch(batch);
+      batch.clear();
+      server.badHeader();
+    }
+    server.handleBatch(batch);
+  }
+}
+
+static Json position(Bytes& bytes) { return { { "line", bytes.next() % 40 }, { "character", bytes.next() % 48 } }; }
+
+static Json document() { return { { "uri", uri } }; }
+
+static void edits(Bytes& bytes)
+{
+  unsigned flags = bytes.next();
+  Server server(checkSent, NULL);
+  size_t length = bytes.next() * 4;
+  std::vector<std::string> batch = { dump(initialize(flags & 1, flags & 2)), dump(open(bytes.slice(length))) };
+  int version = 1, id = 1;
+  while (!bytes.done()) {
+    unsigned op = bytes.next();
+    Json message = { { "jsonrpc", "2.0" } };
+    Json params = { { "textDocument", document() } };
+    switch (op % 9) {
+    case 0: {
+      Json start = position(bytes);
+      Json end = { { "line", start["line"].get<unsigned>() + bytes.next() % 3 }, { "character", bytes.next() % 48 } };
+      params["textDocument"]["version"] = ++version;
+      params["contentChanges"] = { { { "range", { { "start", start }, { "end", end } } }, { "text", bytes.slice(bytes.next() % 24) } } };
+      message["method"] = "textDocument/didChange";
+      break;
+    }
+    case 1:
+      params["textDocument"]["version"] = ++version;
+      params["contentChanges"] = { { { "text", bytes.slice(bytes.next() * 2) } } };
+      message["method"] = "textDocument/didChange";
+      break;
+    case 2:
+      params["position"] = position(bytes);
+      message["method"] = "textDocument/hover";
+      break;
+    case 3:
+      params["position"] = position(bytes);
+      message["method"] = "textDocument/completion";
+      break;
+    case 4:
+      params["range"] = { { "start", position(bytes) }, { "end", position(bytes) } };
+      params["context"] = { { "diagnostics", Json::array() } };
+      message["method"] = "textDocument/codeAction";
+      break;
+    case 5:
+      message["method"] = "textDocument/documentSymbol";
+      break;
+    case 6:
+      message["method"] = "textDocument/diagnostic";
+      break;
+    case 7:
+      message["method"] = "$/cancelRequest";
+      params = { { "id", id - (int)(bytes.next() % 4) } };
+      break;
+    case 8:
+      // A batch ends here: what came so far arrives together.
+      server.handleBatch(batch);
+      batch.clear();
+      continue;
+    }
+    if (message["method"] != "textDocument/didChange" && message["method"] != "$/cancelRequest") message["id"] = id++;
+    message["params"] = params;
+    batch.push_back(dump(message));
+  }
+  batch.push_back(dump({ { "jsonrpc", "2.0" }, { "id", id }, { "method", "shutdown" } }));
+  server.handleBatch(batch);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  Bytes bytes{ data, size };
+  if (bytes.next() & 1) edits(bytes);
+  else rawStream(bytes);
+  return 0;
+}
