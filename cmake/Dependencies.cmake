@@ -4,6 +4,27 @@
 # cmake/deps before it installs anything.
 set(ORDALINT_MISSING_PACKAGES "")
 
+# JSON for the settings file and the language server's protocol: Debian's
+# header-only library reads and writes it.
+# Headers only, the same for every system: a cross build takes Debian's too,
+# searched after the target system's own headers (-idirafter), so that none of
+# the build machine's C library comes in with them.
+if(CMAKE_CROSSCOMPILING)
+  find_path(NLOHMANN_JSON_INCLUDE_DIR nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH)
+  if(NLOHMANN_JSON_INCLUDE_DIR)
+    add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+    set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+      INTERFACE_COMPILE_OPTIONS "-idirafter;${NLOHMANN_JSON_INCLUDE_DIR}")
+  else()
+    list(APPEND ORDALINT_MISSING_PACKAGES nlohmann-json3-dev)
+  endif()
+else()
+  find_package(nlohmann_json 3 QUIET CONFIG)
+  if(NOT nlohmann_json_FOUND)
+    list(APPEND ORDALINT_MISSING_PACKAGES nlohmann-json3-dev)
+  endif()
+endif()
+
 # The Windows build compiles libb64 itself (see CMakeLists.txt) and has no
 # unit tests: Debian builds neither library for Windows.
 if(WIN32)
@@ -14,13 +35,6 @@ find_path(B64_INCLUDE_DIR b64/cdecode.h)
 find_library(B64_LIBRARY NAMES b64)
 if(NOT B64_INCLUDE_DIR OR NOT B64_LIBRARY)
   list(APPEND ORDALINT_MISSING_PACKAGES libb64-dev)
-endif()
-
-# JSON for the settings file and the language server's protocol: Debian's
-# header-only library reads and writes it.
-find_package(nlohmann_json 3 QUIET CONFIG)
-if(NOT nlohmann_json_FOUND)
-  list(APPEND ORDALINT_MISSING_PACKAGES nlohmann-json3-dev)
 endif()
 
 if(ORDALINT_TESTS)

@@ -24,7 +24,7 @@ set(ORDALINT_FOUNDATION_SOURCES
   src/foundation/panic.cpp
   src/foundation/printf_lite.cpp
   src/foundation/unicode_conversions.cpp
-  src/foundation/WriteFile.cpp)
+  src/foundation/WriteFile_${ORDALINT_SYSTEM}.cpp)
 
 set(ORDALINT_READER_SOURCES
   src/reader/NameComparison.cpp

@@ -305,7 +305,8 @@ static bool findSettings(Run& run, const SetAside& given, bool readConfig)
     // Standard input takes the settings of the file it names, if it names one.
     const char* named = strcmp(run.paths[index], "-") == 0 && run.stdinNamed ? run.stdinName : run.paths[index];
     std::string path = named;
-    size_t slash = path.rfind('/');
+    // The folder only keys what was found: a backslash ends it too (Windows).
+    size_t slash = path.find_last_of("/\\");
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     std::string found;
     auto seen = folders.find(folder);

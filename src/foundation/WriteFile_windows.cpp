@@ -1,0 +1,152 @@
+// Atomic replacement of a file, over Windows calls: paths taken as UTF-16,
+// the temporary file flushed, then moved over the original in one step.
+#include "WriteFile.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <io.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include "unicode_conversions.h"
+
+static std::wstring widePath(const std::string& path)
+{
+  size_t units = wchar_size_of_utf8_string(path.c_str()) + 1;
+  std::wstring wide(units, L'\0');
+  wchar_string_from_utf8_string(&wide[0], units, path.c_str());
+  wide.resize(units - 1);
+  return wide;
+}
+
+static std::string lastError()
+{
+  char text[256];
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, GetLastError(), 0, text,
+                           sizeof text, NULL);
+  while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == '.')) --n;
+  return std::string(text, n);
+}
+
+bool readWholeFile(const char* path, std::string* text, std::string* error)
+{
+  int fd = _wopen(widePath(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  if (fd < 0) {
+    *error = std::string("cannot open ") + path + ": " + strerror(errno);
+    return false;
+  }
+  text->clear();
+  char buffer[65536];
+  for (;;) {
+    int n = _read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      *error = std::string("cannot read ") + path + ": " + strerror(errno);
+      _close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    text->append(buffer, (size_t)n);
+  }
+  _close(fd);
+  return true;
+}
+
+static bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+static size_t lastSeparator(const std::string& path)
+{
+  for (size_t i = path.size(); i-- > 0;)
+    if (isSeparator(path[i])) return i;
+  return std::string::npos;
+}
+
+WriteFileResult replaceFile(const char* path, const std::string& expected, const std::string& text, std::string* error)
+{
+  std::string target = path;
+  std::wstring wide = widePath(target);
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    *error = "cannot stat " + target + ": " + lastError();
+    return WriteFileResult::CannotWrite;
+  }
+  if (attributes & FILE_ATTRIBUTE_READONLY) return WriteFileResult::ReadOnly;
+  size_t slash = lastSeparator(target);
+  std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string temporary;
+  int fd = -1;
+  for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = folder + "\\." + name + ".ordalint-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
+    fd = _wopen(widePath(temporary).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                _S_IREAD | _S_IWRITE);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    *error = "cannot create a file in " + folder + ": " + strerror(errno);
+    return WriteFileResult::CannotWrite;
+  }
+  std::wstring wideTemporary = widePath(temporary);
+  auto fail = [&](const char* what) {
+    *error = std::string("cannot ") + what + " " + temporary + ": " + strerror(errno);
+    _close(fd);
+    DeleteFileW(wideTemporary.c_str());
+    return WriteFileResult::CannotWrite;
+  };
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t chunk = text.size() - at;
+    if (chunk > (1u << 30)) chunk = 1u << 30;
+    int n = _write(fd, text.data() + at, (unsigned)chunk);
+    if (n <= 0) return fail("write");
+    at += (size_t)n;
+  }
+  if (_commit(fd) != 0) return fail("flush");
+  if (_close(fd) != 0) {
+    *error = "cannot close " + temporary + ": " + strerror(errno);
+    DeleteFileW(wideTemporary.c_str());
+    return WriteFileResult::CannotWrite;
+  }
+  // Last look before the move: a file changed since it was read is left alone.
+  std::string now, readError;
+  if (!readWholeFile(target.c_str(), &now, &readError) || now != expected) {
+    DeleteFileW(wideTemporary.c_str());
+    return WriteFileResult::Changed;
+  }
+  // The file's own attributes go with the new text.
+  SetFileAttributesW(wideTemporary.c_str(), attributes & ~(DWORD)FILE_ATTRIBUTE_TEMPORARY);
+  if (!MoveFileExW(wideTemporary.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    *error = "cannot rename " + temporary + " to " + target + ": " + lastError();
+    DeleteFileW(wideTemporary.c_str());
+    return WriteFileResult::CannotWrite;
+  }
+  return WriteFileResult::Written;
+}
+
+static bool isAbsolute(const std::string& path)
+{
+  return (path.size() >= 2 && path[1] == ':') || (!path.empty() && isSeparator(path[0]));
+}
+
+std::string findInFolderOrAbove(const char* file, const char* name)
+{
+  std::string path = file;
+  if (!isAbsolute(path)) {
+    wchar_t cwd[MAX_PATH];
+    DWORD n = GetCurrentDirectoryW(MAX_PATH, cwd);
+    if (n == 0 || n >= MAX_PATH) return std::string();
+    size_t bytes = utf8_size_of_wchar_string(cwd) + 1;
+    std::string here(bytes, '\0');
+    utf8_string_from_wchar_string(&here[0], bytes, cwd);
+    here.resize(bytes - 1);
+    path = here + "\\" + path;
+  }
+  for (size_t slash = lastSeparator(path); slash != std::string::npos; slash = lastSeparator(path)) {
+    path.resize(slash);
+    std::string candidate = path + "\\" + name;
+    DWORD attributes = GetFileAttributesW(widePath(candidate).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return candidate;
+  }
+  return std::string();
+}
