@@ -120,27 +120,3 @@ std::vector<const XmlSchemaKey*> missingKeys(const Outline& outline, int dict, i
   }
   return missing;
 }
-
-bool fixRepeatsKey(const Outline& outline, uint32_t begin, uint32_t end, const std::string& replacement)
-{
-  for (size_t k = 0; k < outline.nodes.size(); ++k) {
-    const OutlineNode& node = outline.nodes[k];
-    if (node.nameBegin == OutlineNode::none || begin < node.nameBegin || end > node.nameEnd || node.parent < 0)
-      continue;
-    std::string name = node.name;
-    name.replace(begin - node.nameBegin, end - begin, replacement);
-    // The two names of one key of the table are one key.
-    const XmlSchemaNode* dict = schemaNodeAt(outline.path(node.parent));
-    const XmlSchemaKey* schemaKey = NULL;
-    if (dict != NULL && is(*dict, "dict"))
-      for (const XmlSchemaKey& entry : dict->m_keys)
-        if (sameKey(entry, name)) schemaKey = &entry;
-    for (int sibling : outline.nodes[node.parent].children) {
-      if (sibling == (int)k) continue;
-      const std::string& other = outline.nodes[sibling].name;
-      if (equalsIgnoringAsciiCase(other, name) || (schemaKey != NULL && sameKey(*schemaKey, other))) return true;
-    }
-    return false;
-  }
-  return false;
-}

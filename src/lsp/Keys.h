@@ -24,6 +24,3 @@ std::string describeKey(const Outline& outline, int key, bool markdown);
 // The keys of the dictionary's table that it does not have yet (the key
 // except, being typed, not counted), in table order.
 std::vector<const XmlSchemaKey*> missingKeys(const Outline& outline, int dict, int except);
-// Whether replacing the bytes [begin, end) of a key's name with replacement
-// gives its dictionary a key it already has (under either of its names).
-bool fixRepeatsKey(const Outline& outline, uint32_t begin, uint32_t end, const std::string& replacement);

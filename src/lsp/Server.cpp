@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Fixes.h"
 #include "Keys.h"
 
 // The build has no exceptions: every value is looked at through the helpers
@@ -576,12 +577,15 @@ struct Handlers
       bool stop;
       findingPlace(*document, finding, &placeBegin, &placeEnd, &stop);
       if (placeEnd < begin || placeBegin > end) continue;
-      uint32_t fixBegin = document->lines.offsetOfColumn(document->text, finding.fixLine(), finding.fixColumn());
-      uint64_t fixEnd = (uint64_t)fixBegin + (uint32_t)finding.fixLength();
-      if (finding.fixLength() < 0 || fixEnd > document->text.size()) continue;
-      if (fixRepeatsKey(document->currentOutline(), fixBegin, (uint32_t)fixEnd, finding.fix())) continue;
-      Json edit = { { "range", range(*document, fixBegin, (uint32_t)fixEnd) }, { "newText", finding.fix() } };
-      Json action = { { "title", "Replace with '" + finding.fix() + "'" },
+      // The edit --fix and the page make: a sure one, kept only when the text
+      // checked again has no finding it did not have.
+      TextEdit sure;
+      if (!sureEditOf(report, document->text, i, &sure)) continue;
+      CheckOptions options;
+      options.hints = true;
+      if (fixText(document->text, report, { sure }, options).made != 1) continue;
+      Json edit = { { "range", range(*document, sure.begin, sure.end) }, { "newText", sure.replacement } };
+      Json action = { { "title", "Replace with '" + sure.replacement + "'" },
                       { "kind", "quickfix" },
                       { "isPreferred", true },
                       { "edit", { { "changes", { { document->uri, Json::array({ edit }) } } } } } };

@@ -349,6 +349,33 @@ test('hover, completion, quick fixes and the outline', { timeout: 60000 }, async
   assert.equal(await s.stop(), 0);
 });
 
+// The quick fixes are the edits ordalint-each --fix makes: applied together
+// they give the file --fix writes.
+test('quick fixes are the edits of --fix', { timeout: 60000 }, async () => {
+  const s = await start();
+  const uri = 'file:///work/config.plist';
+  const text = fs.readFileSync(path.join(examples, 'config-with-findings.plist'), 'utf8');
+  open(s.connection, uri, text);
+  await s.diagnostics(uri, 1);
+  const lines = text.split('\n');
+  const actions = await s.connection.sendRequest(lsp.CodeActionRequest.type, {
+    textDocument: { uri },
+    range: { start: { line: 0, character: 0 }, end: { line: lines.length, character: 0 } },
+    context: { diagnostics: [] } });
+  assert.ok(actions.length > 0);
+  const offsetOf = (p) => Buffer.byteLength(lines.slice(0, p.line).join('\n') + (p.line > 0 ? '\n' : '')) +
+    Buffer.byteLength(lines[p.line].slice(0, p.character));
+  const edits = actions.map((a) => a.edit.changes[uri][0])
+    .map((e) => ({ begin: offsetOf(e.range.start), end: offsetOf(e.range.end), text: e.newText }))
+    .sort((a, b) => b.begin - a.begin);
+  let bytes = Buffer.from(text);
+  for (const e of edits) bytes = Buffer.concat([bytes.subarray(0, e.begin), Buffer.from(e.text), bytes.subarray(e.end)]);
+  const copy = writeScratch('fixed.plist', text);
+  spawnSync(each, ['--fix', copy], { encoding: 'utf8' });
+  assert.equal(bytes.toString('utf8'), fs.readFileSync(copy, 'utf8'));
+  assert.equal(await s.stop(), 0);
+});
+
 // What an editor sees while a key or a value is being typed.
 test('completion in a half-written file', { timeout: 60000 }, async () => {
   const s = await start();
