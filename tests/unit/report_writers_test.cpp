@@ -435,3 +435,20 @@ TEST(ReadStreamTest, ReadsFromWhereItStands)
 }
 
 } // namespace
+
+namespace {
+
+// A tree left to the exit is the last one kept: the one kept before is freed
+// then, so that none is lost (the sanitizer build's leak check sees it).
+TEST(CheckTest, KeptTreesAreNotLost)
+{
+  const char text[] = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict><key>A</key><true/></dict>\n</plist>\n";
+  CheckOptions options;
+  options.keepTree = true;
+  for (int i = 0; i < 3; ++i) {
+    Report report = checkConfig(text, sizeof text - 1, "t.plist", options);
+    ASSERT_EQ(report.findings.size(), 1u);
+  }
+}
+
+} // namespace
