@@ -2,16 +2,11 @@
 
 #include <string.h>
 
+#include "AsciiCase.h"
+
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = (char)(x + 32);
-    if (y >= 'A' && y <= 'Z') y = (char)(y + 32);
-    if (x != y) return false;
-  }
-  return true;
+  return a.size() == b.size() && asciiEqualIgnoringCase(a.data(), b.data(), a.size());
 }
 
 void LineIndex::reset(const std::string& text)

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "AsciiCase.h"
+
 void SetAside::add(const SetAside& other)
 {
   for (const std::string& rule : other.rules)
@@ -45,14 +47,7 @@ bool validKeyPattern(std::string_view pattern)
 
 static bool sameIgnoringCase(std::string_view a, std::string_view b)
 {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = (char)(x + 32);
-    if (y >= 'A' && y <= 'Z') y = (char)(y + 32);
-    if (x != y) return false;
-  }
-  return true;
+  return a.size() == b.size() && asciiEqualIgnoringCase(a.data(), b.data(), a.size());
 }
 
 static bool componentMatches(std::string_view pattern, std::string_view part)
