@@ -2,12 +2,6 @@
 
 #include "AsciiCase.h"
 
-bool strnnIsEqual(const char* s1, size_t s1len, const char* s2, size_t s2len)
-{
-  if (s1len != s2len) return false;
-  return strncmp(s1, s2, s1len) == 0;
-}
-
 // The name's length is learnt while comparing: a shorter name meets its NUL
 // first, a longer one has none at slen. Field tables are scanned key by key,
 // so most names differ at the first byte.

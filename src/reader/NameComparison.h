@@ -6,7 +6,12 @@
 #include <stddef.h>
 #include <string.h>
 
-bool strnnIsEqual(const char* s1, size_t s1len, const char* s2, size_t s2len);
+// Inline: the skipping compares every closing tag with its opening one.
+inline bool strnnIsEqual(const char* s1, size_t s1len, const char* s2, size_t s2len)
+{
+  if (s1len != s2len) return false;
+  return strncmp(s1, s2, s1len) == 0;
+}
 bool strnIsEqualLoop(const char* s, size_t slen, const char* name);
 // Most names compared are literals: their length is known where the call is
 // inlined, and the comparison is one length test and a fixed-size compare.
