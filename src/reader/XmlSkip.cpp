@@ -116,7 +116,8 @@ bool XmlLiteParser::skipNextTag()
   const char* tag;
   size_t tagLength;
   bool isOpening, isClosing;
-  if (!getNextTag(&tag, &tagLength, &isOpening, &isClosing)) return false;
+  // getNextTag, inline: an unknown key's value is skipped here.
+  if (!readTag(&tag, &tagLength, &isOpening, &isClosing)) return false;
   if (isClosing) return addXmlError<MessageId::ExpectedOpeningTag>(true, line, col);
   return skipUntilClosingTag(tag, tagLength);
 }
