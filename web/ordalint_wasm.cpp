@@ -6,7 +6,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +55,7 @@ void* realloc(void* pointer, size_t size)
 }
 
 // The outputs of one report of text: the page shows a fix button on the
-// findings listed in fixableOut (their indexes, in order).
+// findings listed in fixableOut (their indexes, in the order of the text).
 static int writeOutputs(const Report& report, std::string_view text)
 {
   textOut.clear();
@@ -65,7 +64,6 @@ static int writeOutputs(const Report& report, std::string_view text)
   writeJson(&report, 1, jsonOut);
   fixableOut.clear();
   for (const TextEdit& edit : sureEdits(report, text)) fixableOut.push_back((uint32_t)edit.finding);
-  std::sort(fixableOut.begin(), fixableOut.end());
   return report.exitStatus();
 }
 

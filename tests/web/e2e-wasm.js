@@ -54,7 +54,7 @@ function eachOnCopy(each, args, name, bytes) {
   }
 }
 
-// The page's way: the first finding with a sure fix is fixed, the text
+// The page's way: the first sure fix in the text is made, the text
 // checked again, and so on; a fix refused is not asked for again on that
 // text. Gives the differences found and the count of fixes made.
 function fixOneByOne(engine, each, name, bytes, fixable) {
