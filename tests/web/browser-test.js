@@ -564,6 +564,8 @@ async function main() {
         await keyReference(page);
         await phone(page);
         await page.click('#findings li:nth-child(4) .finding-select');
+        // The "Apply fix" button in sight, so that its colours are checked too.
+        await page.locator('#findings .finding-fix').first().scrollIntoViewIfNeeded();
         await accessibility(page, 'with findings');
       }
       if (testCase.html) await noHtmlRan(page);
