@@ -1,9 +1,9 @@
 // Talking to the worker that owns the engine. The page's only way to check
-// a text: check(bytes, name) resolves with the worker's answer. The engine's
-// files are fetched once, at load, or read from the page itself when it is
-// the one-file build (ordalint.html, which embeds them); a worker that is
-// cancelled or that stopped is replaced from those bytes, without another
-// request.
+// a text, or to fix one finding: check(bytes, name) and fix(bytes, name,
+// finding) resolve with the worker's answer. The engine's files are fetched
+// once, at load, or read from the page itself when it is the one-file build
+// (ordalint.html, which embeds them); a worker that is cancelled or that
+// stopped is replaced from those bytes, without another request.
 
 let sources = null; // { workerUrl, wasm }
 let worker = null;
@@ -100,13 +100,24 @@ export function schema() {
 }
 
 // bytes: an ArrayBuffer, handed over to the worker (it is detached here).
-export async function check(bytes, name) {
+export function check(bytes, name) {
+  return ask({ type: 'check', bytes, name });
+}
+
+// The fix of one finding of bytes's report (its index), made by the engine:
+// the answer has made, and when it is true, the fixed text (fixed, an
+// ArrayBuffer) and its report as check gives it.
+export function fix(bytes, name, finding) {
+  return ask({ type: 'fix', bytes, name, finding });
+}
+
+async function ask(message) {
   if (pending) cancel();
   await workerReady;
   const id = nextId++;
   return new Promise((resolve) => {
     pending = { id, resolve };
-    worker.postMessage({ type: 'check', id, bytes, name }, [bytes]);
+    worker.postMessage(Object.assign({ id }, message), [message.bytes]);
   });
 }
 

@@ -1,10 +1,10 @@
 // The findings list: one row per finding, in the order found, each with the
 // line as ordalint prints it and the line of the file it names. Each row is
 // a button that selects the finding, and, for a finding about a key, a second
-// button beside it, its path, that opens the key in the reference (two
-// controls side by side, never one inside the other). One row at a time is
-// in the Tab order: the arrow keys, Home and End move through the rows,
-// Enter or a click selects one. The filters choose the rows; at most maxRows
+// button beside it, its path, that opens the key in the reference; a finding
+// whose fix is sure has a third, "Apply fix" (controls side by side, never
+// one inside the other). One row at a time is in the Tab order: the arrow
+// keys, Home and End move through the rows, Enter or a click selects one. The filters choose the rows; at most maxRows
 // are in the document, so that a file with a hundred thousand findings does
 // not hold the page for seconds. A finding's hint is shown under its text.
 import { displayText } from './text.js';
@@ -12,17 +12,24 @@ import { displayText } from './text.js';
 const maxRows = 5000;
 
 export class FindingsList {
-  constructor(list, onSelect, onPath) {
+  constructor(list, onSelect, onPath, onFix) {
     this.list = list;
     this.onSelect = onSelect;
     this.onPath = onPath;
+    this.onFix = onFix;
     this.findings = [];
+    this.fixable = new Set(); // the indexes of the findings with a sure fix
     this.rows = []; // the select buttons, in order
     this.selected = -1;
     this.showErrors = true;
     this.showWarnings = true;
     list.addEventListener('keydown', (event) => this.onKey(event));
     list.addEventListener('click', (event) => {
+      const fix = event.target.closest('button.finding-fix');
+      if (fix) {
+        if (this.onFix) this.onFix(Number(fix.dataset.index));
+        return;
+      }
       const link = event.target.closest('button.finding-path');
       if (link) {
         if (this.onPath) this.onPath(link.dataset.path);
@@ -33,8 +40,10 @@ export class FindingsList {
     });
   }
 
-  show(findings) {
+  // fixable: the indexes of the findings that get an "Apply fix" button.
+  show(findings, fixable = []) {
     this.findings = findings;
+    this.fixable = new Set(fixable);
     this.selected = -1;
     this.render();
   }
@@ -86,6 +95,17 @@ export class FindingsList {
       link.title = 'Show this key in the key reference';
       row.append(link);
     }
+    if (this.fixable.has(index)) {
+      const fix = document.createElement('button');
+      fix.type = 'button';
+      fix.className = 'finding-fix';
+      fix.tabIndex = -1;
+      fix.dataset.index = String(index);
+      fix.textContent = 'Apply fix';
+      // The name says which fix: the visible words first, then the hint.
+      if (finding.hint) fix.setAttribute('aria-label', `Apply fix: ${displayText(finding.hint)}`);
+      row.append(fix);
+    }
     return row;
   }
 
@@ -122,12 +142,37 @@ export class FindingsList {
     if (current) this.makeCurrent(current);
   }
 
-  // The row Tab reaches: its select button, and its path after it.
+  // The row Tab reaches: its select button, and its path and fix after it.
   makeCurrent(button) {
     for (const other of this.list.querySelectorAll('button[tabindex="0"]')) other.tabIndex = -1;
-    button.tabIndex = 0;
-    const path = button.nextElementSibling;
-    if (path) path.tabIndex = 0;
+    for (const control of button.parentNode.querySelectorAll('button')) control.tabIndex = 0;
+  }
+
+  // A fix the engine would not make loses its button; the focus stays in its row.
+  dropFix(index) {
+    this.fixable.delete(index);
+    const button = this.list.querySelector(`button.finding-fix[data-index="${index}"]`);
+    if (!button) return;
+    const row = button.parentNode.querySelector('.finding-select');
+    const focused = document.activeElement === button;
+    button.remove();
+    if (focused) row.focus();
+  }
+
+  // Where the finding at index stands among the rows shown; -1 when it is not shown.
+  positionOf(index) {
+    return this.rows.findIndex((row) => Number(row.dataset.index) === index);
+  }
+
+  // Gives the focus to the row at position, or to the last one when the
+  // list has become shorter; false when it has no row.
+  focusPosition(position) {
+    if (this.rows.length === 0) return false;
+    const button = this.rows[Math.min(Math.max(position, 0), this.rows.length - 1)];
+    this.makeCurrent(button);
+    button.focus({ preventScroll: true });
+    button.parentNode.scrollIntoView({ block: 'nearest' });
+    return true;
   }
 
   select(button) {

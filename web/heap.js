@@ -1,12 +1,13 @@
 // The engine's calling convention, in one place for the page's worker and
 // for node (the tests): the text and its name are copied into the module's
-// heap with their NULs, ordalint_check runs, and its outputs are copied out.
+// heap with their NULs, ordalint_check (or ordalint_fix) runs, and its
+// outputs are copied out.
 // A plain script, so that it runs both inside the worker's Blob (after
 // emscripten's glue) and under node's require.
 'use strict';
 
 // createOrdalint: emscripten's factory; options: what it takes besides the
-// printing (wasmBinary in the worker). Resolves with { check, schema }.
+// printing (wasmBinary in the worker). Resolves with { check, fix, schema }.
 async function loadOrdalint(createOrdalint, options) {
   const printed = [];
   const instance = await createOrdalint(Object.assign({}, options, {
@@ -26,12 +27,13 @@ async function loadOrdalint(createOrdalint, options) {
     return pointer;
   };
 
-  // bytes: a Uint8Array. Resolves to { status, text, json } (the outputs as
-  // bytes), or { failure, stopped, printed, message }: failure 'memory' when
-  // the heap could not hold the file or the check ran out of memory, 'fatal'
-  // for any other stop. A check that stopped leaves the engine unusable
-  // (stopped is true): the next check needs a new one.
-  function check(bytes, name) {
+  // Runs one of the engine's calls on the text and its name, which call
+  // gets as (text, size, path). Gives { status } (what call returned), or
+  // { failure, stopped, printed, message }: failure 'memory' when the heap
+  // could not hold the file or the call ran out of memory, 'fatal' for any
+  // other stop. A call that stopped leaves the engine unusable (stopped is
+  // true): the next one needs a new engine.
+  function run(bytes, name, call) {
     if (stopped) return { failure: 'fatal', stopped: true, printed: '', message: 'the engine has stopped' };
     const text = copyIn(bytes);
     if (text === 0) return { failure: 'memory', stopped: false, printed: '', message: '' };
@@ -43,7 +45,7 @@ async function loadOrdalint(createOrdalint, options) {
     printed.length = 0;
     let status;
     try {
-      status = instance._ordalint_check(text, bytes.length, path);
+      status = call(text, bytes.length, path);
     } catch (e) {
       // ordalint's panic (it prints, then exits) or a trap. The engine says
       // whether an allocation had failed on the way.
@@ -57,11 +59,37 @@ async function loadOrdalint(createOrdalint, options) {
     }
     instance._free(text);
     instance._free(path);
+    return { status };
+  }
+
+  // The outputs of the last report: its text and JSON as bytes, and the
+  // indexes of its findings whose fix is sure.
+  function outputs(status) {
+    const fixable = new Uint32Array(instance.HEAPU8.buffer, instance._ordalint_fixable(), instance._ordalint_fixable_count());
     return {
       status,
       text: copyOut(instance._ordalint_text(), instance._ordalint_text_size()),
       json: copyOut(instance._ordalint_json(), instance._ordalint_json_size()),
+      fixable: Array.from(fixable),
     };
+  }
+
+  // bytes: a Uint8Array. Gives { status, text, json, fixable }, or a
+  // failure as run gives it.
+  function check(bytes, name) {
+    const result = run(bytes, name, (text, size, path) => instance._ordalint_check(text, size, path));
+    return result.failure ? result : outputs(result.status);
+  }
+
+  // The fix of finding (an index in check's report of these bytes). Gives
+  // { made: true, fixed, status, text, json, fixable } (the fixed text as
+  // bytes, then the outputs of its check), { made: false } when the fix is
+  // not sure or would add a finding, or a failure as run gives it.
+  function fix(bytes, name, finding) {
+    const result = run(bytes, name, (text, size, path) => instance._ordalint_fix(text, size, path, finding));
+    if (result.failure) return result;
+    if (result.status < 0) return { made: false };
+    return Object.assign({ made: true, fixed: copyOut(instance._ordalint_fixed(), instance._ordalint_fixed_size()) }, outputs(result.status));
   }
 
   // The schema's description, as ordalint-each --schema prints it (bytes).
@@ -80,7 +108,7 @@ async function loadOrdalint(createOrdalint, options) {
     instance._free(aside);
   }
 
-  return { check, schema, exhaustMemory };
+  return { check, fix, schema, exhaustMemory };
 }
 
 if (typeof module === 'object' && module.exports) module.exports = { loadOrdalint };

@@ -1,5 +1,6 @@
 // The page: the input (drop, picker, paste), the summary, the findings list
-// and the file view. The check itself runs in the worker (engine.js).
+// and the file view, and the fixes made one finding at a time with the fixed
+// file to download. The check and the fixes run in the worker (engine.js).
 import * as engine from './engine.js';
 import { FindingsList } from './findings.js';
 import { FileView } from './fileview.js';
@@ -18,12 +19,13 @@ const findingsList = new FindingsList($('findings'), (index, line) => {
   if (line > 0) fileView.highlight(line);
   const finding = findingsList.findings[index];
   if (finding && finding.path) keyReference.reveal(finding.path);
-}, (path) => keyReference.reveal(path, { intoView: true }));
+}, (path) => keyReference.reveal(path, { intoView: true }), (index) => applyFix(index));
 
-let last = null; // { name, json, text } of the report on screen
+let last = null; // { name, json, text, bytes, fixes } of the report on screen (fixes: how many made in bytes)
 let reading = null; // the FileReader of a file being read
 let generation = 0; // what a late answer compares against, after a cancel
 let shown = 0; // reports put on screen, for whoever waits for the next one
+let fixing = 0; // the generation of the fix being made, 0 when none
 
 function setEngineState(text) {
   $('engine-state').textContent = text;
@@ -80,30 +82,71 @@ async function checkFile(file) {
   await checkBytes(bytes, file.name, mine);
 }
 
-async function checkBytes(bytes, name, mine) {
-  const started = performance.now();
+// Hands bytes to the engine with ask (engine.check or engine.fix) and
+// resolves with its answer, or with null when the page has moved on or the
+// answer is a failure, which is then shown in place of a report.
+async function askEngine(bytes, name, mine, ask) {
   if (bytes.byteLength > largeFile) setBusy('Checking…', null);
   else setBusy(null);
-  // The view keeps its own copy while the worker checks the original.
-  const copy = new Uint8Array(bytes.slice(0));
-  const answer = await engine.check(bytes, name).catch((error) => ({ failure: 'worker', message: error && error.message || String(error) }));
-  if (mine !== generation || answer.failure === 'cancelled') return;
+  const size = bytes.byteLength;
+  const answer = await ask(bytes).catch((error) => ({ failure: 'worker', message: error && error.message || String(error) }));
+  if (mine !== generation || answer.failure === 'cancelled') return null;
   setBusy(null);
   if (answer.failure === 'memory') {
-    showProblem(name, tooLarge(copy.byteLength));
-    return;
+    showProblem(name, tooLarge(size));
+    return null;
   }
   if (answer.failure === 'worker') {
-    showProblem(name, `The check stopped: ${answer.message}. The browser may have run out of memory for this file of ${copy.byteLength} bytes; the command line checks it with the memory of the whole computer.`);
-    return;
+    showProblem(name, `The check stopped: ${answer.message}. The browser may have run out of memory for this file of ${size} bytes; the command line checks it with the memory of the whole computer.`);
+    return null;
   }
   if (answer.failure === 'fatal') {
     showProblem(name, `The check stopped with a fatal error${answer.printed ? `:\n${answer.printed}` : ` (${answer.message}).`}`);
-    return;
+    return null;
   }
-  await showReport(name, answer, copy);
+  return answer;
+}
+
+async function checkBytes(bytes, name, mine) {
+  const started = performance.now();
+  // The view keeps its own copy while the worker checks the original.
+  const copy = new Uint8Array(bytes.slice(0));
+  const answer = await askEngine(bytes, name, mine, (b) => engine.check(b, name));
+  if (answer === null) return;
+  await showReport(name, answer, copy, 0);
   $('result').dataset.milliseconds = String(Math.round(performance.now() - started));
   setEngineState(`Checked in ${Math.round(answer.milliseconds)} ms.`);
+}
+
+// The fix of the finding at index of the report on screen, made by the
+// engine in the text on screen, which then becomes the fixed text, checked
+// again. The file on disk is not touched: the fixed one is downloaded.
+async function applyFix(index) {
+  if (!last || fixing === generation) return;
+  const mine = ++generation;
+  fixing = mine;
+  const { name, bytes, fixes } = last;
+  const finding = findingsList.findings[index];
+  const position = findingsList.positionOf(index);
+  const answer = await askEngine(bytes.slice(0).buffer, name, mine, (b) => engine.fix(b, name, index));
+  if (fixing === mine) fixing = 0;
+  if (answer === null) return;
+  if (!answer.made) {
+    findingsList.dropFix(index);
+    $('fix-state').textContent = 'The fix was not made: the file would have findings it has not.';
+    return;
+  }
+  // The page and the list stay where they were, as in an editor.
+  const scrolled = { page: window.scrollY, list: $('findings-box').scrollTop };
+  await showReport(name, answer, new Uint8Array(answer.fixed), fixes + 1);
+  window.scrollTo(window.scrollX, scrolled.page);
+  $('findings-box').scrollTop = scrolled.list;
+  const edit = finding.fix.text === '' ? `removed text at line ${finding.fix.line}` : `line ${finding.fix.line} now has ${displayText(finding.fix.text)}`;
+  $('fix-state').textContent = `Fix made: ${edit}. ${plural(fixes + 1, 'fix', 'fixes')} made on this page: download the fixed file to keep ${fixes === 0 ? 'it' : 'them'}.`;
+  // The fixed line in sight, and the keyboard goes on from where the fixed
+  // finding stood.
+  fileView.scrollToLine(finding.fix.line);
+  if (!findingsList.focusPosition(position)) $('download-fixed').focus();
 }
 
 function plural(n, one, many) {
@@ -116,9 +159,10 @@ function nextTask() {
   return new Promise((resolve) => setTimeout(resolve, 0));
 }
 
-async function showReport(name, answer, bytes) {
+// fixes: how many fixes the page made in bytes (0 for a file as it came).
+async function showReport(name, answer, bytes, fixes) {
   const report = answer.report;
-  last = { name, json: answer.json, text: answer.text };
+  last = { name, json: answer.json, text: answer.text, bytes, fixes };
   $('result').hidden = false;
   $('file-name').textContent = name;
   const errors = report.findings.filter((f) => f.severity === 'error').length;
@@ -151,8 +195,10 @@ async function showReport(name, answer, bytes) {
   fileView.show(bytes, marks);
   await nextTask();
   findingsList.setFilters($('show-errors').checked, $('show-warnings').checked);
-  findingsList.show(report.findings);
+  findingsList.show(report.findings, answer.fixable);
   $('copy-state').textContent = '';
+  $('fix-state').textContent = '';
+  $('download-fixed').hidden = fixes === 0;
   document.body.dataset.shown = String(++shown);
 }
 
@@ -164,6 +210,8 @@ function showProblem(name, message) {
   $('file-name').textContent = name;
   $('summary').textContent = message;
   $('read-state').textContent = '';
+  $('fix-state').textContent = '';
+  $('download-fixed').hidden = true;
   findingsList.show([]);
   fileView.show(new Uint8Array(0), []);
   document.body.dataset.shown = String(++shown);
@@ -199,16 +247,28 @@ async function copyReport() {
   $('copy-state').textContent = copied ? 'Copied.' : 'The browser did not allow copying.';
 }
 
-function downloadReport() {
-  if (!last) return;
-  const url = URL.createObjectURL(new Blob([last.json], { type: 'application/json' }));
+// A Blob's download: nothing leaves the computer, and it works from file://.
+function download(contents, type, fileName) {
+  const url = URL.createObjectURL(new Blob([contents], { type }));
   const link = document.createElement('a');
   link.href = url;
-  link.download = `${last.name.replace(/\.[^.]*$/, '')}.ordalint.json`;
+  link.download = fileName;
   document.body.append(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(url), 0);
+}
+
+function downloadReport() {
+  if (!last) return;
+  download(last.json, 'application/json', `${last.name.replace(/\.[^.]*$/, '')}.ordalint.json`);
+}
+
+// Under the name of the file it came from, to be put in its place; pasted
+// text has none.
+function downloadFixed() {
+  if (!last || last.fixes === 0) return;
+  download(last.bytes, 'application/xml', last.name === 'pasted text' ? 'config.plist' : last.name);
 }
 
 function wire() {
@@ -240,6 +300,7 @@ function wire() {
   $('cancel').addEventListener('click', cancel);
   $('copy').addEventListener('click', copyReport);
   $('download').addEventListener('click', downloadReport);
+  $('download-fixed').addEventListener('click', downloadFixed);
   const filters = () => findingsList.setFilters($('show-errors').checked, $('show-warnings').checked);
   $('show-errors').addEventListener('change', filters);
   $('show-warnings').addEventListener('change', filters);

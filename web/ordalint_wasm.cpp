@@ -1,16 +1,23 @@
 // The engine of the web page: one check of a text, its report as JSON for
-// the page (with hints) and as ordalint's own text for "copy report"; and
-// the schema's description for the key reference.
+// the page (with hints) and as ordalint's own text for "copy report", with
+// the findings whose fix is sure; one finding's fix made, as ordalint-each
+// --fix makes it; and the schema's description for the key reference.
 #include <emscripten/emscripten.h>
 #include <stddef.h>
+#include <stdint.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "Fixes.h"
 #include "Report.h"
 #include "SchemaDescription.h"
 
 static std::string textOut;
 static std::string jsonOut;
+static std::vector<uint32_t> fixableOut;
+static std::string fixedOut;
 static std::string schemaOut;
 
 // Whether an allocation has failed since the check began. A check that runs
@@ -47,18 +54,52 @@ void* realloc(void* pointer, size_t size)
 }
 }
 
-// text[size] must be NUL. Returns the exit status ordalint would give.
-extern "C" EMSCRIPTEN_KEEPALIVE int ordalint_check(const char* text, size_t size, const char* displayPath)
+// The outputs of one report of text: the page shows a fix button on the
+// findings listed in fixableOut (their indexes, in the order of the text).
+static int writeOutputs(const Report& report, std::string_view text)
 {
-  allocationFailed = false;
-  CheckOptions options;
-  options.hints = true;
-  Report report = checkConfig(text, size, displayPath, options);
   textOut.clear();
   jsonOut.clear();
   writeText(report, textOut);
   writeJson(&report, 1, jsonOut);
+  fixableOut.clear();
+  for (const TextEdit& edit : sureEdits(report, text)) fixableOut.push_back((uint32_t)edit.finding);
   return report.exitStatus();
+}
+
+// The fixes need the hints, which the page shows anyway.
+static CheckOptions pageOptions()
+{
+  CheckOptions options;
+  options.hints = true;
+  return options;
+}
+
+// text[size] must be NUL. Returns the exit status ordalint would give.
+extern "C" EMSCRIPTEN_KEEPALIVE int ordalint_check(const char* text, size_t size, const char* displayPath)
+{
+  allocationFailed = false;
+  Report report = checkConfig(text, size, displayPath, pageOptions());
+  return writeOutputs(report, std::string_view(text, size));
+}
+
+// The fix of the finding at index finding of text's report (the one
+// ordalint_check gives), made only when it is sure and adds no finding: then
+// the fixed text is ordalint_fixed and the outputs are its report's, and the
+// return is that report's exit status. -1 when no fix is made, the outputs
+// then left as they were. text[size] must be NUL.
+extern "C" EMSCRIPTEN_KEEPALIVE int ordalint_fix(const char* text, size_t size, const char* displayPath, size_t finding)
+{
+  allocationFailed = false;
+  std::string_view original(text, size);
+  CheckOptions options = pageOptions();
+  Report before = checkConfig(text, size, displayPath, options);
+  TextEdit edit;
+  if (!sureEditOf(before, original, finding, &edit)) return -1;
+  FixResult fixed = fixText(original, before, std::vector<TextEdit>(1, edit), options);
+  if (fixed.made != 1) return -1;
+  fixedOut = std::move(fixed.text);
+  return writeOutputs(fixed.after, fixedOut);
 }
 
 // After a check that did not return: 1 when it stopped for want of memory.
@@ -68,6 +109,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ordalint_text() { return textOut.dat
 extern "C" EMSCRIPTEN_KEEPALIVE size_t ordalint_text_size() { return textOut.size(); }
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ordalint_json() { return jsonOut.data(); }
 extern "C" EMSCRIPTEN_KEEPALIVE size_t ordalint_json_size() { return jsonOut.size(); }
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* ordalint_fixable() { return fixableOut.data(); }
+extern "C" EMSCRIPTEN_KEEPALIVE size_t ordalint_fixable_count() { return fixableOut.size(); }
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ordalint_fixed() { return fixedOut.data(); }
+extern "C" EMSCRIPTEN_KEEPALIVE size_t ordalint_fixed_size() { return fixedOut.size(); }
 
 // The description as ordalint-each --schema prints it; made on the first call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ordalint_schema()

@@ -8,8 +8,12 @@
 // and the key reference holds every key of ordalint-each --schema,
 // searchable, opened by a finding's path. axe-core finds nothing to report,
 // empty and with findings, at 1280 and 375 px, in the light and the dark
-// scheme. ordalint.html, the one-file page, does the same from a file://
-// address on the examples, broken markup and HTML in the file.
+// scheme, and once a fix is made. "Apply fix" (from the keyboard) makes the
+// fix of ordalint-each --fix: the finding goes, and the file downloaded is
+// the one ordalint-each --fix writes, after one fix and after four in a row;
+// a fix the engine refuses loses its button. ordalint.html, the one-file
+// page, does the same from a file:// address on the examples, broken markup
+// and HTML in the file, and downloads the fixed example.
 //   node browser-test.js SITE_DIR ORDALINT EXAMPLES_DIR SCREENSHOT.png
 // Exit status 77 (skipped) when Chromium or playwright-core is missing.
 'use strict';
@@ -146,6 +150,16 @@ function schemaFacts() {
   };
   walk(schema.root);
   return { names: names.sort(), limits };
+}
+
+// The file as ordalint-each --fix leaves it.
+function cliFixed(name, bytes) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ordalint-web-'));
+  fs.writeFileSync(path.join(dir, name), bytes);
+  spawnSync(ordalintEach, ['--fix', '--no-config', name], { cwd: dir });
+  const fixed = fs.readFileSync(path.join(dir, name));
+  fs.rmSync(dir, { recursive: true, force: true });
+  return fixed;
 }
 
 function runOrdalint(name, bytes) {
@@ -305,6 +319,96 @@ async function keyReference(page) {
   expect(byKeys === '/Boot/CustomLogo', `the third finding, selected with the keys, opens ${byKeys}`);
 }
 
+// Waits for the report a click or a key makes.
+async function nextReport(page, act) {
+  const before = await page.evaluate(() => Number(document.body.dataset.shown || 0));
+  await act();
+  await page.waitForFunction((n) => Number(document.body.dataset.shown || 0) > n, before, { timeout: 60000 });
+}
+
+// "Download the fixed file": its name and bytes.
+async function downloadFixed(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-fixed')]);
+  const stream = await download.createReadStream();
+  const chunks = [];
+  for await (const chunk of stream) chunks.push(chunk);
+  return { name: download.suggestedFilename(), bytes: Buffer.concat(chunks) };
+}
+
+// The example's one sure fix, made from the keyboard (Tab from the finding
+// chosen to its path, then to its button): the finding goes, the list and the file
+// view are those of the fixed file, and the file downloaded is what
+// ordalint-each --fix writes.
+async function exampleFix(page, testCase, { axe = true } = {}) {
+  const { name, bytes } = testCase;
+  const buttons = await page.evaluate(() => [...document.querySelectorAll('#findings .finding-fix')].map((b) => ({
+    row: b.parentNode.querySelector('.finding-text').textContent, tabIndex: b.tabIndex })));
+  const fixed = "Warning: Unknown key '/SMBIOS/BiosRelaseDate:963'. Skipped.";
+  expect(buttons.length === 1 && buttons[0].row === fixed, `${name}: "Apply fix" stands on ${JSON.stringify(buttons)}`);
+  // Its accessible name says which fix it makes.
+  const named = page.getByRole('button', { name: "Apply fix: did you mean 'BiosReleaseDate'?", exact: true });
+  expect(await named.count() === 1, `${name}: no button is named "Apply fix: did you mean 'BiosReleaseDate'?"`);
+  const rows = await page.evaluate(() => [...document.querySelectorAll('#findings .finding-text')].map((e) => e.textContent));
+  const at = rows.indexOf(fixed);
+  await page.click(`#findings li:nth-child(${at + 1}) .finding-select`);
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  const focused = await page.evaluate(() => document.activeElement.className);
+  expect(focused === 'finding-fix', `${name}: Tab from the finding and its path reaches ${focused}, not its fix`);
+  await nextReport(page, () => page.keyboard.press('Enter'));
+  const want = cliFixed(name, bytes);
+  const wantRows = utf8.decode(runOrdalint(name, want).out).split('\n').filter((line) => line !== '');
+  const after = await page.evaluate(() => ({
+    rows: [...document.querySelectorAll('#findings .finding-text')].map((e) => e.textContent),
+    line: [...document.querySelectorAll('#file-view .row')].map((r) => r.textContent).find((t) => t.includes('BiosRel')),
+    state: document.getElementById('fix-state').textContent,
+    focused: document.activeElement.className,
+    downloadShown: !document.getElementById('download-fixed').hidden,
+  }));
+  expect(JSON.stringify(after.rows) === JSON.stringify(wantRows), `${name}: after the fix the page lists\n${after.rows.join('\n')}\nnot ordalint's output on the fixed file\n${wantRows.join('\n')}`);
+  expect(after.line !== undefined && after.line.includes('<key>BiosReleaseDate</key>'), `${name}: after the fix the file view shows ${after.line}`);
+  expect(after.state === 'Fix made: line 963 now has BiosReleaseDate. 1 fix made on this page: download the fixed file to keep it.', `${name}: after the fix the page says: ${after.state}`);
+  expect(after.focused === 'finding-select' && after.downloadShown, `${name}: after the fix the focus is on ${after.focused}, the download button shown: ${after.downloadShown}`);
+  if (axe) await accessibility(page, 'after a fix');
+  const file = await downloadFixed(page);
+  expect(file.name === name && file.bytes.equals(want), `${name}: the fixed file downloaded (${file.name}, ${file.bytes.length} bytes) is not what ordalint-each --fix writes (${want.length} bytes)`);
+}
+
+// Four fixes in a row, each on the text the one before left, the first
+// button each time: the download is what ordalint-each --fix writes. Then a
+// fix the engine refuses (it would add a finding): its button goes, and the
+// file stays as it is.
+async function fixesInARow(page) {
+  const name = 'four_fixes.plist';
+  const bytes = fs.readFileSync(path.join(__dirname, 'cases', name));
+  await checkOnPage(page, name, bytes);
+  let made = 0;
+  while (made < 10 && await page.locator('#findings .finding-fix').count() > 0) {
+    await nextReport(page, () => page.click('#findings .finding-fix >> nth=0'));
+    made++;
+  }
+  const state = await page.evaluate(() => document.getElementById('fix-state').textContent);
+  expect(made === 4 && /4 fixes made on this page/.test(state), `${name}: ${made} fixes made; the page says: ${state}`);
+  const file = await downloadFixed(page);
+  const want = cliFixed(name, bytes);
+  expect(file.name === name && file.bytes.equals(want), `${name}: after ${made} fixes the file downloaded is not what ordalint-each --fix writes\n--- ordalint-each --fix\n${want.toString('latin1')}+++ page\n${file.bytes.toString('latin1')}`);
+
+  const refused = 'boot_customlogo.plist';
+  await checkOnPage(page, refused, fs.readFileSync(path.join(__dirname, '..', 'e2e', refused)));
+  const shown = await page.evaluate(() => Number(document.body.dataset.shown));
+  await page.click('#findings .finding-fix >> nth=0');
+  await page.waitForFunction(() => document.getElementById('fix-state').textContent !== '', null, { timeout: 60000 });
+  const after = await page.evaluate(() => ({
+    shown: Number(document.body.dataset.shown),
+    buttons: document.querySelectorAll('#findings .finding-fix').length,
+    state: document.getElementById('fix-state').textContent,
+    downloadShown: !document.getElementById('download-fixed').hidden,
+    focused: document.activeElement.className,
+  }));
+  expect(after.shown === shown && after.buttons === 0 && !after.downloadShown && after.focused === 'finding-select'
+    && after.state === 'The fix was not made: the file would have findings it has not.', `${refused}: a refused fix leaves ${JSON.stringify(after)}`);
+}
+
 // A file above 1 MB shows the progress bar with its cancel button; cancelled
 // as soon as it shows, the file's report never comes, and the next check
 // works (on a new worker, built without a request).
@@ -412,6 +516,7 @@ async function oneFile(context, siteDir) {
     const shown = await checkCase(page, testCase, { copy: false });
     console.log(`ordalint.html from file://, ${name}: ${shown.rows.length} findings`);
     if (testCase.html) await noHtmlRan(page);
+    if (name === 'config-with-findings.plist') await exampleFix(page, testCase, { axe: false });
   }
   expect(late.length === 0, `ordalint.html: requests after load: ${late.join(', ')}`);
   expect(errors.length === 0, `ordalint.html: errors on the page: ${errors.join('; ')}`);
@@ -459,6 +564,8 @@ async function main() {
         await keyReference(page);
         await phone(page);
         await page.click('#findings li:nth-child(4) .finding-select');
+        // The "Apply fix" button in sight, so that its colours are checked too.
+        await page.locator('#findings .finding-fix').first().scrollIntoViewIfNeeded();
         await accessibility(page, 'with findings');
       }
       if (testCase.html) await noHtmlRan(page);
@@ -467,7 +574,9 @@ async function main() {
         await page.evaluate(() => window.scrollTo(0, 0));
         await page.screenshot({ path: screenshotPath });
       }
+      if (testCase.name === 'config-with-findings.plist') await exampleFix(page, testCase);
     }
+    await fixesInARow(page);
     await progressAndCancel(page, cases.find((c) => c.name === 'large.plist').bytes);
     expect(late.length === 0 && server.requests.length === loaded, `requests after load: ${late.concat(server.requests.slice(loaded)).join(', ')}`);
     expect(errors.length === 0, `errors on the page: ${errors.join('; ')}`);

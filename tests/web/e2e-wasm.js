@@ -3,13 +3,17 @@
 // compares its standard output with NAME.out and its exit status with
 // NAME.rc (0 when absent), as tests/e2e/run-case.sh does for the native
 // program. Given the native ordalint-each, the JSON report the page gets must
-// also be its --hints --format json output byte for byte (the page shows hints).
+// also be its --hints --format json output byte for byte (the page shows hints),
+// and the page's fixes, made one finding at a time until none is left, must
+// give the very bytes ordalint-each --fix writes on a copy of the file, each
+// fix's report being ordalint-each's of the text it leaves.
 // The engine is driven through web/heap.js, the page's worker's own code. A
 // check that runs out of memory must say so by its failure, whatever it printed.
 //   node --no-experimental-fetch e2e-wasm.js MODULE_DIR [--each ORDALINT_EACH] CASES_DIR...
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { loadOrdalint } = require('../../web/heap.js');
 
@@ -36,6 +40,56 @@ async function outOfMemory(createOrdalint, examples) {
   return failed;
 }
 
+// ordalint-each with args on a copy of bytes named name, in a folder of its
+// own (no settings file above it counts: --no-config); gives its standard
+// output and the file as it then is.
+function eachOnCopy(each, args, name, bytes) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ordalint-e2e-wasm-'));
+  try {
+    fs.writeFileSync(path.join(dir, name), bytes);
+    const run = spawnSync(each, ['--no-config', ...args, name], { cwd: dir });
+    return { out: run.stdout, file: fs.readFileSync(path.join(dir, name)) };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The page's way: the first sure fix in the text is made, the text
+// checked again, and so on; a fix refused is not asked for again on that
+// text. Gives the differences found and the count of fixes made.
+function fixOneByOne(engine, each, name, bytes, fixable) {
+  const differences = [];
+  let text = bytes;
+  let made = 0;
+  let refused = new Set();
+  for (let round = 0; round < 100; round++) {
+    const finding = fixable.find((i) => !refused.has(i));
+    if (finding === undefined) break;
+    const result = engine.fix(text, name, finding);
+    if (result.failure !== undefined) {
+      differences.push(`the engine stopped (${result.failure}) fixing finding ${finding}: ${result.message}`);
+      break;
+    }
+    if (!result.made) {
+      refused.add(finding);
+      continue;
+    }
+    made++;
+    text = Buffer.from(result.fixed);
+    refused = new Set();
+    fixable = result.fixable;
+    const native = eachOnCopy(each, ['--hints', '--format', 'json'], name, text).out;
+    if (!native.equals(Buffer.from(result.json))) {
+      differences.push(`after fix ${made}, the JSON report differs:\n--- ordalint-each\n${native.toString('latin1')}\n+++ wasm\n${latin1(result.json)}`);
+    }
+  }
+  const cli = eachOnCopy(each, ['--fix'], name, bytes).file;
+  if (!cli.equals(text)) {
+    differences.push(`${made} fixes one by one do not give what ordalint-each --fix writes:\n--- ordalint-each --fix\n${cli.toString('latin1')}+++ wasm\n${latin1(text)}`);
+  }
+  return { differences, made };
+}
+
 async function main() {
   const args = process.argv.slice(2);
   const moduleDir = args.shift();
@@ -51,6 +105,8 @@ async function main() {
     for (const file of fs.readdirSync(dir).filter((f) => f.endsWith('.plist')).sort()) cases.push([dir, file]);
   }
   let failed = 0;
+  let fixedCases = 0;
+  let fixesMade = 0;
   for (const [casesDir, file] of cases) {
     const name = file.slice(0, -'.plist'.length);
     const base = path.join(casesDir, name);
@@ -76,10 +132,17 @@ async function main() {
         console.log(`JSON report differs for ${name}:\n--- ordalint-each\n${native.toString('latin1')}\n+++ wasm\n${latin1(result.json)}`);
         failed++;
       }
+      if (result.fixable.length > 0) {
+        const fixed = fixOneByOne(engine, each, file, fs.readFileSync(base + '.plist'), result.fixable);
+        for (const difference of fixed.differences) console.log(`${name}: ${difference}`);
+        failed += fixed.differences.length;
+        fixedCases++;
+        fixesMade += fixed.made;
+      }
     }
   }
   failed += await outOfMemory(createOrdalint, path.join(__dirname, '..', '..', 'examples', 'config-with-findings.plist'));
-  console.log(`${cases.length} cases and running out of memory, ${failed} differences`);
+  console.log(`${cases.length} cases (${fixesMade} fixes made one by one in ${fixedCases} of them) and running out of memory, ${failed} differences`);
   process.exit(failed ? 1 : 0);
 }
 
