@@ -164,8 +164,9 @@ private:
   {
     if (!m_starts.empty()) return;
     m_starts.push_back(0);
-    for (size_t i = 0; i < m_size; ++i)
-      if (m_text[i] == '\n') m_starts.push_back(i + 1);
+    const char* end = m_text + m_size;
+    for (const char* p = m_text; (p = (const char*)memchr(p, '\n', (size_t)(end - p))) != NULL;)
+      m_starts.push_back((size_t)(++p - m_text));
   }
 
   std::vector<size_t> m_starts;
