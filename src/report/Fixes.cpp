@@ -48,10 +48,7 @@ std::vector<TextEdit> sureEdits(const Report& report, std::string_view text)
     if (finding.rule() == "unknown-key") {
       long dictionary = keys.dictionaryOf(edit.begin);
       if (dictionary < 0) continue;
-      bool taken = false;
-      for (std::string_view sibling : keys.siblingsOf(edit.begin))
-        taken |= sameKeyName(sibling, edit.replacement);
-      if (taken) continue;
+      if (keys.hasKey(edit.begin, edit.replacement)) continue;
       ++renames[std::make_pair(dictionary, foldedName(edit.replacement))];
     }
     edits.push_back(std::move(edit));

@@ -452,10 +452,8 @@ void hintUnknownKey(Source& source, Finding* finding)
   // would be there twice.
   SourceRange keyRange = source.m_report.keyRange(*finding);
   if (!keyRange.empty()) {
-    for (std::string_view sibling : source.m_keys.siblingsOf(keyRange.start.offset)) {
-      if (sameKeyName(sibling, known->m_name) || (known->m_oldName != NULL && sameKeyName(sibling, known->m_oldName)))
-        return;
-    }
+    if (source.m_keys.hasKey(keyRange.start.offset, known->m_name)) return;
+    if (known->m_oldName != NULL && source.m_keys.hasKey(keyRange.start.offset, known->m_oldName)) return;
   }
   if (valueKnown && !fits(known->m_value.get(), value)) return;
   finding->setHint(std::string("did you mean '") + near + "'?");
@@ -694,8 +692,10 @@ void DictionaryKeys::scan()
   size_t n = m_text.size();
   std::vector<long> open; // the dictionaries and arrays (-1) being read
   auto skipTo = [&](size_t from, const char* end) {
-    const char* at = std::search(t + from, t + n, end, end + strlen(end));
-    return at == t + n ? n : (size_t)(at - t) + strlen(end);
+    if (from >= n) return n;
+    const char* at = end[1] == 0 ? (const char*)memchr(t + from, end[0], n - from)
+                                 : std::search(t + from, t + n, end, end + strlen(end));
+    return at == NULL || at == t + n ? n : (size_t)(at - t) + strlen(end);
   };
   auto startsWith = [&](size_t at, const char* word) {
     size_t length = strlen(word);
@@ -756,12 +756,31 @@ long DictionaryKeys::dictionaryOf(uint32_t keyOffset)
   return it->dictionary;
 }
 
-std::vector<std::string_view> DictionaryKeys::siblingsOf(uint32_t keyOffset)
+// FNV-1a over the dictionary and the folded name.
+uint64_t DictionaryKeys::nameHash(long dictionary, std::string_view name)
 {
-  std::vector<std::string_view> names;
+  uint64_t h = 14695981039346656037ull ^ (uint64_t)dictionary;
+  for (char c : name) h = (h ^ (unsigned char)asciiLower(c)) * 1099511628211ull;
+  return h;
+}
+
+bool DictionaryKeys::hasKey(uint32_t keyOffset, std::string_view name)
+{
   long dictionary = dictionaryOf(keyOffset);
-  if (dictionary < 0) return names;
-  for (uint32_t index : m_byDictionary[(size_t)dictionary])
-    names.push_back(m_text.substr(m_keys[index].offset, m_keys[index].length));
-  return names;
+  if (dictionary < 0) return false;
+  const std::vector<uint32_t>& keys = m_byDictionary[(size_t)dictionary];
+  auto named = [&](uint32_t index) {
+    return sameKeyName(m_text.substr(m_keys[index].offset, m_keys[index].length), name);
+  };
+  if (keys.size() <= 64) return std::any_of(keys.begin(), keys.end(), named);
+  auto made = m_byName.find(dictionary);
+  if (made == m_byName.end()) {
+    made = m_byName.emplace(dictionary, std::unordered_multimap<uint64_t, uint32_t>()).first;
+    for (uint32_t index : keys)
+      made->second.emplace(nameHash(dictionary, m_text.substr(m_keys[index].offset, m_keys[index].length)), index);
+  }
+  auto range = made->second.equal_range(nameHash(dictionary, name));
+  return std::any_of(range.first, range.second, [&](const std::pair<const uint64_t, uint32_t>& entry) {
+    return named(entry.second);
+  });
 }

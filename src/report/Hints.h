@@ -4,6 +4,7 @@
 #include <stddef.h>
 
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -24,14 +25,18 @@ class DictionaryKeys
 {
 public:
   explicit DictionaryKeys(std::string_view text) : m_text(text) {}
-  // The keys of the dictionary holding the key whose text starts at offset,
-  // that one included, as written; empty when no key's text starts there.
-  std::vector<std::string_view> siblingsOf(uint32_t keyOffset);
+  // Whether the dictionary holding the key whose text starts at keyOffset has
+  // a key named name (ASCII case ignored), that key itself included; false
+  // when no key's text starts there. A large dictionary's names are looked up
+  // by a hash made when it is first asked about, so that one of many keys,
+  // many of them misspelt, costs no more per question.
+  bool hasKey(uint32_t keyOffset, std::string_view name);
   // The dictionary (an id) of the key whose text starts at offset; -1 when none.
   long dictionaryOf(uint32_t keyOffset);
 
 private:
   void scan();
+  static uint64_t nameHash(long dictionary, std::string_view name);
   struct Key
   {
     uint32_t offset;
@@ -42,6 +47,8 @@ private:
   bool m_scanned = false;
   std::vector<Key> m_keys;                    // in the order of the text
   std::vector<std::vector<uint32_t>> m_byDictionary; // indexes of m_keys
+  // For each large dictionary asked about: nameHash -> index of m_keys.
+  std::unordered_map<long, std::unordered_multimap<uint64_t, uint32_t>> m_byName;
 };
 
 // Whether a and b are equal, ASCII case ignored (how the schema matches keys).
