@@ -23,7 +23,7 @@ trap 'chmod -R u+rwx "$tmp"; rm -rf "$tmp"' EXIT
 
 # The formats of ordalint-each that the pinned commit has: one added later
 # joins this list when the pin moves to a commit that has it.
-formats="text json sarif github"
+formats="text json sarif github gnu"
 
 pin=$(sed -n 's/^\([0-9a-f]\{7,40\}\)\([[:space:]].*\)\{0,1\}$/\1/p' "$root/tests/baseline/COMMIT" | head -n 1)
 for tool in git ninja python3; do
