@@ -708,41 +708,47 @@ void DictionaryKeys::scan()
     char c = at + length < n ? t[at + length] : 0;
     return c == '>' || isSpace(c) || c == '/';
   };
+  // Tags are told by the byte after their '<', and only a dictionary's or an
+  // array's opening tag is read to its '>' (it may close itself): the others
+  // end before the next '<' anyway.
   for (size_t at = 0; at < n;) {
     const char* lt = (const char*)memchr(t + at, '<', n - at);
     if (lt == NULL) break;
     at = (size_t)(lt - t);
-    if (startsWith(at, "<!--")) {
-      at = skipTo(at + 4, "-->");
-    } else if (startsWith(at, "<![CDATA[")) {
-      at = skipTo(at + 9, "]]>");
-    } else if (startsWith(at, "<?")) {
+    char next = at + 1 < n ? t[at + 1] : 0;
+    if (next == '!') {
+      if (startsWith(at, "<!--")) at = skipTo(at + 4, "-->");
+      else if (startsWith(at, "<![CDATA[")) at = skipTo(at + 9, "]]>");
+      else at = skipTo(at + 2, ">");
+    } else if (next == '?') {
       at = skipTo(at + 2, "?>");
-    } else if (startsWith(at, "<!")) {
-      at = skipTo(at + 2, ">");
-    } else if (startsWith(at, "</")) {
+    } else if (next == '/') {
       if ((isElement(at + 2, "dict") || isElement(at + 2, "array")) && !open.empty()) open.pop_back();
-      at = skipTo(at + 2, ">");
-    } else {
+      at += 2;
+    } else if ((next == 'd' && isElement(at + 1, "dict")) || (next == 'a' && isElement(at + 1, "array"))) {
       size_t close = skipTo(at + 1, ">");
       bool selfClosing = close >= 2 && close <= n && t[close - 2] == '/' && t[close - 1] == '>';
-      if (isElement(at + 1, "dict") && !selfClosing) {
-        open.push_back((long)m_byDictionary.size());
-        m_byDictionary.emplace_back();
-      } else if (isElement(at + 1, "array") && !selfClosing) {
-        open.push_back(-1);
-      } else if (startsWith(at, "<key>")) {
-        size_t begin = at + 5;
-        const char* end = (const char*)memchr(t + begin, '<', n - begin);
-        size_t stop = end == NULL ? n : (size_t)(end - t);
-        long dictionary = open.empty() ? -1 : open.back();
-        if (dictionary >= 0) {
-          m_byDictionary[(size_t)dictionary].push_back((uint32_t)m_keys.size());
-          m_keys.push_back({ (uint32_t)begin, (uint32_t)(stop - begin), dictionary });
+      if (!selfClosing) {
+        if (next == 'd') {
+          open.push_back((long)m_byDictionary.size());
+          m_byDictionary.emplace_back();
+        } else {
+          open.push_back(-1);
         }
-        close = stop;
       }
       at = close;
+    } else if (next == 'k' && startsWith(at, "<key>")) {
+      size_t begin = at + 5;
+      const char* end = (const char*)memchr(t + begin, '<', n - begin);
+      size_t stop = end == NULL ? n : (size_t)(end - t);
+      long dictionary = open.empty() ? -1 : open.back();
+      if (dictionary >= 0) {
+        m_byDictionary[(size_t)dictionary].push_back((uint32_t)m_keys.size());
+        m_keys.push_back({ (uint32_t)begin, (uint32_t)(stop - begin), dictionary });
+      }
+      at = stop;
+    } else {
+      at += 1;
     }
   }
 }
