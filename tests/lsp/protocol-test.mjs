@@ -453,6 +453,9 @@ test('damaged messages and the lifecycle', { timeout: 60000 }, async () => {
   const run = async (chunks, closeInput = true, pause = false) => {
     const child = spawn(server, [], { stdio: ['pipe', 'pipe', 'inherit'] });
     children.push(child);
+    // Listened to at once: the server may be gone before the last chunk's pause ends.
+    const closed = new Promise((resolve) => child.on('close', resolve));
+    child.stdin.on('error', () => {}); // a write after the server's exit
     const answers = [];
     const reader = new lsp.StreamMessageReader(child.stdout);
     reader.listen((m) => answers.push(m));
@@ -461,7 +464,7 @@ test('damaged messages and the lifecycle', { timeout: 60000 }, async () => {
       if (pause) await new Promise((resolve) => setTimeout(resolve, 1));
     }
     if (closeInput) child.stdin.end();
-    const code = await new Promise((resolve) => child.on('close', resolve));
+    const code = await closed;
     return { code, answers };
   };
   const frame = (body) => {
