@@ -117,14 +117,15 @@ ReadFileResult readStreamFrom(const char* path, const StreamSource& source, char
       kept += (size_t)got;
       continue;
     }
-    // The text is complete: what it holds after the NUL goes, and so does
-    // the room it was growing into.
-    kept = (size_t)(nul - buffer) + 1;
+    // The text is complete: what comes after the chunk that holds the NUL
+    // goes, and so does the room it was growing into. The chunk itself stays,
+    // so that what follows the text's end can still be told (UTF-16 text).
+    kept += (size_t)got;
     char* smaller = (char*)realloc(buffer, kept + 1);
     if (smaller != NULL) buffer = smaller;
     dropped = (char*)malloc(65536);
     if (dropped == NULL) {
-        free(buffer);
+      free(buffer);
       return refuse(ReadFileResult::CannotAllocate, refusal, "Cannot allocate %zu bytes to read file '%s'\n", (size_t)65536, path);
     }
   }

@@ -55,8 +55,11 @@ struct Scanner
         i = end == std::string::npos ? n : end + 3;
         continue;
       }
-      size_t gt = text.find('>', lt + 1);
+      // A '>' is looked for only up to the next '<'.
       size_t next = text.find('<', lt + 1);
+      size_t limit = next == std::string::npos ? n : next;
+      const char* g = (const char*)memchr(text.data() + lt + 1, '>', limit - (lt + 1));
+      size_t gt = g == NULL ? std::string::npos : (size_t)(g - text.data());
       if (gt == std::string::npos || (next != std::string::npos && next < gt)) {
         i = lt + 1; // a tag being typed: not one yet
         continue;
@@ -98,9 +101,11 @@ struct Scanner
           continue;
         }
         value.textBegin = (uint32_t)i;
+        // The closing tag can only be at the next '<': looked for there, not
+        // in the whole text after it.
         std::string close = "</" + name;
-        size_t end = text.find(close, i);
         size_t stop = text.find('<', i);
+        size_t end = stop != std::string::npos && text.compare(stop, close.size(), close) == 0 ? stop : std::string::npos;
         // A scalar holds no markup: an unclosed one, being typed, ends with
         // its line.
         if (end == std::string::npos || end != stop) {
@@ -124,8 +129,8 @@ struct Scanner
     OutlineNode& key = outline.nodes[node];
     key.keyBegin = begin;
     key.nameBegin = afterOpen;
-    size_t end = text.find("</key", afterOpen);
     size_t stop = text.find('<', afterOpen);
+    size_t end = stop != std::string::npos && text.compare(stop, 5, "</key") == 0 ? stop : std::string::npos;
     if (end == std::string::npos || end != stop) {
       // A key being typed: its name ends with its line.
       size_t lineEnd = text.find_first_of("<\r\n", afterOpen);

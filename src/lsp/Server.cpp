@@ -570,6 +570,9 @@ struct Handlers
     if (!document->checked) return respond(id, actions);
     check(*document);
     const Report& report = document->report;
+    const std::vector<TextEdit> edits = sureEdits(report, document->text);
+    const size_t maxVerifiedFixes = 32;
+    size_t verified = 0;
     for (size_t i = 0; i < report.findings.size(); ++i) {
       const Finding& finding = report.findings[i];
       if (finding.fixLine() <= 0) continue;
@@ -578,14 +581,16 @@ struct Handlers
       findingPlace(*document, finding, &placeBegin, &placeEnd, &stop);
       if (placeEnd < begin || placeBegin > end) continue;
       // The edit --fix and the page make: a sure one, kept only when the text
-      // checked again has no finding it did not have.
-      TextEdit sure;
-      if (!sureEditOf(report, document->text, i, &sure)) continue;
+      // checked again has no finding it did not have. Each is a check of
+      // the whole text: a range of many findings offers its first ones.
+      auto sure = std::find_if(edits.begin(), edits.end(), [&](const TextEdit& e) { return e.finding == i; });
+      if (sure == edits.end() || verified == maxVerifiedFixes) continue;
+      ++verified;
       CheckOptions options;
       options.hints = true;
-      if (fixText(document->text, report, { sure }, options).made != 1) continue;
-      Json edit = { { "range", range(*document, sure.begin, sure.end) }, { "newText", sure.replacement } };
-      Json action = { { "title", "Replace with '" + sure.replacement + "'" },
+      if (fixText(document->text, report, { *sure }, options).made != 1) continue;
+      Json edit = { { "range", range(*document, sure->begin, sure->end) }, { "newText", sure->replacement } };
+      Json action = { { "title", "Replace with '" + sure->replacement + "'" },
                       { "kind", "quickfix" },
                       { "isPreferred", true },
                       { "edit", { { "changes", { { document->uri, Json::array({ edit }) } } } } } };
@@ -614,7 +619,11 @@ struct Handlers
     return node.keyBegin != OutlineNode::none || node.valueBegin != OutlineNode::none;
   }
 
-  Json symbol(Server::Document& document, const Outline& outline, int index, uint32_t containerEnd)
+  // Deeper symbols are left out: no outline is read that deep, and the
+  // recursion (here and in the JSON written) stays within the stack.
+  static constexpr int maxSymbolDepth = 128;
+
+  Json symbol(Server::Document& document, const Outline& outline, int index, uint32_t containerEnd, int depth = 0)
   {
     const OutlineNode& node = outline.nodes[index];
     uint32_t begin = node.keyBegin != OutlineNode::none ? node.keyBegin : node.valueBegin;
@@ -632,8 +641,10 @@ struct Handlers
                   { "selectionRange", range(document, nameBegin, nameEnd) } };
     if (!node.tag.empty()) item["detail"] = node.tag;
     Json children = Json::array();
-    for (int child : node.children)
-      if (placed(outline.nodes[child])) children.push_back(symbol(document, outline, child, end));
+    if (depth < maxSymbolDepth) {
+      for (int child : node.children)
+        if (placed(outline.nodes[child])) children.push_back(symbol(document, outline, child, end, depth + 1));
+    }
     if (!children.empty()) item["children"] = std::move(children);
     return item;
   }

@@ -11,6 +11,7 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
 
 void LineIndex::reset(const std::string& text)
 {
+  m_lastLine = SIZE_MAX;
   m_starts.clear();
   m_starts.push_back(0);
   // memchr finds line feeds many bytes at a time: a large document's lines
@@ -86,10 +87,19 @@ Position LineIndex::positionOf(const std::string& text, uint32_t offset, Positio
   const unsigned char* s = base + start;
   const unsigned char* e = base + offset;
   uint32_t counted = 0;
+  if (m_lastLine == position.line && m_lastOffset <= offset) {
+    s = base + m_lastOffset;
+    counted = m_lastUnits;
+  }
   while (s < e) {
     uint32_t units;
     s += sequenceAt(s, base + text.size(), &units);
     counted += units;
+  }
+  if (s == e) {
+    m_lastLine = position.line;
+    m_lastOffset = offset;
+    m_lastUnits = counted;
   }
   position.character = counted;
   return position;

@@ -42,4 +42,10 @@ public:
 
 private:
   std::vector<uint32_t> m_starts;
+  // positionOf's last UTF-16 point, reached without cutting a sequence: a
+  // later offset of that line goes on from it (findings and symbols come in
+  // the order of the text, and a minified file is one long line).
+  mutable size_t m_lastLine = SIZE_MAX;
+  mutable uint32_t m_lastOffset = 0;
+  mutable uint32_t m_lastUnits = 0;
 };

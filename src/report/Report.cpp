@@ -52,7 +52,7 @@ void Finding::copyBlock(const Finding& other)
   m_textLength = other.m_textLength;
   m_pathBegin = other.m_pathBegin;
   m_pathLength = other.m_pathLength;
-  m_rule = other.m_rule;
+  m_rule = record != NULL ? other.m_rule : (uint16_t)(other.m_rule & noRule);
 }
 
 Finding::Finding(Finding&& other) noexcept
@@ -62,6 +62,7 @@ Finding::Finding(Finding&& other) noexcept
 {
   other.m_text = NULL;
   other.m_textLength = other.m_pathBegin = other.m_pathLength = 0;
+  other.m_rule &= noRule; // no places without a text
   other.m_suggestion = NULL;
 }
 
@@ -89,6 +90,7 @@ Finding& Finding::operator=(Finding&& other) noexcept
   m_suggestion = other.m_suggestion;
   other.m_text = NULL;
   other.m_textLength = other.m_pathBegin = other.m_pathLength = 0;
+  other.m_rule &= noRule; // no places without a text
   other.m_suggestion = NULL;
   return *this;
 }
@@ -277,14 +279,25 @@ SourceRange Report::keyRange(const Finding& finding) const
 int32_t Report::utf16Column(const SourcePoint& point) const
 {
   if (text.empty() || point.line <= 0 || (size_t)point.line > lineStarts.size()) return point.column;
-  const unsigned char* s = (const unsigned char*)text.data() + lineStarts[point.line - 1];
-  const unsigned char* end = (const unsigned char*)text.data() + point.offset;
+  // Points come in the order of the text: a later point of the same line
+  // goes on from the last one, so that a file on one long line is not
+  // counted from its start for every finding.
+  uint32_t from = lineStarts[point.line - 1];
   int32_t units = 0;
+  if (m_utf16Line == point.line && m_utf16Offset <= point.offset) {
+    from = m_utf16Offset;
+    units = m_utf16Units;
+  }
+  const unsigned char* s = (const unsigned char*)text.data() + from;
+  const unsigned char* end = (const unsigned char*)text.data() + point.offset;
   while (s < end) {
     size_t length = utf8SequenceLength(s, (size_t)(end - s));
     if (length == 0) length = 1; // a byte that is not UTF-8: one unit
     units += length == 4 ? 2 : 1;
     s += length;
   }
+  m_utf16Line = point.line;
+  m_utf16Offset = point.offset;
+  m_utf16Units = units;
   return units + 1;
 }

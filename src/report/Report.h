@@ -187,6 +187,14 @@ struct Report
   int32_t utf16Column(const SourcePoint& point) const;
 
   bool readToEnd() const { return outcome == Outcome::Checked; }
+
+private:
+  // utf16Column's last point: where it may go on from.
+  mutable int32_t m_utf16Line = 0;
+  mutable uint32_t m_utf16Offset = 0;
+  mutable int32_t m_utf16Units = 0;
+
+public:
   int exitStatus() const { return outcome == Outcome::Checked ? 0 : 1; }
   bool refused() const { return outcome != Outcome::Checked && outcome != Outcome::Stopped; }
 };

@@ -376,6 +376,21 @@ test('quick fixes are the edits of --fix', { timeout: 60000 }, async () => {
   assert.equal(await s.stop(), 0);
 });
 
+// Deep nesting: the outline stops somewhere, and the server stays up.
+test('a document nested 20,000 levels deep', { timeout: 60000 }, async () => {
+  const s = await start();
+  const uri = 'file:///work/config.plist';
+  const text = '<?xml version="1.0"?>\n<plist version="1.0">\n' + '<dict><key>a</key>'.repeat(20000);
+  open(s.connection, uri, text);
+  await s.diagnostics(uri, 1);
+  const symbols = await s.connection.sendRequest(lsp.DocumentSymbolRequest.type, { textDocument: { uri } });
+  assert.equal(symbols.length, 1);
+  const hover = await s.connection.sendRequest(lsp.HoverRequest.type,
+    { textDocument: { uri }, position: { line: 2, character: 12 } });
+  assert.ok(hover === null || typeof hover === 'object');
+  assert.equal(await s.stop(), 0);
+});
+
 // What an editor sees while a key or a value is being typed.
 test('completion in a half-written file', { timeout: 60000 }, async () => {
   const s = await start();
