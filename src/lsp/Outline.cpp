@@ -78,7 +78,8 @@ struct Scanner
       } else if (name == "key") {
         if (selfClosing) continue;
         key((uint32_t)lt, (uint32_t)i);
-      } else if (name == "dict" || name == "array") {
+      } else if (name != "plist") {
+        // A value: a container opens, a scalar's text follows.
         int node = valueNode();
         if (node < 0) continue;
         OutlineNode& value = outline.nodes[node];
@@ -86,18 +87,11 @@ struct Scanner
         value.valueBegin = (uint32_t)lt;
         if (selfClosing) {
           value.valueEnd = (uint32_t)i;
-        } else {
+          continue;
+        }
+        if (name == "dict" || name == "array") {
           open.push_back(node);
           pendingKey = -1;
-        }
-      } else if (name != "plist") {
-        int node = valueNode();
-        if (node < 0) continue;
-        OutlineNode& value = outline.nodes[node];
-        value.tag = name;
-        value.valueBegin = (uint32_t)lt;
-        if (selfClosing) {
-          value.valueEnd = (uint32_t)i;
           continue;
         }
         value.textBegin = (uint32_t)i;

@@ -102,6 +102,29 @@ XmlMessagePlaces readMessagePlaces(const char* places)
 
 void writeMessagePlaces(char* places, const XmlMessagePlaces& value) { memcpy(places, &value, sizeof value); }
 
+// The next conversion of a format from *f on: the bytes of text before it
+// are added to *literal ("%%" is one); returns its directive ("d", ".*s",
+// "llu"...) and moves *f past it, or NULL at the format's end.
+static const char* nextConversion(const char** f, size_t* literal)
+{
+  const char* p = *f;
+  for (; *p != 0; ++p, ++*literal) {
+    if (*p != '%') continue;
+    if (p[1] == '%') {
+      ++p;
+      continue;
+    }
+    const char* directive = p + 1;
+    const char* q = directive;
+    if (q[0] == '.' && q[1] == '*') q += 2;
+    while (*q == 'l') ++q;
+    *f = q + 1;
+    return directive;
+  }
+  *f = p;
+  return NULL;
+}
+
 static bool isNumber(const char* conversion) { return *conversion == 'd' || (conversion[0] == 'l' && conversion[1] == 'l'); }
 
 size_t messagePlacesSize(const char* places)
@@ -121,32 +144,20 @@ size_t readMessageArguments(MessageId id, const char* places, XmlMessageArgument
   if (count == 0xFF || count != form.roleCount) return 0;
   const char* lengths = p + 2;
   const char* numbers = lengths + 4 * (size_t)count;
-  uint32_t at = 0;
-  size_t k = 0;
-  for (const char* f = form.format; *f != 0;) {
-    if (*f != '%') {
-      ++at, ++f;
-      continue;
-    }
-    if (f[1] == '%') {
-      ++at, f += 2;
-      continue;
-    }
-    ++f;
-    if (f[0] == '.' && f[1] == '*') f += 2;
+  size_t literal = 0, k = 0;
+  uint32_t lengthsBefore = 0;
+  const char* f = form.format;
+  for (const char* directive; (directive = nextConversion(&f, &literal)) != NULL; ++k) {
     XmlMessageArgument& argument = out[k];
     argument.role = form.roles[k];
-    argument.begin = at;
+    argument.begin = (uint32_t)literal + lengthsBefore;
     memcpy(&argument.length, lengths + 4 * k, 4);
     argument.number = 0;
-    if (isNumber(f)) {
+    if (isNumber(directive[0] == '.' ? directive + 2 : directive)) {
       memcpy(&argument.number, numbers, 8);
       numbers += 8;
     }
-    while (*f == 'l') ++f;
-    ++f;
-    at += argument.length;
-    ++k;
+    lengthsBefore += argument.length;
   }
   return k;
 }
@@ -174,46 +185,32 @@ void XmlLiteParser::recordMessage(MessageId id, const char* about, size_t aboutL
   int64_t numbers[5];
   size_t count = 0, numberCount = 0, literal = 0, sum = 0;
   bool told = true;
-  for (const char* f = form.format; *f != 0 && told;) {
-    if (*f != '%') {
-      ++literal, ++f;
-      continue;
-    }
-    if (f[1] == '%') {
-      ++literal, f += 2;
-      continue;
-    }
-    ++f;
+  const char* f = form.format;
+  for (const char* directive; told && (directive = nextConversion(&f, &literal)) != NULL;) {
     // Measured on the temporary itself: copying a string re-reads it as UTF-8.
     uint32_t piece;
-    if (f[0] == '.' && f[1] == '*' && f[2] == 's') {
+    if (strncmp(directive, ".*s", 3) == 0) {
       int n = va_arg(pieces, int);
       const char* s = va_arg(pieces, const char*);
       piece = lengthOf(S8Printf("%.*s", n, s));
-      f += 3;
-    } else if (f[0] == 's') {
+    } else if (directive[0] == 's') {
       const char* s = va_arg(pieces, const char*);
       piece = lengthOf(S8Printf("%s", s));
-      f += 1;
-    } else if (f[0] == 'd') {
+    } else if (directive[0] == 'd') {
       int v = va_arg(pieces, int);
       piece = lengthOf(S8Printf("%d", v));
       numbers[numberCount++] = v;
-      f += 1;
-    } else if (f[0] == 'c') {
+    } else if (directive[0] == 'c') {
       int v = va_arg(pieces, int);
       piece = lengthOf(S8Printf("%c", v));
-      f += 1;
-    } else if (f[0] == 'l' && f[1] == 'l' && f[2] == 'd') {
+    } else if (strncmp(directive, "lld", 3) == 0) {
       long long v = va_arg(pieces, long long);
       piece = lengthOf(S8Printf("%lld", v));
       numbers[numberCount++] = v;
-      f += 3;
-    } else if (f[0] == 'l' && f[1] == 'l' && f[2] == 'u') {
+    } else if (strncmp(directive, "llu", 3) == 0) {
       unsigned long long v = va_arg(pieces, unsigned long long);
       piece = lengthOf(S8Printf("%llu", v));
       numbers[numberCount++] = (int64_t)v;
-      f += 3;
     } else {
       told = false;
       break;
