@@ -22,6 +22,12 @@ same() {
   shift
   "$each" "$@" >win.out 2>win.err </dev/null
   local rc=$?
+  # wine's own connection to its server can drop (seen once on a loaded
+  # machine): that run says nothing of the program, and is made again.
+  if grep -q '^wine client error' win.err; then
+    "$each" "$@" >win.out 2>win.err </dev/null
+    rc=$?
+  fi
   "$linux_each" "$@" >linux.out 2>linux.err </dev/null
   local want=$?
   if [ "$rc" = "$want" ] && cmp -s win.out linux.out && cmp -s win.err linux.err; then
@@ -50,6 +56,10 @@ paths=('a b.plist' '100%.plist' odd-keys.plist dir missing - Größe/конфи�
 for p in "${paths[@]}"; do
   "$bin" "$p" >win.out 2>win.err </dev/null
   rc=$?
+  if grep -q '^wine client error' win.err; then # as in same
+    "$bin" "$p" >win.out 2>win.err </dev/null
+    rc=$?
+  fi
   "$linux_bin" "$p" >linux.out 2>linux.err </dev/null
   want=$?
   [ "$rc" = "$want" ] && cmp -s win.out linux.out && cmp -s win.err linux.err && pass ||
