@@ -4,14 +4,15 @@
 // fsync() flushes (emscripten's does nothing), and the user and group are
 // the process's own (emscripten's are root's). A library of the npm
 // package's build (npm/CMakeLists.txt), in place of emscripten's own.
+/* global mergeInto, LibraryManager, SYSCALLS, FS, ERRNO_CODES, fs, process, nodeErrno */
 mergeInto(LibraryManager.library, {
   $nodeErrno__deps: ['$ERRNO_CODES'],
   $nodeErrno: function(e) {
-    return (e && e.code && ERRNO_CODES[e.code]) || {{{ cDefine('EIO') }}};
+    return (e && e.code && ERRNO_CODES[e.code]) || ERRNO_CODES.EIO;
   },
 
   __syscall_faccessat__deps: ['$SYSCALLS', '$nodeErrno'],
-  __syscall_faccessat: function(dirfd, path, amode, flags) {
+  __syscall_faccessat: function(dirfd, path, amode) {
     try {
       fs.accessSync(SYSCALLS.calculateAt(dirfd, SYSCALLS.getStr(path)), amode);
       return 0;
