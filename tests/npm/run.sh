@@ -16,6 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 test=$1
 web=$2
+case $web in /*) ;; *) web=$PWD/$web ;; esac
 shift 2
 skip() { echo "skipped: $1"; exit 77; }
 command -v node >/dev/null || skip "node is not installed"
@@ -131,6 +132,50 @@ case $test in
       out=$("$@" 2>&1) && pass || { fail "$name"; echo "$out" | grep -v '^ok\b' | tail -20; }
       echo "$name: $(echo "$out" | tail -n 1)"
     }
+    # What Node's side could get wrong, where the native programs behave
+    # alike: a closed pipe ends the run as SIGPIPE does (141); a file that the
+    # user may not write, though its mode has write bits (root's, to another
+    # user), is left as read-only: access() asks the system, not the bits.
+    tmp=$(mktemp -d)
+    trap 'rm -rf "$tmp"' EXIT
+    many=()
+    for i in $(seq 1 200); do many+=("$root/examples/config-with-findings.plist"); done
+    "$bin/ordalint-each" "${many[@]}" 2>"$tmp/err" | head -c 1 >/dev/null
+    rc=${PIPESTATUS[0]}
+    [ "$rc" = 141 ] && [ ! -s "$tmp/err" ] && pass || fail "a closed pipe: status $rc, $(head -c 200 "$tmp/err")"
+    if [ "$(id -u)" = 0 ] && command -v runuser >/dev/null; then
+      printf '<?xml version="1.0"?>\n<plist version="1.0">\n<dict>\n<key>Boot</key><dict><key>Timeoutt</key><integer>5</integer></dict>\n</dict>\n</plist>\n' >"$tmp/config.plist"
+      chmod 644 "$tmp/config.plist"
+      cp "$tmp/config.plist" "$tmp/before"
+      chmod 777 "$tmp"
+      runuser -u nobody -- "$bin/ordalint-each" --fix "$tmp/config.plist" >"$tmp/out" 2>"$tmp/err"
+      rc=$?
+      [ "$rc" = 1 ] && grep -qx "ordalint-each: $tmp/config.plist: read-only: left as it is" "$tmp/err" &&
+        cmp -s "$tmp/before" "$tmp/config.plist" && pass || fail "a file this user may not write: status $rc, $(cat "$tmp/err")"
+    fi
+    # A standard output that another process made non-blocking, read slowly:
+    # waited on, so that the whole report arrives.
+    if command -v python3 >/dev/null; then
+      "$bin/ordalint-each" --format json "${many[@]:0:40}" >"$tmp/want" 2>&1
+      python3 - "$tmp/got" "$bin/ordalint-each" --format json "${many[@]:0:40}" <<'PY'
+import fcntl, os, subprocess, sys, time
+r, w = os.pipe()
+fcntl.fcntl(w, fcntl.F_SETFL, fcntl.fcntl(w, fcntl.F_GETFL) | os.O_NONBLOCK)
+child = subprocess.Popen(sys.argv[2:], stdout=w, stderr=subprocess.STDOUT)
+os.close(w)
+with open(sys.argv[1], "wb") as out:
+    while True:
+        time.sleep(0.001)
+        chunk = os.read(r, 4096)
+        if not chunk:
+            break
+        out.write(chunk)
+sys.exit(child.wait())
+PY
+      rc=$?
+      [ "$rc" = 0 ] && cmp -s "$tmp/want" "$tmp/got" && pass || fail "a non-blocking standard output: status $rc, $(tail -c 200 "$tmp/got")"
+    fi
+
     # No limit of the address space: Node reserves more than the limits leave.
     run frontend "$root/tests/e2e/frontend.sh" "$bin/ordalint" node
     run each "$root/tests/integration/each.sh" "$bin/ordalint" "$bin/ordalint-each" "$version"
