@@ -76,15 +76,11 @@ build = {tests: tools.get("build", set()) | libraries[tests] for tests in (True,
 benchmark_needs = {word for command in install_commands(read("bench/run")) for word in command}
 
 
-# What each section's install commands must install; a section left out of
-# this table may not install anything.
-def continuous_integration(text):
-    return build["-DORDALINT_TESTS=OFF" not in text]
-
-
+# What each section's install commands must install, from the section's
+# text; a section left out of this table may not install anything.
 RULES = {
     "Windows": lambda text: tools.get("windows", set()),
-    "Continuous integration": continuous_integration,
+    "Continuous integration": lambda text: build["-DORDALINT_TESTS=OFF" not in text],
     "Benchmark": lambda text: benchmark_needs,
 }
 RECOMMENDS_LEFT_OUT = {"Windows", "Continuous integration"}
