@@ -39,13 +39,14 @@ struct MessageHelp
 };
 
 // The 33 levels of the example of subentries-too-deep, one per line.
-#define MESSAGE_HELP_LEVEL "  <dict><key>SubEntries</key><array>\n"
+#define MESSAGE_HELP_LEVEL "      <dict><key>SubEntries</key><array>\n"
 #define MESSAGE_HELP_LEVEL_END "</array></dict>"
 #define MESSAGE_HELP_TIMES4(s) s s s s
 #define MESSAGE_HELP_TIMES32(s) MESSAGE_HELP_TIMES4(MESSAGE_HELP_TIMES4(s) MESSAGE_HELP_TIMES4(s))
 
 // What the markup rules say of the read.
-#define MESSAGE_HELP_STOPS "The read stops here: the rest of the file is not read, so none of it is checked, and ordalint exits with status 1."
+#define MESSAGE_HELP_STOPS \
+  "The read stops here: the rest of the file is not read, so none of it is checked, and ordalint exits with status 1."
 
 // In the order of messageForms.
 inline constexpr MessageHelp messageHelp[] = {
@@ -84,8 +85,8 @@ inline constexpr MessageHelp messageHelp[] = {
     MessageFix::Never, NULL },
   { "expecting-element", "Element of another name",
     "Would report an element of another name where one particular element had to come. No file brings this "
-    "message: the reader never asks for an element in the way that makes it; an element of the wrong name is "
-    "reported as unexpected-tag, expecting-tag or by the value's own rule.",
+    "message: the step of the reader that makes it is never used, and an element of the wrong name is reported "
+    "as unexpected-tag, expecting-tag or by the value's own rule.",
     MessageExampleShape::Entries, NULL,
     "<key>Boot</key>\n"
     "<dict>\n"
@@ -400,7 +401,7 @@ inline constexpr MessageHelp messageHelp[] = {
     "A key that takes bytes (Find, Replace, ROM, ImageData...) takes a <data> element holding them in Base64, or a "
     "<string> whose text is taken as the bytes; this element is neither. The value counts as absent, so the loader "
     "uses its default, and the read goes on with the next key. Write the bytes as <data> in Base64 (the text of a "
-    "<data> is not checked: what does not decode is taken as it decodes, without a message).",
+    "<data> is not checked: one that is not Base64 is taken as whatever it decodes to, without a message).",
     MessageExampleShape::Entries,
     "<key>RtVariables</key>\n"
     "<dict>\n"
@@ -560,14 +561,14 @@ inline constexpr MessageHelp messageHelp[] = {
     "  <string>Dark</string>\n"
     "</dict>",
     MessageFix::Sometimes,
-    "Only a slip of one or two letters (fewer than a third of the text) from exactly one of the words: --fix "
-    "writes that word." },
+    "Only a text one or two letters away from one of the words (fewer than a third of its length), and nearer "
+    "to it than to any other: --fix writes that word." },
   { "unknown-language", "Unknown language",
     "Language must contain one of the codes en, ru, ua, fr, it, es, pt, br, de, nl, pl, cz, hr, id, zh_CN, ro or "
     "ko, anywhere in its text and in any letter case (en_US and Deutsch are both taken). A text that contains none "
     "is refused; the value is dropped, and with it the whole GUI section, which is not taken without a valid "
-    "Language (an empty <string> does the same, without a message). Write a code the message does not refuse, as "
-    "en_US.",
+    "Language (an empty <string> does the same, without a message). Write a text that holds one of the codes, "
+    "as en_US.",
     MessageExampleShape::Entries,
     "<key>GUI</key>\n"
     "<dict>\n"
@@ -581,20 +582,20 @@ inline constexpr MessageHelp messageHelp[] = {
     "</dict>",
     MessageFix::Never, NULL },
   { "subentries-too-deep", "SubEntries nested too deep",
-    "A custom entry may hold SubEntries, whose entries may hold SubEntries in turn, down to 32 levels; the "
-    "SubEntries of an entry at the 33rd level are not read. Their value is skipped whole and counts as absent, and "
-    "the read goes on with the next key. Nest the entries less deeply.",
+    "A custom entry may hold SubEntries, whose entries may hold SubEntries in turn, 32 deep at most; a 33rd "
+    "SubEntries inside them is not read. Its value is skipped whole and counts as absent, and the read goes on "
+    "with the next key. Nest the entries less deeply.",
     MessageExampleShape::Entries,
     "<key>GUI</key>\n"
     "<dict>\n"
-    "<key>Custom</key>\n"
-    "<dict>\n"
-    "<key>Entries</key>\n"
-    "<array>\n" MESSAGE_HELP_TIMES32(MESSAGE_HELP_LEVEL) MESSAGE_HELP_LEVEL
-    "  <dict><key>Title</key><string>Deep</string></dict>\n"
-    "  " MESSAGE_HELP_TIMES32(MESSAGE_HELP_LEVEL_END) MESSAGE_HELP_LEVEL_END "\n"
-    "</array>\n"
-    "</dict>\n"
+    "  <key>Custom</key>\n"
+    "  <dict>\n"
+    "    <key>Entries</key>\n"
+    "    <array>\n" MESSAGE_HELP_TIMES32(MESSAGE_HELP_LEVEL) MESSAGE_HELP_LEVEL
+    "      <dict><key>Title</key><string>Deep</string></dict>\n"
+    "      " MESSAGE_HELP_TIMES32(MESSAGE_HELP_LEVEL_END) MESSAGE_HELP_LEVEL_END "\n"
+    "    </array>\n"
+    "  </dict>\n"
     "</dict>",
     "<key>GUI</key>\n"
     "<dict>\n"
@@ -618,8 +619,8 @@ inline constexpr MessageHelp messageHelp[] = {
     "</dict>",
     MessageFix::Never, NULL },
   { "integer-minus-zero", "Minus zero",
-    "The number is -0 (or -00...), which is 0 but looks like a slip, a digit missing after the sign perhaps. The "
-    "value is kept, as 0, and the read goes on with the next key. Write 0, or the negative number you meant.",
+    "The number is -0 (or -00...), which is 0 but looks like a mistake. The value is kept, as 0, and the read goes "
+    "on with the next key. Write 0, or the negative number you meant.",
     MessageExampleShape::Entries,
     "<key>GUI</key>\n"
     "<dict>\n"
@@ -649,8 +650,8 @@ inline constexpr MessageHelp messageHelp[] = {
     "  <string>Theme</string>\n"
     "</dict>",
     MessageFix::Sometimes,
-    "Only a slip of one or two letters (fewer than a third of the text) from exactly one of the words: --fix "
-    "writes that word." },
+    "Only a text one or two letters away from one of the words (fewer than a third of its length), and nearer "
+    "to it than to any other: --fix writes that word." },
   { "boolean-or-always", "Hidden takes a boolean or Always",
     "Hidden, in a custom entry, takes a boolean or the word Always (in any letter case); this is another text. The "
     "value is dropped and counts as absent, so the loader uses its default. Write <true/>, <false/> or "
@@ -683,7 +684,7 @@ inline constexpr MessageHelp messageHelp[] = {
     "  </dict>\n"
     "</dict>",
     MessageFix::Sometimes,
-    "Only a slip of one or two letters (fewer than a third of the text) from Always: --fix writes Always." },
+    "Only a text one or two letters away from Always (fewer than a third of its length): --fix writes Always." },
   { "integer-detect-or-no", "Audio Inject takes a number, Detect or No",
     "Inject, under Devices and Audio, takes a layout number or one of the words Detect and No (in any letter "
     "case); this is another text. The value is dropped and counts as absent, so the loader uses its default. Write "
@@ -706,8 +707,8 @@ inline constexpr MessageHelp messageHelp[] = {
     "  </dict>\n"
     "</dict>",
     MessageFix::Sometimes,
-    "Only a slip of one or two letters (fewer than a third of the text) from exactly one of the words: --fix "
-    "writes that word." },
+    "Only a text one or two letters away from one of the words (fewer than a third of its length), and nearer "
+    "to it than to any other: --fix writes that word." },
   { "integer-min-or-max", "ConsoleMode takes a number, Min or Max",
     "ConsoleMode, under GUI, takes a mode number or one of the words Min and Max (in any letter case); this is "
     "another text. The value is dropped and counts as absent, so the loader uses its default. Write the number, or "
@@ -724,8 +725,8 @@ inline constexpr MessageHelp messageHelp[] = {
     "  <string>Max</string>\n"
     "</dict>",
     MessageFix::Sometimes,
-    "Only a slip of one or two letters (fewer than a third of the text) from exactly one of the words: --fix "
-    "writes that word." },
+    "Only a text one or two letters away from one of the words (fewer than a third of its length), and nearer "
+    "to it than to any other: --fix writes that word." },
   { "inject-kexts-value", "InjectKexts takes a boolean or Detect",
     "InjectKexts, under SystemParameters, takes a boolean or the word Detect (in any letter case); this is another "
     "text, or an empty one. The value is dropped and counts as absent, so the loader uses its default. Write "
@@ -742,7 +743,7 @@ inline constexpr MessageHelp messageHelp[] = {
     "  <string>Detect</string>\n"
     "</dict>",
     MessageFix::Sometimes,
-    "Only a slip of one or two letters (fewer than a third of the text) from Detect: --fix writes Detect." },
+    "Only a text one or two letters away from Detect (fewer than a third of its length): --fix writes Detect." },
   { "memory-type", "Unknown memory type",
     "Type, in a memory module under SMBIOS, takes one of the words DDR, DDR2, DDR3 or DDR4 (in any letter case); "
     "this is another text, or an empty one. The value is dropped and counts as absent, so the loader uses its "
@@ -775,12 +776,13 @@ inline constexpr MessageHelp messageHelp[] = {
     "  </dict>\n"
     "</dict>",
     MessageFix::Sometimes,
-    "Only a slip of one or two letters (fewer than a third of the text) from exactly one of the words: --fix "
-    "writes that word (DDR5 is as near to DDR as to DDR4, so it is left as it is)." },
+    "Only a text one or two letters away from one of the words (fewer than a third of its length), and nearer "
+    "to it than to any other: --fix writes that word (DDR5 is as near to DDR as to DDR4, so it is left as it "
+    "is)." },
   { "slot-device-type", "Unknown slot device",
-    "Device, in a slot under SMBIOS, takes one of the words the message lists (ATI, NVidia, IntelGFX, LAN, WIFI, "
-    "Firewire, HDMI, USB or NVME, in any letter case); this is another text, or an empty one. The value is dropped "
-    "and counts as absent, so the loader uses its default; the rest of the slot is kept. Write one of the words.",
+    "Device, in a slot under SMBIOS, takes one of the nine words the message lists (in any letter case); this is "
+    "another text, or an empty one. The value is dropped and counts as absent, so the loader uses its default; the "
+    "rest of the slot is kept. Write one of the words.",
     MessageExampleShape::Entries,
     "<key>SMBIOS</key>\n"
     "<dict>\n"
@@ -803,8 +805,8 @@ inline constexpr MessageHelp messageHelp[] = {
     "  </array>\n"
     "</dict>",
     MessageFix::Sometimes,
-    "Only a slip of one or two letters (fewer than a third of the text) from exactly one of the words: --fix "
-    "writes that word." },
+    "Only a text one or two letters away from one of the words (fewer than a third of its length), and nearer "
+    "to it than to any other: --fix writes that word." },
   // Keys.
   { "unknown-key", "Unknown key",
     "This dictionary has no key of this name (keys are compared without regard to ASCII letter case). The key and "
@@ -823,8 +825,10 @@ inline constexpr MessageHelp messageHelp[] = {
     "  <integer>5</integer>\n"
     "</dict>",
     MessageFix::Sometimes,
-    "Only a slip of one or two letters (fewer than a third of the name) from exactly one key of the dictionary, "
-    "which it does not hold already and which takes the value written: --fix renames the key." },
+    "Only a name one or two letters away from a key of this dictionary (fewer than a third of its length), nearer "
+    "to it than to any other, when the dictionary does not hold that key already and the key takes the value "
+    "written: --fix renames the key. A name that is a key of another dictionary gets a hint saying where, and no "
+    "fix." },
   { "already-defined", "Value read twice",
     "Would report a value read a second time without being forgotten first. No file brings this message: a key "
     "written twice is reported as key-previously-defined (among the DSDT fixes as was-already-defined, "
