@@ -38,7 +38,7 @@ struct MessageHelp
   const char* fixText; // when --fix mends it; NULL when it never does
 };
 
-// The 33 levels of the example of subentries-too-deep, one per line.
+// The example of subentries-too-deep nests 33 levels: one line, repeated here.
 #define MESSAGE_HELP_LEVEL "      <dict><key>SubEntries</key><array>\n"
 #define MESSAGE_HELP_LEVEL_END "</array></dict>"
 #define MESSAGE_HELP_TIMES4(s) s s s s
@@ -1167,8 +1167,6 @@ inline constexpr MessageHelp messageHelp[] = {
 #undef MESSAGE_HELP_TIMES4
 #undef MESSAGE_HELP_TIMES32
 #undef MESSAGE_HELP_STOPS
-
-constexpr size_t messageHelpCount = sizeof messageHelp / sizeof messageHelp[0];
 
 // The entry of a rule id; NULL for one that has none ("other").
 inline const MessageHelp* messageHelpFor(const char* id)
