@@ -2,7 +2,9 @@
 // dropped and counted through a real check; the settings file's faults.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "ConfigFile.h"
 #include "Report.h"
@@ -44,6 +46,66 @@ TEST(SetAside, KeyPatterns)
   EXPECT_FALSE(validKeyPattern("/"));
   EXPECT_TRUE(knownRule("unknown-key"));
   EXPECT_FALSE(knownRule("unknown-keys"));
+}
+
+// The matcher as first written, which tries every split of the path at each
+// '**': plain, and exponential in the count of '**'s.
+bool splitMatch(const std::vector<std::string>& pattern, size_t p, const std::vector<std::string>& path, size_t q)
+{
+  auto same = [](const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (tolower((unsigned char)a[i]) != tolower((unsigned char)b[i])) return false;
+    return true;
+  };
+  for (; p < pattern.size(); ++p, ++q) {
+    if (pattern[p] == "**") {
+      for (size_t skip = q; skip <= path.size(); ++skip)
+        if (splitMatch(pattern, p + 1, path, skip)) return true;
+      return false;
+    }
+    if (q >= path.size()) return false;
+    const std::string& part = path[q];
+    size_t bracket = part.find('[');
+    bool matches = pattern[p] == "*" || same(pattern[p], part) ||
+                   (pattern[p].find('[') == std::string::npos && bracket != std::string::npos && part.back() == ']' &&
+                    same(pattern[p], part.substr(0, bracket)));
+    if (!matches) return false;
+  }
+  return q == path.size();
+}
+
+std::string joined(const std::vector<std::string>& parts)
+{
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  return out.empty() ? "/" : out;
+}
+
+TEST(SetAside, KeyPatternsAgreeWithTryingEverySplit)
+{
+  const char* patternParts[] = { "A", "a", "B", "*", "**", "A[1]" };
+  const char* pathParts[] = { "A", "B", "A[1]", "A[2]", "C" };
+  std::mt19937 random(28);
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<std::string> pattern, path;
+    for (size_t n = 1 + random() % 6; n > 0; --n) pattern.push_back(patternParts[random() % 6]);
+    for (size_t n = 1 + random() % 7; n > 0; --n) path.push_back(pathParts[random() % 5]);
+    std::string p = joined(pattern), q = joined(path);
+    ASSERT_EQ(keyPatternMatches(p, q), splitMatch(pattern, 0, path, 0)) << p << " " << q;
+  }
+}
+
+TEST(SetAside, ManyDoubleStarsAgainstADeepPath)
+{
+  // Forty '**'s before a key the path does not end with: every split of 60
+  // components tried would never end.
+  std::string pattern, path;
+  for (int i = 0; i < 40; ++i) pattern += "/**";
+  pattern += "/Missing";
+  for (int i = 0; i < 60; ++i) path += "/SubEntries[0]";
+  EXPECT_FALSE(keyPatternMatches(pattern, path + "/Foo"));
+  EXPECT_TRUE(keyPatternMatches(pattern, path + "/missing"));
 }
 
 TEST(SetAside, DropsAndCounts)
