@@ -308,12 +308,15 @@ static bool findSettings(Run& run, const SetAside& given, bool readConfig)
     // The folder only keys what was found: a backslash ends it too (Windows).
     size_t slash = path.find_last_of("/\\");
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string found;
+    std::string found, error;
     auto seen = folders.find(folder);
     if (seen != folders.end()) {
       found = seen->second;
     } else {
-      found = findInFolderOrAbove(named, configFileName);
+      if (!findInFolderOrAbove(named, configFileName, &found, &error)) {
+        fprintf(stderr, "ordalint-each: %s\n", error.c_str());
+        return false;
+      }
       folders.emplace(folder, found);
     }
     if (found.empty()) continue;
@@ -322,9 +325,8 @@ static bool findSettings(Run& run, const SetAside& given, bool readConfig)
       run.settingsOf[index] = read->second;
       continue;
     }
-    std::string text, error;
     SetAside settings = given;
-    if (!readWholeFile(found.c_str(), &text, &error) || !readConfigFile(found, text, &settings, &error)) {
+    if (!loadConfigFile(found, &settings, &error)) {
       fprintf(stderr, "ordalint-each: %s\n", error.c_str());
       return false;
     }

@@ -30,27 +30,41 @@ static std::string lastError()
   return std::string(text, n);
 }
 
-bool readWholeFile(const char* path, std::string* text, std::string* error)
+ReadWholeResult readWholeFile(const char* path, size_t limit, std::string* text, std::string* error)
 {
+  text->clear();
   int fd = _wopen(widePath(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   if (fd < 0) {
     *error = std::string("cannot open ") + path + ": " + strerror(errno);
-    return false;
+    return ReadWholeResult::Failed;
   }
-  text->clear();
+  struct _stat64 st;
+  if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) {
+    *error = std::string(path) + ": not a regular file";
+    _close(fd);
+    return ReadWholeResult::Failed;
+  }
   char buffer[65536];
   for (;;) {
-    int n = _read(fd, buffer, sizeof buffer);
+    // One byte past the limit tells a file that is too large.
+    size_t room = limit - text->size();
+    int n = _read(fd, buffer, room < sizeof buffer ? (unsigned)room + 1 : (unsigned)sizeof buffer);
     if (n < 0) {
       *error = std::string("cannot read ") + path + ": " + strerror(errno);
       _close(fd);
-      return false;
+      text->clear();
+      return ReadWholeResult::Failed;
     }
     if (n == 0) break;
     text->append(buffer, (size_t)n);
+    if (text->size() > limit) {
+      _close(fd);
+      text->clear();
+      return ReadWholeResult::TooLarge;
+    }
   }
   _close(fd);
-  return true;
+  return ReadWholeResult::Read;
 }
 
 static bool isSeparator(char c) { return c == '/' || c == '\\'; }
@@ -60,6 +74,28 @@ static size_t lastSeparator(const std::string& path)
   for (size_t i = path.size(); i-- > 0;)
     if (isSeparator(path[i])) return i;
   return std::string::npos;
+}
+
+// Whether the file still holds exactly expected: compared a piece at a time,
+// so that no second copy of a large file is ever needed.
+static bool stillHolds(const std::wstring& path, const std::string& expected)
+{
+  int fd = _wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  if (fd < 0) return false;
+  char buffer[65536];
+  size_t at = 0;
+  bool same = true;
+  while (same) {
+    int n = _read(fd, buffer, sizeof buffer);
+    if (n <= 0) {
+      same = n == 0 && at == expected.size();
+      break;
+    }
+    same = (size_t)n <= expected.size() - at && memcmp(buffer, expected.data() + at, (size_t)n) == 0;
+    at += (size_t)n;
+  }
+  _close(fd);
+  return same;
 }
 
 WriteFileResult replaceFile(const char* path, const std::string& expected, const std::string& text, std::string* error)
@@ -109,8 +145,7 @@ WriteFileResult replaceFile(const char* path, const std::string& expected, const
     return WriteFileResult::CannotWrite;
   }
   // Last look before the move: a file changed since it was read is left alone.
-  std::string now, readError;
-  if (!readWholeFile(target.c_str(), &now, &readError) || now != expected) {
+  if (!stillHolds(wide, expected)) {
     DeleteFileW(wideTemporary.c_str());
     return WriteFileResult::Changed;
   }
@@ -129,16 +164,23 @@ static bool isAbsolute(const std::string& path)
   return (path.size() >= 2 && path[1] == ':') || (!path.empty() && isSeparator(path[0]));
 }
 
-std::string findInFolderOrAbove(const char* file, const char* name)
+bool findInFolderOrAbove(const char* file, const char* name, std::string* found, std::string* error)
 {
+  found->clear();
   std::string path = file;
   if (!isAbsolute(path)) {
-    wchar_t cwd[MAX_PATH];
-    DWORD n = GetCurrentDirectoryW(MAX_PATH, cwd);
-    if (n == 0 || n >= MAX_PATH) return std::string();
-    size_t bytes = utf8_size_of_wchar_string(cwd) + 1;
+    // However long the working folder is: asked for its length first.
+    DWORD units = GetCurrentDirectoryW(0, NULL);
+    std::wstring cwd(units, L'\0');
+    DWORD n = units == 0 ? 0 : GetCurrentDirectoryW(units, &cwd[0]);
+    if (n == 0 || n >= units) {
+      *error = std::string("cannot look for ") + name + " above " + file + ": the working folder is unknown: " + lastError();
+      return false;
+    }
+    cwd.resize(n);
+    size_t bytes = utf8_size_of_wchar_string(cwd.c_str()) + 1;
     std::string here(bytes, '\0');
-    utf8_string_from_wchar_string(&here[0], bytes, cwd);
+    utf8_string_from_wchar_string(&here[0], bytes, cwd.c_str());
     here.resize(bytes - 1);
     path = here + "\\" + path;
   }
@@ -146,7 +188,21 @@ std::string findInFolderOrAbove(const char* file, const char* name)
     path.resize(slash);
     std::string candidate = path + "\\" + name;
     DWORD attributes = GetFileAttributesW(widePath(candidate).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return candidate;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      DWORD why = GetLastError();
+      // Nothing of that name here: the folder above is next.
+      if (why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND) continue;
+      *error = "cannot look for " + candidate + ": " + lastError();
+      return false;
+    }
+    // Something of that name that is no settings file is an error, not a
+    // reason to look further up: its settings were meant to apply.
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+      *error = candidate + ": not a regular file";
+      return false;
+    }
+    *found = candidate;
+    return true;
   }
-  return std::string();
+  return true;
 }

@@ -162,4 +162,44 @@ TEST(SetAside, SettingsFile)
   }
 }
 
+TEST(SetAside, SettingsFileFaultsQuotedShort)
+{
+  std::string deep = std::string(75000, '[') + std::string(75000, ']');
+  std::string longName(100000, 'x');
+  std::string sixty(60, 'x');
+  // A cut never splits a character: 'é' is two bytes, the 60th byte its first.
+  std::string accents = std::string(59, 'x') + std::string(40, ' ');
+  for (size_t i = 59; i < accents.size(); i += 2) accents.replace(i, 2, "\xc3\xa9");
+  struct
+  {
+    std::string text;
+    std::string error;
+  } cases[] = {
+    { "{\"ignore\": [{\"a\": [1, \"b\"]}]}", "s.json: \"ignore\" must be a list of strings, not hold an object ({\"a\":[1,\"b\"]})" },
+    { "{\"ignore\": [[]]}", "s.json: \"ignore\" must be a list of strings, not hold a list ([])" },
+    { "{\"ignore\": [" + deep + "]}",
+      "s.json: \"ignore\" must be a list of strings, not hold a list (" + std::string(60, '[') + "...)" },
+    { "{\"ignoreKeys\": [{\"" + longName + "\": 1}]}",
+      "s.json: \"ignoreKeys\" must be a list of strings, not hold an object ({\"" + std::string(58, 'x') + "...)" },
+    { "{\"ignore\": [\"" + longName + "\"]}",
+      "s.json: \"ignore\" names the rule \"" + sixty + "...\", which does not exist (a --format sarif log lists every rule)" },
+    { "{\"ignore\": [\"" + accents + "\"]}",
+      "s.json: \"ignore\" names the rule \"" + accents.substr(0, 59) + "...\", which does not exist (a --format sarif log lists every rule)" },
+    { "{\"ignoreKeys\": [\"" + longName + "\"]}",
+      "s.json: \"ignoreKeys\" holds \"" + sixty + "...\", which is no tag path (it starts with '/', as /ACPI/**/Foo)" },
+    { "{\"" + longName + "\": []}",
+      "s.json: unknown member \"" + sixty + "...\" (the members are \"ignore\" and \"ignoreKeys\")" },
+    { "{\"ignore\": [], \"ignoreKeys\": [], \"ignore\": [\"unknown-key\"]}",
+      "s.json: the member \"ignore\" is given twice (one list holds them all)" },
+    // A member twice inside a value is the value's fault, not the file's.
+    { "{\"ignore\": [{\"a\": 1, \"a\": 2}]}", "s.json: \"ignore\" must be a list of strings, not hold an object ({\"a\":2})" },
+  };
+  for (const auto& c : cases) {
+    SetAside none;
+    std::string error;
+    EXPECT_FALSE(readConfigFile("s.json", c.text, &none, &error)) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 } // namespace

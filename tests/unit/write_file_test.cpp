@@ -39,7 +39,7 @@ protected:
   std::string read(const std::string& path)
   {
     std::string text, error;
-    EXPECT_TRUE(readWholeFile(path.c_str(), &text, &error)) << error;
+    EXPECT_EQ(readWholeFile(path.c_str(), (size_t)1 << 20, &text, &error), ReadWholeResult::Read) << error;
     return text;
   }
   // The names in the folder: no temporary file is left behind.
@@ -105,9 +105,13 @@ TEST_F(ReplaceFile, ConfigFileFoundInTheFolderOrAbove)
   ASSERT_EQ(mkdir((m_dir + "/a").c_str(), 0755), 0);
   ASSERT_EQ(mkdir((m_dir + "/a/b").c_str(), 0755), 0);
   std::string config = make("a/.ordalint.json", "{}", 0644);
-  EXPECT_EQ(findInFolderOrAbove((m_dir + "/a/b/config.plist").c_str(), ".ordalint.json"), config);
-  EXPECT_EQ(findInFolderOrAbove((m_dir + "/a/config.plist").c_str(), ".ordalint.json"), config);
-  EXPECT_EQ(findInFolderOrAbove((m_dir + "/config.plist").c_str(), ".ordalint-none.json"), "");
+  std::string found, error;
+  EXPECT_TRUE(findInFolderOrAbove((m_dir + "/a/b/config.plist").c_str(), ".ordalint.json", &found, &error));
+  EXPECT_EQ(found, config);
+  EXPECT_TRUE(findInFolderOrAbove((m_dir + "/a/config.plist").c_str(), ".ordalint.json", &found, &error));
+  EXPECT_EQ(found, config);
+  EXPECT_TRUE(findInFolderOrAbove((m_dir + "/config.plist").c_str(), ".ordalint-none.json", &found, &error));
+  EXPECT_EQ(found, "");
 }
 
 } // namespace
