@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FileAttributes.h"
+#include "PendingFiles.h"
+
 // The working folder, however long (getcwd into a buffer of PATH_MAX bytes
 // fails past that); empty when it cannot be had.
 static std::string workingFolder()
@@ -138,7 +141,10 @@ static bool stillHolds(const char* path, const struct stat& before, const std::s
   return same;
 }
 
-WriteFileResult replaceFile(const char* path, const std::string& expected, const std::string& text, std::string* error)
+void removeFileNow(const char* path) { unlink(path); }
+
+WriteFileResult replaceFile(const char* path, const std::string& expected, const std::string& text,
+                            const ReplaceOptions& options, std::string* error)
 {
   std::string target = resolved(path);
   struct stat before;
@@ -146,44 +152,90 @@ WriteFileResult replaceFile(const char* path, const std::string& expected, const
     *error = "cannot stat " + target + ": " + strerror(errno);
     return WriteFileResult::CannotWrite;
   }
+  // A FIFO or a device is no file to replace (its reader or writer would
+  // find a regular file in its place), nor to open.
+  if (!S_ISREG(before.st_mode)) return WriteFileResult::NotRegular;
+  // Opened: the attributes are copied from this very file.
+  int original = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat opened;
+  if (original < 0 || fstat(original, &opened) != 0 || opened.st_ino != before.st_ino ||
+      opened.st_dev != before.st_dev) {
+    if (original >= 0) close(original);
+    return WriteFileResult::Changed;
+  }
+  struct Closing
+  {
+    int fd;
+    ~Closing() { close(fd); }
+  } closing{ original };
   // No write permission for anyone, or none for this user: the file is
   // meant to stay as it is, even where the folder would let it be replaced.
   if ((before.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) return WriteFileResult::ReadOnly;
+  // The new file would have this name only, the old text staying under the others.
+  if (before.st_nlink > 1 && !options.breakHardLinks) {
+    *error = std::to_string((unsigned long long)before.st_nlink);
+    return WriteFileResult::HardLinked;
+  }
   std::string folder = folderOf(target);
-  size_t slash = target.rfind('/');
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temporary = (folder == "/" ? std::string() : folder) + "/." + name + ".ordalint-XXXXXX";
-  int fd = mkstemp(&temporary[0]);
+  // A short name, whatever the file's: a name of up to 255 bytes still leaves
+  // room for it.
+  PendingFile temporary;
+  temporary.path = (folder == "/" ? std::string() : folder) + "/.ordalint-XXXXXX";
+  int fd;
+  {
+    PendingFilesLock lock;
+    fd = mkstemp(&temporary.path[0]);
+    if (fd >= 0) notePendingFile(&temporary);
+  }
   if (fd < 0) {
     *error = "cannot create a file in " + folder + ": " + strerror(errno);
     return WriteFileResult::CannotWrite;
   }
+  auto remove = [&]() {
+    PendingFilesLock lock;
+    unlink(temporary.path.c_str());
+    forgetPendingFile(&temporary);
+  };
   auto fail = [&](const char* what) {
-    *error = std::string("cannot ") + what + " " + temporary + ": " + strerror(errno);
+    *error = std::string("cannot ") + what + " " + temporary.path + ": " + strerror(errno);
     close(fd);
-    unlink(temporary.c_str());
+    remove();
     return WriteFileResult::CannotWrite;
   };
   if (!writeAll(fd, text)) return fail("write");
+  // Owner and group first, always: a folder's setgid bit, or a process's
+  // other group, would give the new file another group. Then the mode
+  // (fchown clears the set-id bits; fchmod rewrites an ACL's mask), then
+  // the extended attributes, ACLs among them.
+  if (fchown(fd, before.st_uid, before.st_gid) != 0) return fail("keep the owner and group of the file on");
   if (fchmod(fd, before.st_mode & 07777) != 0) return fail("set the mode of");
-  // Another owner or group is kept, or nothing is written (only root can
-  // give a file away).
-  if ((before.st_uid != geteuid() || before.st_gid != getegid()) && fchown(fd, before.st_uid, before.st_gid) != 0)
-    return fail("keep the owner and group of the file on");
+  if (!copyExtendedAttributes(original, fd, temporary.path, error)) {
+    close(fd);
+    remove();
+    return WriteFileResult::CannotKeepAccess;
+  }
   if (fsync(fd) != 0) return fail("flush");
   if (close(fd) != 0) {
-    *error = "cannot close " + temporary + ": " + strerror(errno);
-    unlink(temporary.c_str());
+    *error = "cannot close " + temporary.path + ": " + strerror(errno);
+    remove();
     return WriteFileResult::CannotWrite;
   }
   // Last look before the rename: a file changed since it was read is left alone.
   if (!stillHolds(target.c_str(), before, expected)) {
-    unlink(temporary.c_str());
+    remove();
     return WriteFileResult::Changed;
   }
-  if (rename(temporary.c_str(), target.c_str()) != 0) {
-    *error = "cannot rename " + temporary + " to " + target + ": " + strerror(errno);
-    unlink(temporary.c_str());
+  int why = 0;
+  {
+    PendingFilesLock lock;
+    if (rename(temporary.path.c_str(), target.c_str()) != 0) {
+      why = errno;
+      unlink(temporary.path.c_str());
+    }
+    forgetPendingFile(&temporary);
+  }
+  if (why != 0) {
+    *error = "cannot rename " + temporary.path + " to " + target + ": " + strerror(why);
     return WriteFileResult::CannotWrite;
   }
   // The rename itself reaches the disk with the folder.
