@@ -42,10 +42,10 @@ case "${1:-}" in
     ;;
   test)
     # Every test runs: the tools the package, manual page, SARIF, quickfix
-    # (Vim), browser and baseline tests need are installed too, and the
+    # (Vim), browser, ACL and baseline tests need are installed too, and the
     # JavaScript ones come from npm.
     test_packages=()
-    for tool in python3:python3 node:nodejs npm:npm emcc:emscripten chromium:chromium \
+    for tool in python3:python3 node:nodejs npm:npm emcc:emscripten chromium:chromium setfacl:acl \
         lintian:lintian dpkg-shlibdeps:dpkg-dev git:git mandoc:mandoc vim:vim ninja:ninja-build \
         nvim:neovim emacs:emacs-nox; do
       command -v "${tool%%:*}" >/dev/null || test_packages+=("${tool#*:}")

@@ -41,7 +41,7 @@ WriteFileResult replaceFile(const char* path, const std::string& expected, const
 // taken from the working folder). True with *found empty when no folder has
 // one, or with *found its path; false, with *error saying why, when the
 // nearest one cannot be used: a link that leads nowhere or in a loop, a
-// folder, a device or a pipe, or a folder that cannot be looked in.
+// folder, a device or a pipe. A folder this user may not look in is passed.
 bool findInFolderOrAbove(const char* file, const char* name, std::string* found, std::string* error);
 
 enum class ReadWholeResult

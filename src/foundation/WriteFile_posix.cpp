@@ -266,8 +266,10 @@ bool findInFolderOrAbove(const char* file, const char* name, std::string* found,
     std::string reached = reachable(candidate);
     struct stat st;
     if (lstat(reached.c_str(), &st) != 0) {
-      // Nothing of that name here: the folder above is next.
-      if (errno != ENOENT && errno != ENOTDIR) {
+      // Nothing of that name here, or a folder this user cannot look in
+      // (which no file below it is reached through either): the folder
+      // above is next.
+      if (errno != ENOENT && errno != ENOTDIR && errno != EACCES) {
         *error = "cannot look for " + candidate + ": " + strerror(errno);
         return false;
       }

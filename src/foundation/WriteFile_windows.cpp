@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include "PendingFiles.h"
 #include "unicode_conversions.h"
 
 static std::wstring widePath(const std::string& path)
@@ -98,7 +99,15 @@ static bool stillHolds(const std::wstring& path, const std::string& expected)
   return same;
 }
 
-WriteFileResult replaceFile(const char* path, const std::string& expected, const std::string& text, std::string* error)
+void removeFileNow(const char* path)
+{
+  // No allocation: the path is converted on the stack.
+  wchar_t wide[32768];
+  if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, 32768) > 0) DeleteFileW(wide);
+}
+
+WriteFileResult replaceFile(const char* path, const std::string& expected, const std::string& text,
+                            const ReplaceOptions& options, std::string* error)
 {
   std::string target = path;
   std::wstring wide = widePath(target);
@@ -107,27 +116,61 @@ WriteFileResult replaceFile(const char* path, const std::string& expected, const
     *error = "cannot stat " + target + ": " + lastError();
     return WriteFileResult::CannotWrite;
   }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return WriteFileResult::NotRegular;
   if (attributes & FILE_ATTRIBUTE_READONLY) return WriteFileResult::ReadOnly;
-  size_t slash = lastSeparator(target);
-  std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temporary;
-  int fd = -1;
-  for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = folder + "\\." + name + ".ordalint-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
-    fd = _wopen(widePath(temporary).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                _S_IREAD | _S_IWRITE);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    *error = "cannot create a file in " + folder + ": " + strerror(errno);
+  // A device (NUL, COM1) is no file on a disk; the count of its names tells
+  // a hard-linked file.
+  HANDLE original = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+  if (original == INVALID_HANDLE_VALUE) {
+    *error = "cannot open " + target + ": " + lastError();
     return WriteFileResult::CannotWrite;
   }
-  std::wstring wideTemporary = widePath(temporary);
-  auto fail = [&](const char* what) {
-    *error = std::string("cannot ") + what + " " + temporary + ": " + strerror(errno);
-    _close(fd);
+  BY_HANDLE_FILE_INFORMATION information;
+  bool disk = GetFileType(original) == FILE_TYPE_DISK;
+  bool known = disk && GetFileInformationByHandle(original, &information);
+  CloseHandle(original);
+  if (!disk) return WriteFileResult::NotRegular;
+  if (known && information.nNumberOfLinks > 1 && !options.breakHardLinks) {
+    *error = std::to_string((unsigned long)information.nNumberOfLinks);
+    return WriteFileResult::HardLinked;
+  }
+  size_t slash = lastSeparator(target);
+  std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+  // A short name, whatever the file's. Opened with FILE_SHARE_DELETE, so
+  // that an interruption on another thread can remove it while it is open.
+  PendingFile temporary;
+  std::wstring wideTemporary;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  for (unsigned attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+    temporary.path = folder + "\\.ordalint-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
+    wideTemporary = widePath(temporary.path);
+    PendingFilesLock lock;
+    handle = CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (handle != INVALID_HANDLE_VALUE) notePendingFile(&temporary);
+    else if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  if (handle == INVALID_HANDLE_VALUE) {
+    *error = "cannot create a file in " + folder + ": " + lastError();
+    return WriteFileResult::CannotWrite;
+  }
+  auto remove = [&]() {
+    PendingFilesLock lock;
     DeleteFileW(wideTemporary.c_str());
+    forgetPendingFile(&temporary);
+  };
+  int fd = _open_osfhandle((intptr_t)handle, _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    *error = "cannot write " + temporary.path + ": " + strerror(errno);
+    CloseHandle(handle);
+    remove();
+    return WriteFileResult::CannotWrite;
+  }
+  auto fail = [&](const char* what) {
+    *error = std::string("cannot ") + what + " " + temporary.path + ": " + strerror(errno);
+    _close(fd);
+    remove();
     return WriteFileResult::CannotWrite;
   };
   size_t at = 0;
@@ -140,20 +183,26 @@ WriteFileResult replaceFile(const char* path, const std::string& expected, const
   }
   if (_commit(fd) != 0) return fail("flush");
   if (_close(fd) != 0) {
-    *error = "cannot close " + temporary + ": " + strerror(errno);
-    DeleteFileW(wideTemporary.c_str());
+    *error = "cannot close " + temporary.path + ": " + strerror(errno);
+    remove();
     return WriteFileResult::CannotWrite;
   }
   // Last look before the move: a file changed since it was read is left alone.
   if (!stillHolds(wide, expected)) {
-    DeleteFileW(wideTemporary.c_str());
+    remove();
     return WriteFileResult::Changed;
   }
-  // The file's own attributes go with the new text.
-  SetFileAttributesW(wideTemporary.c_str(), attributes & ~(DWORD)FILE_ATTRIBUTE_TEMPORARY);
-  if (!MoveFileExW(wideTemporary.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    *error = "cannot rename " + temporary + " to " + target + ": " + lastError();
-    DeleteFileW(wideTemporary.c_str());
+  // ReplaceFileW, not a move: the file keeps its own security descriptor
+  // (owner, ACL), attributes and streams, and the new text comes in.
+  bool replaced;
+  {
+    PendingFilesLock lock;
+    replaced = ReplaceFileW(wide.c_str(), wideTemporary.c_str(), NULL, REPLACEFILE_WRITE_THROUGH, NULL, NULL);
+    if (!replaced) DeleteFileW(wideTemporary.c_str());
+    forgetPendingFile(&temporary);
+  }
+  if (!replaced) {
+    *error = "cannot replace " + target + " with " + temporary.path + ": " + lastError();
     return WriteFileResult::CannotWrite;
   }
   return WriteFileResult::Written;
