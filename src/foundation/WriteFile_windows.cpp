@@ -99,6 +99,16 @@ static bool stillHolds(const std::wstring& path, const std::string& expected)
   return same;
 }
 
+static std::wstring fullPath(const std::wstring& path)
+{
+  DWORD units = GetFullPathNameW(path.c_str(), 0, NULL, NULL);
+  std::wstring full(units, L'\0');
+  DWORD n = units == 0 ? 0 : GetFullPathNameW(path.c_str(), units, &full[0], NULL);
+  if (n == 0 || n >= units) return path;
+  full.resize(n);
+  return full;
+}
+
 void removeFileNow(const char* path)
 {
   // No allocation: the path is converted on the stack.
@@ -194,10 +204,12 @@ WriteFileResult replaceFile(const char* path, const std::string& expected, const
   }
   // ReplaceFileW, not a move: the file keeps its own security descriptor
   // (owner, ACL), attributes and streams, and the new text comes in.
+  // Full paths: ReplaceFileW takes no relative one everywhere (wine's does not).
+  std::wstring fullTarget = fullPath(wide), fullTemporary = fullPath(wideTemporary);
   bool replaced;
   {
     PendingFilesLock lock;
-    replaced = ReplaceFileW(wide.c_str(), wideTemporary.c_str(), NULL, REPLACEFILE_WRITE_THROUGH, NULL, NULL);
+    replaced = ReplaceFileW(fullTarget.c_str(), fullTemporary.c_str(), NULL, REPLACEFILE_WRITE_THROUGH, NULL, NULL);
     if (!replaced) DeleteFileW(wideTemporary.c_str());
     forgetPendingFile(&temporary);
   }
