@@ -2,6 +2,8 @@
 // and, for text that is not JSON, the parser's events for where it failed.
 #include "ConfigFile.h"
 
+#include <stdio.h>
+
 #include <nlohmann/json.hpp>
 
 #include <set>
@@ -64,6 +66,24 @@ std::string shortened(std::string text)
   while (cut > 0 && ((unsigned char)text[cut] & 0xC0) == 0x80) --cut;
   text.resize(cut);
   return text + "...";
+}
+
+// A string of the file as a message quotes it: shortened, and a control
+// character (a line feed in a rule's name) escaped as in JSON, so that the
+// message stays one line.
+std::string asQuoted(const std::string& text)
+{
+  std::string out;
+  for (char c : shortened(text)) {
+    if ((unsigned char)c < 0x20 || c == 0x7f) {
+      char escape[8];
+      snprintf(escape, sizeof escape, "\\u%04x", (unsigned)(unsigned char)c);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 // The start of a value as JSON. Not dump(), which recurses once per level
@@ -159,6 +179,13 @@ bool readConfigFile(const std::string& path, const std::string& text, SetAside* 
     std::string message = events.message;
     size_t colon = message.find(": ");
     if (message.compare(0, 16, "[json.exception.") == 0 && colon != std::string::npos) message.erase(0, colon + 2);
+    // The token read last can be a whole long string: its start will do.
+    const char lastRead[] = "; last read: '";
+    size_t token = message.find(lastRead);
+    if (token != std::string::npos && message.back() == '\'') {
+      token += sizeof lastRead - 1;
+      message = message.substr(0, token) + shortened(message.substr(token, message.size() - token - 1)) + "'";
+    }
     *error = placeOf(path, text, events.position) + "not JSON: " + message;
     return false;
   }
@@ -168,13 +195,13 @@ bool readConfigFile(const std::string& path, const std::string& text, SetAside* 
   }
   for (auto member = document.begin(); member != document.end(); ++member) {
     if (member.key() != "ignore" && member.key() != "ignoreKeys") {
-      *error = path + ": unknown member \"" + shortened(member.key()) +
+      *error = path + ": unknown member \"" + asQuoted(member.key()) +
                "\" (the members are \"ignore\" and \"ignoreKeys\")";
       return false;
     }
   }
   if (!twice.empty()) {
-    *error = path + ": the member \"" + twice + "\" is given twice (one list holds them all)";
+    *error = path + ": the member \"" + asQuoted(twice) + "\" is given twice (one list holds them all)";
     return false;
   }
   SetAside read;
@@ -182,13 +209,13 @@ bool readConfigFile(const std::string& path, const std::string& text, SetAside* 
   if (!readList(document, "ignoreKeys", path, &read.keys, error)) return false;
   for (const std::string& rule : read.rules) {
     if (!knownRule(rule)) {
-      *error = path + ": \"ignore\" names the rule \"" + shortened(rule) + "\", which does not exist (a --format sarif log lists every rule)";
+      *error = path + ": \"ignore\" names the rule \"" + asQuoted(rule) + "\", which does not exist (a --format sarif log lists every rule)";
       return false;
     }
   }
   for (const std::string& key : read.keys) {
     if (!validKeyPattern(key)) {
-      *error = path + ": \"ignoreKeys\" holds \"" + shortened(key) + "\", which is no tag path (it starts with '/', as /ACPI/**/Foo)";
+      *error = path + ": \"ignoreKeys\" holds \"" + asQuoted(key) + "\", which is no tag path (it starts with '/', as /ACPI/**/Foo)";
       return false;
     }
   }

@@ -191,6 +191,13 @@ TEST(SetAside, SettingsFileFaultsQuotedShort)
       "s.json: unknown member \"" + sixty + "...\" (the members are \"ignore\" and \"ignoreKeys\")" },
     { "{\"ignore\": [], \"ignoreKeys\": [], \"ignore\": [\"unknown-key\"]}",
       "s.json: the member \"ignore\" is given twice (one list holds them all)" },
+    // A line feed in a name would split the message's line.
+    { "{\"ignore\": [\"unknown\\nkey\"]}",
+      "s.json: \"ignore\" names the rule \"unknown\\u000akey\", which does not exist (a --format sarif log lists every rule)" },
+    // The parser quotes the token it read last, here a long string.
+    { "{\"ignore\": [\"" + longName + "\x01\"]}",
+      "s.json:1:100014: not JSON: syntax error while parsing value - invalid string: control character U+0001 (SOH) must be "
+      "escaped to \\u0001; last read: '\"" + std::string(59, 'x') + "...'" },
     // A member twice inside a value is the value's fault, not the file's.
     { "{\"ignore\": [{\"a\": 1, \"a\": 2}]}", "s.json: \"ignore\" must be a list of strings, not hold an object ({\"a\":2})" },
   };
