@@ -68,23 +68,38 @@ static bool componentMatches(std::string_view pattern, std::string_view part)
 // took exponential time in the count of '**'s.
 static bool matchComponents(const std::vector<std::string_view>& pattern, const std::vector<std::string_view>& path)
 {
-  std::vector<char> reached(path.size() + 1, 0), next(path.size() + 1);
+  // Two rows of the table, on the stack for any path of a real file.
+  size_t n = path.size() + 1;
+  char local[128];
+  std::vector<char> large;
+  char* reached = local;
+  if (2 * n > sizeof local) {
+    large.resize(2 * n);
+    reached = large.data();
+  }
+  char* next = reached + n;
+  memset(reached, 0, n);
   reached[0] = 1;
   for (std::string_view part : pattern) {
+    char any = 0;
     if (part == "**") {
       // Any prefix reached, followed by any number of components.
-      char any = 0;
-      for (size_t q = 0; q <= path.size(); ++q) {
+      for (size_t q = 0; q < n; ++q) {
         any |= reached[q];
         next[q] = any;
       }
     } else {
       next[0] = 0;
-      for (size_t q = 0; q < path.size(); ++q) next[q + 1] = reached[q] && componentMatches(part, path[q]);
+      for (size_t q = 0; q + 1 < n; ++q) {
+        next[q + 1] = reached[q] && componentMatches(part, path[q]);
+        any |= next[q + 1];
+      }
     }
-    reached.swap(next);
+    // No prefix of the path is matched: nothing after can be.
+    if (!any) return false;
+    std::swap(reached, next);
   }
-  return reached[path.size()] != 0;
+  return reached[n - 1] != 0;
 }
 
 bool keyPatternMatches(std::string_view pattern, std::string_view path)
