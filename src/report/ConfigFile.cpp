@@ -182,9 +182,12 @@ bool readConfigFile(const std::string& path, const std::string& text, SetAside* 
     // The token read last can be a whole long string: its start will do.
     const char lastRead[] = "; last read: '";
     size_t token = message.find(lastRead);
-    if (token != std::string::npos && message.back() == '\'') {
+    if (token != std::string::npos) {
       token += sizeof lastRead - 1;
-      message = message.substr(0, token) + shortened(message.substr(token, message.size() - token - 1)) + "'";
+      size_t end = message.find("'; expected ", token);
+      if (end == std::string::npos && message.back() == '\'') end = message.size() - 1;
+      if (end != std::string::npos)
+        message = message.substr(0, token) + shortened(message.substr(token, end - token)) + message.substr(end);
     }
     *error = placeOf(path, text, events.position) + "not JSON: " + message;
     return false;

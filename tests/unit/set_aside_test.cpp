@@ -198,6 +198,10 @@ TEST(SetAside, SettingsFileFaultsQuotedShort)
     { "{\"ignore\": [\"" + longName + "\x01\"]}",
       "s.json:1:100014: not JSON: syntax error while parsing value - invalid string: control character U+0001 (SOH) must be "
       "escaped to \\u0001; last read: '\"" + std::string(59, 'x') + "...'" },
+    // ... and a long run of white space before a bad token, then what was expected.
+    { std::string(100, '\r') + "{x",
+      "s.json:1:102: not JSON: syntax error while parsing object key - invalid literal; last read: '" +
+        [] { std::string cr; for (int i = 0; i < 7; ++i) cr += "<U+000D>"; return cr; }() + "<U+0...'; expected string literal" },
     // A member twice inside a value is the value's fault, not the file's.
     { "{\"ignore\": [{\"a\": 1, \"a\": 2}]}", "s.json: \"ignore\" must be a list of strings, not hold an object ({\"a\":2})" },
   };
