@@ -22,6 +22,7 @@ struct ErrorOnly : nlohmann::json_sax<json>
 {
   size_t position = 0;
   std::string message;
+  std::string token; // the token read last, as the message quotes it
   bool null() override { return true; }
   bool boolean(bool) override { return true; }
   bool number_integer(number_integer_t) override { return true; }
@@ -34,9 +35,10 @@ struct ErrorOnly : nlohmann::json_sax<json>
   bool end_object() override { return true; }
   bool start_array(std::size_t) override { return true; }
   bool end_array() override { return true; }
-  bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception& ex) override
+  bool parse_error(std::size_t at, const std::string& last, const nlohmann::detail::exception& ex) override
   {
     position = at;
+    token = last;
     message = ex.what();
     return false;
   }
@@ -180,15 +182,10 @@ bool readConfigFile(const std::string& path, const std::string& text, SetAside* 
     size_t colon = message.find(": ");
     if (message.compare(0, 16, "[json.exception.") == 0 && colon != std::string::npos) message.erase(0, colon + 2);
     // The token read last can be a whole long string: its start will do.
-    const char lastRead[] = "; last read: '";
-    size_t token = message.find(lastRead);
-    if (token != std::string::npos) {
-      token += sizeof lastRead - 1;
-      size_t end = message.find("'; expected ", token);
-      if (end == std::string::npos && message.back() == '\'') end = message.size() - 1;
-      if (end != std::string::npos)
-        message = message.substr(0, token) + shortened(message.substr(token, end - token)) + message.substr(end);
-    }
+    std::string quotedToken = "; last read: '" + events.token + "'";
+    size_t token = message.find(quotedToken);
+    if (token != std::string::npos)
+      message.replace(token, quotedToken.size(), "; last read: '" + shortened(events.token) + "'");
     *error = placeOf(path, text, events.position) + "not JSON: " + message;
     return false;
   }
