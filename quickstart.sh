@@ -17,7 +17,7 @@ build_tools=(cmake:cmake g++:g++ make:make)
 # Every test runs: the tools the package, manual page, SARIF, quickfix (Vim),
 # browser, baseline and editor tests need (Emacs's client is a package of
 # its own); the JavaScript ones come from npm.
-test_tools=(python3:python3 node:nodejs npm:npm emcc:emscripten chromium:chromium lintian:lintian
+test_tools=(python3:python3 node:nodejs npm:npm emcc:emscripten chromium:chromium setfacl:acl lintian:lintian
   dpkg-shlibdeps:dpkg-dev git:git mandoc:mandoc vim:vim ninja:ninja-build nvim:neovim emacs:emacs-nox
   '/usr/share/emacs/site-lisp/elpa/eglot-*:elpa-eglot')
 # The Windows build: MinGW-w64's compiler (posix threads) and a 64-bit wine
