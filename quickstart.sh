@@ -9,26 +9,57 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-install_packages() { # [--no-install-recommends] Debian package...
+# What each step needs, as TOOL:PACKAGE: the Debian package is installed when
+# the tool is not on PATH (a TOOL with a / is a file pattern that must match).
+# The build's libraries are not listed: CMake's own search names them below.
+# cmake recommends make, but recommendations are not installed.
+build_tools=(cmake:cmake g++:g++ make:make)
+# Every test runs: the tools the package, manual page, SARIF, quickfix (Vim),
+# browser, baseline and editor tests need (Emacs's client is a package of
+# its own); the JavaScript ones come from npm.
+test_tools=(python3:python3 node:nodejs npm:npm emcc:emscripten chromium:chromium setfacl:acl lintian:lintian
+  dpkg-shlibdeps:dpkg-dev git:git mandoc:mandoc vim:vim ninja:ninja-build nvim:neovim emacs:emacs-nox
+  '/usr/share/emacs/site-lisp/elpa/eglot-*:elpa-eglot')
+# The Windows build: MinGW-w64's compiler (posix threads) and a 64-bit wine
+# to run its tests.
+windows_tools=(x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix wine:wine)
+web_tools=(emcc:emscripten python3:python3)
+
+# Prints the package of each TOOL:PACKAGE whose tool is missing.
+missing_packages() {
+  local pair tool
+  for pair; do
+    tool=${pair%%:*}
+    if [[ $tool == */* ]]; then
+      compgen -G "$tool" >/dev/null || echo "${pair#*:}"
+    else
+      command -v "$tool" >/dev/null || echo "${pair#*:}"
+    fi
+  done
+}
+
+# Recommendations are left out: the build and the tests need none of them
+# (wine's fonts and sound, chromium's desktop helpers), and they are most of
+# what an install with them would bring.
+install_packages() { # Debian package...
+  [ $# -gt 0 ] || return 0
   if [ "$(id -u)" = 0 ]; then
     apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y "$@"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@"
   else
     echo "ordalint needs these Debian packages: $*" >&2
-    echo "install them with: sudo apt-get install $*" >&2
+    echo "install them with: sudo apt-get install --no-install-recommends $*" >&2
     exit 1
   fi
 }
 
 # Without these CMake cannot even ask for the rest.
-need_packages=()
-command -v cmake >/dev/null || need_packages+=(cmake)
-command -v g++ >/dev/null || need_packages+=(g++)
-[ ${#need_packages[@]} -eq 0 ] || install_packages "${need_packages[@]}"
+mapfile -t need_packages < <(missing_packages "${build_tools[@]}")
+install_packages "${need_packages[@]}"
 # The libraries: CMake's own search decides, as it does in the build.
 cmake -S cmake/deps -B out/deps >/dev/null
 mapfile -t need_packages < out/deps/missing-packages
-[ ${#need_packages[@]} -eq 0 ] || install_packages "${need_packages[@]}"
+install_packages "${need_packages[@]}"
 
 # The presets name no generator: Ninja when there is one.
 if [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null; then
@@ -41,26 +72,8 @@ case "${1:-}" in
     ./out/build/release/ordalint examples/config.plist
     ;;
   test)
-    # Every test runs: the tools the package, manual page, SARIF, quickfix
-    # (Vim), browser and baseline tests need are installed too, and the
-    # JavaScript ones come from npm.
-    test_packages=()
-    for tool in python3:python3 node:nodejs npm:npm emcc:emscripten chromium:chromium \
-        lintian:lintian dpkg-shlibdeps:dpkg-dev git:git mandoc:mandoc vim:vim ninja:ninja-build \
-        nvim:neovim emacs:emacs-nox; do
-      command -v "${tool%%:*}" >/dev/null || test_packages+=("${tool#*:}")
-    done
-    # The language server's editor tests: Emacs's client is a package of its own.
-    ls -d /usr/share/emacs/site-lisp/elpa/eglot-* >/dev/null 2>&1 || test_packages+=(elpa-eglot)
-    [ ${#test_packages[@]} -eq 0 ] || install_packages "${test_packages[@]}"
-    # The Windows build: MinGW-w64's compiler (posix threads) and a 64-bit
-    # wine to run its tests; wine's recommendations (fonts, sound, graphics)
-    # are not needed for programs of the console.
-    windows_packages=()
-    for tool in x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix wine:wine; do
-      command -v "${tool%%:*}" >/dev/null || windows_packages+=("${tool#*:}")
-    done
-    [ ${#windows_packages[@]} -eq 0 ] || install_packages --no-install-recommends "${windows_packages[@]}"
+    mapfile -t need_packages < <(missing_packages "${test_tools[@]}" "${windows_tools[@]}")
+    install_packages "${need_packages[@]}"
     npm ci --no-audit --no-fund
     (cd editors/vscode && npm ci --no-audit --no-fund)
     cmake --workflow --preset release
@@ -71,10 +84,8 @@ case "${1:-}" in
   web)
     # The page's engine is built with Debian's emscripten; the page is then a
     # static folder, served here on this computer only.
-    web_packages=()
-    command -v emcc >/dev/null || web_packages+=(emscripten)
-    command -v python3 >/dev/null || web_packages+=(python3)
-    [ ${#web_packages[@]} -eq 0 ] || install_packages "${web_packages[@]}"
+    mapfile -t need_packages < <(missing_packages "${web_tools[@]}")
+    install_packages "${need_packages[@]}"
     port=${PORT:-8000}
     case $port in
       '' | *[!0-9]*) echo "PORT must be a port number, not '$port'" >&2; exit 2 ;;

@@ -93,9 +93,12 @@ set(CPACK_PACKAGE_DESCRIPTION
 (config.plist) before the machine is rebooted with it: the markup, every
 key of the thirteen sections and every value's type, range and word list.
 It prints one line per finding, naming the tag by its path and line.
-ordalint-each runs it over several files for pre-commit hooks and CI, and
-a GitHub Actions problem matcher turns its lines into annotations.
-ordalint-lsp is a language server that shows the findings in editors.")
+
+ordalint takes one path and no options. ordalint-each is the command for
+options, folders and fixes (ordalint-each --help lists them): several files
+in one run, other output formats, pre-commit hooks and CI; a GitHub Actions
+problem matcher turns its lines into annotations. ordalint-lsp is a
+language server that shows the findings in editors.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

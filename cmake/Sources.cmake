@@ -9,11 +9,21 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
 else()
   set(ORDALINT_SYSTEM posix)
 endif()
+# Extended attributes (ACLs among them) that a fix copies: FileAttributes_linux.cpp
+# on Linux, FileAttributes_none.cpp where there are none to read (the web
+# engine; Windows keeps them with the file it replaces).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(ORDALINT_ATTRIBUTES linux)
+else()
+  set(ORDALINT_ATTRIBUTES none)
+endif()
 
 set(ORDALINT_FOUNDATION_SOURCES
   src/foundation/FileAccess_${ORDALINT_SYSTEM}.cpp
+  src/foundation/FileAttributes_${ORDALINT_ATTRIBUTES}.cpp
   src/foundation/MonotonicClock.cpp
   src/foundation/OutOfMemory.cpp
+  src/foundation/PendingFiles.cpp
   src/foundation/Platform.cpp
   src/foundation/PlatformWide.cpp
   src/foundation/ReadFile.cpp

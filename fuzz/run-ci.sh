@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with the fuzz workflow preset (clang, ASan, UBSan,
 # libFuzzer; out/build/fuzz) and runs each for its share of a bounded time
-# from its seed corpus: the validator five sixths, the language server the
-# rest. Any crash, sanitizer report, leak, out-of-memory, timeout or panic
+# from its seed corpus: the language server a sixth, the settings file and
+# key patterns a twelfth, the validator the rest. Any crash, sanitizer report, leak, out-of-memory, timeout or panic
 # fails the run; the input that showed it is left in out/build/fuzz/findings/.
 #
 # Usage: fuzz/run-ci.sh [SECONDS]          (default 180)
 #   FUZZ_SEED=N   libFuzzer's -seed (default 1507, printed), so that a red run
 #                 can be repeated
 #   FUZZ_JOBS=N   fuzz in N processes at once (default 1)
-#   FUZZ_WORK=DIR grow the corpora in DIR/config and DIR/lsp and keep them
+#   FUZZ_WORK=DIR grow the corpora in DIR/config, DIR/lsp and DIR/settings and keep them
 #                 (default: scratch copies, deleted afterwards, so the
 #                 committed corpora are never rewritten)
 set -euo pipefail
@@ -31,11 +31,12 @@ else
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
 fi
-mkdir -p "$work/config" "$work/lsp"
+mkdir -p "$work/config" "$work/lsp" "$work/settings"
 # The committed seeds (what the fixtures do not already give), the fixtures
 # and the examples; the language server's own seeds.
 cp fuzz/corpus/* tests/e2e/*.plist examples/*.plist "$work/config"/
 cp fuzz/corpus-lsp/* "$work/lsp"/
+cp fuzz/corpus-settings/* "$work/settings"/
 
 findings=$build/findings
 rm -rf "$findings"
@@ -44,7 +45,8 @@ mkdir -p "$findings"
 parallel=()
 [ "$jobs" -gt 1 ] && parallel=(-fork="$jobs")
 lsp_seconds=$((seconds / 6))
-config_seconds=$((seconds - lsp_seconds))
+settings_seconds=$((seconds / 12))
+config_seconds=$((seconds - lsp_seconds - settings_seconds))
 
 run() { # target seconds corpus dict...
   local target=$1 time=$2 corpus=$3 log=$build/$1.log status
@@ -68,3 +70,4 @@ run() { # target seconds corpus dict...
 }
 run ordalint_fuzz "$config_seconds" "$work/config" -dict=fuzz/plist.dict
 [ "$lsp_seconds" -gt 0 ] && run ordalint_lsp_fuzz "$lsp_seconds" "$work/lsp" -dict=fuzz/lsp.dict
+[ "$settings_seconds" -gt 0 ] && run ordalint_settings_fuzz "$settings_seconds" "$work/settings" -dict=fuzz/settings.dict

@@ -31,7 +31,7 @@ node -e '
   process.stdout.write(JSON.stringify(manifest, null, 2) + "\n");
 ' "$here/package.json" "$version" >"$stage/package.json"
 cp "$package/bin/ordalint-lsp.js" "$stage/server/bin/"
-cp "$package/lib/run.js" "$package/lib/serve.js" "$package/lib/ordalint-lsp.js" "$package/lib/ordalint-lsp.wasm" \
+cp "$package/lib/run.js" "$package/lib/worker.js" "$package/lib/ordalint-lsp.js" "$package/lib/ordalint-lsp.wasm" \
   "$stage/server/lib/"
 # The runtime dependencies as npm lists them; each folder at the top of
 # node_modules brings the ones nested in it.

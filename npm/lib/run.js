@@ -55,8 +55,9 @@ function blockingStandardStreams() {
   });
 }
 
-// argv in the module's memory: the pointers, then the strings.
-function argv(program, name, args) {
+// Calls the program's main with args, in the module's memory: the pointers,
+// then the strings. It ends the process (or the worker) with its status.
+function main(program, name, args) {
   const all = [Buffer.from(name), ...args];
   const size = all.reduce((n, b) => n + b.length + 1, 4 * (all.length + 1));
   const base = program._malloc(size);
@@ -68,24 +69,7 @@ function argv(program, name, args) {
     at += bytes.length + 1;
   });
   program.HEAPU32[(base >> 2) + all.length] = 0;
-  return { argc: all.length, argv: base };
-}
-
-// The language server: its module runs in a worker (serve.js), so that this
-// thread goes on reading standard input while a text is checked, as the
-// native server's reading thread does; the worker then takes all that
-// arrived as one batch.
-function serve() {
-  const { Worker, MessageChannel } = require('worker_threads');
-  const { port1, port2 } = new MessageChannel();
-  const worker = new Worker(path.join(__dirname, 'serve.js'), { workerData: { port: port2 }, transferList: [port2] });
-  worker.on('exit', (status) => process.exit(status));
-  worker.on('error', (e) => failed('ordalint-lsp', e));
-  process.stdin.on('data', (chunk) => port1.postMessage(chunk));
-  // A read that fails ends the input, as it does for the native server.
-  const end = () => port1.postMessage(null);
-  process.stdin.on('end', end);
-  process.stdin.on('error', end);
+  program._ordalint_main(all.length, base);
 }
 
 // The module could not be made (too little memory for it): said in a line,
@@ -95,23 +79,72 @@ function failed(name, e) {
   process.exit(1);
 }
 
-// The program's module, with the standard streams made blocking.
-function load(name) {
+// The program's module, with the standard streams made blocking; what is in
+// extra goes to the module (see worker.js).
+function load(name, extra = {}) {
   blockingStandardStreams();
   const create = require(`./${name}.js`);
-  return create({ wasmBinary: fs.readFileSync(path.join(__dirname, `${name}.wasm`)) });
+  return create({ wasmBinary: fs.readFileSync(path.join(__dirname, `${name}.wasm`)), ...extra });
+}
+
+// The program in a worker (worker.js), given data and a port to talk over;
+// the process ends with the worker's status.
+function inWorker(name, data) {
+  const { Worker, MessageChannel } = require('worker_threads');
+  const { port1, port2 } = new MessageChannel();
+  const worker = new Worker(path.join(__dirname, 'worker.js'),
+    { workerData: { name, port: port2, ...data }, transferList: [port2] });
+  worker.on('exit', (status) => process.exit(status));
+  worker.on('error', (e) => failed(name, e));
+  return port1;
+}
+
+// The language server: its module runs in a worker, so that this thread goes
+// on reading standard input while a text is checked, as the native server's
+// reading thread does; the worker then takes all that arrived as one batch.
+function serve() {
+  const port = inWorker('ordalint-lsp', { serve: true });
+  process.stdin.on('data', (chunk) => port.postMessage(chunk));
+  // A read that fails ends the input, as it does for the native server.
+  const end = () => port.postMessage(null);
+  process.stdin.on('end', end);
+  process.stdin.on('error', end);
+}
+
+// A run that writes temporary files (--fix): the program in a worker, since
+// a signal cannot stop WebAssembly midway, and Ctrl-C and SIGTERM taken here:
+// under the worker's lock of its temporary files (see PendingFiles_node.cpp),
+// every file it has told of is known, and removed before the process ends
+// with 130 or 143, as the native program's own.
+function withInterruptions(name, args) {
+  const { receiveMessageOnPort } = require('worker_threads');
+  const lock = new Int32Array(new SharedArrayBuffer(4));
+  const port = inWorker(name, { args, lock });
+  const pending = new Set();
+  const take = ({ path: file, noted }) => (noted ? pending.add(file) : pending.delete(file));
+  port.on('message', take);
+  const interrupted = (status) => () => {
+    while (Atomics.compareExchange(lock, 0, 0, 1) !== 0) Atomics.wait(lock, 0, 1);
+    for (let next; (next = receiveMessageOnPort(port)) !== undefined;) take(next.message);
+    for (const file of pending) {
+      try {
+        fs.unlinkSync(file);
+      } catch {
+        // gone already
+      }
+    }
+    process.exit(status);
+  };
+  process.on('SIGINT', interrupted(130));
+  process.on('SIGTERM', interrupted(143));
 }
 
 function run(name) {
   const args = argumentBytes();
-  if (name === 'ordalint-lsp' && args.every((a) => a.toString('latin1') === '--stdio')) {
-    serve();
-    return;
-  }
-  load(name).then((program) => {
-    const { argc, argv: pointers } = argv(program, name, args);
-    program._ordalint_main(argc, pointers);
-  }, (e) => failed(name, e));
+  if (name === 'ordalint-lsp' && args.every((a) => a.toString('latin1') === '--stdio')) return serve();
+  if (name === 'ordalint-each' && args.some((a) => a.toString('latin1') === '--fix')) return withInterruptions(name, args);
+  load(name).then((program) => main(program, name, args), (e) => failed(name, e));
+  return undefined;
 }
 
-module.exports = { run, load, failed };
+module.exports = { run, load, main, failed };

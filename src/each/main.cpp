@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ConfigFile.h"
+#include "FileAccess.h"
 #include "Fixes.h"
 #include "OutOfMemory.h"
 #include "ProgramEntry.h"
@@ -27,7 +28,8 @@
 #include "Signals.h"
 
 static const char usageText[] =
-  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints] [--fix | --diff]\n"
+  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints]\n"
+  "                     [--fix [--break-hard-links] | --diff]\n"
   "                     [--ignore RULE]... [--ignore-key PATH]... [--no-config] [-j N]\n"
   "                     [--stdin-filename NAME] [--] PATH...\n"
   "       ordalint-each --schema\n"
@@ -62,7 +64,13 @@ static const char usageText[] =
   "  --fix              makes the sure fixes in each file (a key renamed to its one\n"
   "                     nearest key, a word to its one nearest word, an element\n"
   "                     replaced), when the file checked again has no finding it\n"
-  "                     did not have; the report is then that of the fixed file\n"
+  "                     did not have; the report is then that of the fixed file.\n"
+  "                     A file that is read-only, not a regular file (a FIFO, a\n"
+  "                     device), hard-linked, or whose extended attributes or ACLs\n"
+  "                     cannot be kept is left as it is, with a line saying why\n"
+  "  --break-hard-links with --fix, writes a file of several hard links as a new\n"
+  "                     file under the name given, the other names keeping the\n"
+  "                     old text\n"
   "  --diff             prints what --fix would change as a unified diff, instead\n"
   "                     of the report, and writes nothing; exits with 1 when\n"
   "                     something would change\n"
@@ -129,6 +137,7 @@ struct Run
   Strictness strictness;
   bool hints = false;
   FixMode fixMode = FixMode::None;
+  bool breakHardLinks = false;
   // What is set aside for each file: an index into settings.
   std::vector<SetAside> settings;
   std::vector<size_t> settingsOf;
@@ -161,6 +170,16 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
   options.keepText = true;
   options.findPlaces = true;
   const SetAside& aside = run.settings[run.settingsOf[index]];
+  std::string said = std::string("ordalint-each: ") + path + ": ";
+  // A FIFO or a device would be read once by the check: a diff of it could
+  // never be applied to it.
+  FileKind kind;
+  long long size;
+  if (run.fixMode == FixMode::Diff && fileStatus(path, &kind, &size) == 0 && kind == FileKind::Stream) {
+    slot.err += said + "not a regular file: no diff of it is made\n";
+    slot.failed = true;
+    return Report();
+  }
   Report report = checkFile(path, options);
   // What is set aside is not fixed either.
   setAsideFindings(&report, aside);
@@ -172,7 +191,6 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
     return report;
   }
   FixResult fixed = fixAll(report.text, report, shown, &aside);
-  std::string said = std::string("ordalint-each: ") + path + ": ";
   if (fixed.refused > 0)
     slot.err += said + plural(fixed.refused, "fix", "fixes") + " not made: the file would have findings it has not\n";
   if (run.fixMode == FixMode::Diff) {
@@ -182,7 +200,9 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
   }
   if (fixed.made > 0) {
     std::string error;
-    switch (replaceFile(path, report.text, fixed.text, &error)) {
+    ReplaceOptions replacing;
+    replacing.breakHardLinks = run.breakHardLinks;
+    switch (replaceFile(path, report.text, fixed.text, replacing, &error)) {
       case WriteFileResult::Written:
         slot.err += said + plural(fixed.made, "fix", "fixes") + " made\n";
         return std::move(fixed.after);
@@ -194,6 +214,15 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
         slot.err += said + "read-only: left as it is\n";
         slot.failed = true;
         break;
+      case WriteFileResult::NotRegular:
+        slot.err += said + "not a regular file: left as it is\n";
+        slot.failed = true;
+        break;
+      case WriteFileResult::HardLinked:
+        slot.err += said + "one of " + error + " hard links to one file (--break-hard-links writes this one apart): left as it is\n";
+        slot.failed = true;
+        break;
+      case WriteFileResult::CannotKeepAccess:
       case WriteFileResult::CannotWrite:
         slot.err += said + error + ": left as it is\n";
         slot.failed = true;
@@ -308,12 +337,15 @@ static bool findSettings(Run& run, const SetAside& given, bool readConfig)
     // The folder only keys what was found: a backslash ends it too (Windows).
     size_t slash = path.find_last_of("/\\");
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string found;
+    std::string found, error;
     auto seen = folders.find(folder);
     if (seen != folders.end()) {
       found = seen->second;
     } else {
-      found = findInFolderOrAbove(named, configFileName);
+      if (!findInFolderOrAbove(named, configFileName, &found, &error)) {
+        fprintf(stderr, "ordalint-each: %s\n", error.c_str());
+        return false;
+      }
       folders.emplace(folder, found);
     }
     if (found.empty()) continue;
@@ -322,9 +354,8 @@ static bool findSettings(Run& run, const SetAside& given, bool readConfig)
       run.settingsOf[index] = read->second;
       continue;
     }
-    std::string text, error;
     SetAside settings = given;
-    if (!readWholeFile(found.c_str(), &text, &error) || !readConfigFile(found, text, &settings, &error)) {
+    if (!loadConfigFile(found, &settings, &error)) {
       fprintf(stderr, "ordalint-each: %s\n", error.c_str());
       return false;
     }
@@ -345,6 +376,7 @@ int programMain(int argc, char** argv)
   bool hints = false;
   const char* stdinName = NULL;
   FixMode fixMode = FixMode::None;
+  bool breakHardLinks = false;
   SetAside given;
   bool readConfig = true;
   int i = 1;
@@ -364,6 +396,8 @@ int programMain(int argc, char** argv)
       if (fixMode != FixMode::None && fixMode != mode)
         return usageError("ordalint-each: --fix and --diff cannot go together%s\n", "");
       fixMode = mode;
+    } else if (strcmp(arg, "--break-hard-links") == 0) {
+      breakHardLinks = true;
     } else if (strcmp(arg, "--ignore") == 0 || strncmp(arg, "--ignore=", 9) == 0) {
       const char* rule = arg[8] == '=' ? arg + 9 : i + 1 < argc ? argv[++i] : NULL;
       if (rule == NULL) return usageError("ordalint-each: --ignore needs a rule id (see ordalint-each --help)%s\n", "");
@@ -422,6 +456,9 @@ int programMain(int argc, char** argv)
   if (stdinName != NULL && standardInputs == 0)
     return usageError("ordalint-each: --stdin-filename names standard input, but no PATH is '-'\n", "");
 
+  if (breakHardLinks && fixMode != FixMode::Fix)
+    return usageError("ordalint-each: --break-hard-links goes with --fix%s\n", "");
+
   // Fixes are written back to the file they were read from.
   if (standardInputs > 0 && fixMode != FixMode::None)
     return usageError("ordalint-each: --fix and --diff take files, not standard input ('-')\n", "");
@@ -442,6 +479,7 @@ int programMain(int argc, char** argv)
   run.strictness = strictness;
   run.hints = hints;
   run.fixMode = fixMode;
+  run.breakHardLinks = breakHardLinks;
   run.window = (size_t)jobs * 4;
   if (jobs > 1) run.slots.resize(run.window);
 

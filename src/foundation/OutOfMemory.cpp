@@ -5,6 +5,8 @@
 
 #include <new>
 
+#include "PendingFiles.h"
+
 static thread_local const char* checkedFile = NULL;
 
 const char* setCheckedFile(const char* path)
@@ -21,6 +23,8 @@ void outOfMemory(void)
   // tear down.
   if (checkedFile != NULL) fprintf(stderr, "Out of memory while checking file '%s'\n", checkedFile);
   else fprintf(stderr, "Out of memory\n");
+  // A fix's temporary file must not outlive the process.
+  removePendingFiles();
   _exit(1);
 }
 

@@ -1,7 +1,7 @@
 // Running out of memory where no growing operation names itself (an object
 // from new, a decode buffer): one line on standard error naming the file being
-// checked, then status 1. Never a crash, and never a result computed without
-// the memory it needed.
+// checked, then status 1, once any temporary file pending is removed. Never a
+// crash, and never a result computed without the memory it needed.
 #pragma once
 
 // The file the calling thread checks, named by the line; NULL for none. The

@@ -62,24 +62,50 @@ static bool componentMatches(std::string_view pattern, std::string_view part)
   return false;
 }
 
-static bool matchFrom(const std::vector<std::string_view>& pattern, size_t p, const std::vector<std::string_view>& path,
-                      size_t q)
+// One pass per component of the pattern over the path's components, as a
+// table of which prefixes of the path the pattern's prefix matches: time in
+// pattern length x path length. Trying each split of the path for every '**'
+// took exponential time in the count of '**'s.
+static bool matchComponents(const std::vector<std::string_view>& pattern, const std::vector<std::string_view>& path)
 {
-  for (; p < pattern.size(); ++p, ++q) {
-    if (pattern[p] == "**") {
-      for (size_t skip = q; skip <= path.size(); ++skip)
-        if (matchFrom(pattern, p + 1, path, skip)) return true;
-      return false;
-    }
-    if (q >= path.size() || !componentMatches(pattern[p], path[q])) return false;
+  // Two rows of the table, on the stack for any path of a real file.
+  size_t n = path.size() + 1;
+  char local[128];
+  std::vector<char> large;
+  char* reached = local;
+  if (2 * n > sizeof local) {
+    large.resize(2 * n);
+    reached = large.data();
   }
-  return q == path.size();
+  char* next = reached + n;
+  memset(reached, 0, n);
+  reached[0] = 1;
+  for (std::string_view part : pattern) {
+    char any = 0;
+    if (part == "**") {
+      // Any prefix reached, followed by any number of components.
+      for (size_t q = 0; q < n; ++q) {
+        any |= reached[q];
+        next[q] = any;
+      }
+    } else {
+      next[0] = 0;
+      for (size_t q = 0; q + 1 < n; ++q) {
+        next[q + 1] = reached[q] && componentMatches(part, path[q]);
+        any |= next[q + 1];
+      }
+    }
+    // No prefix of the path is matched: nothing after can be.
+    if (!any) return false;
+    std::swap(reached, next);
+  }
+  return reached[n - 1] != 0;
 }
 
 bool keyPatternMatches(std::string_view pattern, std::string_view path)
 {
   if (path.empty() || path[0] != '/' || pattern.empty() || pattern[0] != '/') return false;
-  return matchFrom(componentsOf(pattern), 0, componentsOf(path), 0);
+  return matchComponents(componentsOf(pattern), componentsOf(path));
 }
 
 void setAsideFindings(Report* report, const SetAside& settings)

@@ -53,6 +53,12 @@ check missing 1 "" "Cannot stat file '$tmp/missing.plist'
 " -- "$tmp/missing.plist"
 check directory 1 "" "Cannot read file '$tmp'. Errno Is a directory
 " -- "$tmp"
+# No options: what people try first is a path like any other (CTest's
+# folder holds no such files).
+for option in --help -h --version; do
+  check "option$option" 1 "" "Cannot stat file '$option'
+" -- "$option"
+done
 : >"$tmp/empty.plist"
 check empty-file 1 "$eof_error" "" -- "$tmp/empty.plist"
 mkfifo "$tmp/fifo"

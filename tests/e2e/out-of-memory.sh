@@ -100,6 +100,32 @@ if [ -n "$each" ]; then
     echo "  stderr: $(head -c 300 "$tmp/err")"
   done
   passes=$((passes + 1))
+
+  # --fix at every limit: the file as it was or fixed whole, and never a
+  # temporary file left beside it, whichever step ran out.
+  mkdir "$tmp/fix"
+  awk 'BEGIN { printf "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>Boot</key><dict><key>Timeoutt</key><integer>5</integer></dict>\n<key>DisableDrivers</key><array>"; for (i = 0; i < 200000; i++) printf "<string>d</string>"; printf "</array>\n</dict>\n</plist>\n" }' >"$tmp/slip.plist"
+  cp "$tmp/slip.plist" "$tmp/fix/config.plist"
+  "$each" --fix "$tmp/fix/config.plist" >/dev/null 2>&1
+  cp "$tmp/fix/config.plist" "$tmp/slip.fixed"
+  cmp -s "$tmp/slip.plist" "$tmp/slip.fixed" && { fails=$((fails + 1)); echo "FAIL the file to fix had no fix"; }
+  outcomes=""
+  for limit in $(seq 4000000 2000000 80000000); do
+    cp "$tmp/slip.plist" "$tmp/fix/config.plist"
+    prlimit --as="$limit" "$each" --fix "$tmp/fix/config.plist" >/dev/null 2>"$tmp/err"
+    if [ "$(ls -A "$tmp/fix")" != config.plist ]; then
+      fails=$((fails + 1))
+      echo "FAIL --fix under --as=$limit left: $(ls -A "$tmp/fix") ($(head -c 300 "$tmp/err"))"
+    fi
+    if cmp -s "$tmp/fix/config.plist" "$tmp/slip.plist"; then outcomes="$outcomes as-it-was"
+    elif cmp -s "$tmp/fix/config.plist" "$tmp/slip.fixed"; then outcomes="$outcomes fixed"
+    else
+      fails=$((fails + 1))
+      echo "FAIL --fix under --as=$limit: the file is neither as it was nor fixed"
+    fi
+  done
+  [[ "$outcomes" == *as-it-was* && "$outcomes" == *fixed* ]] || { fails=$((fails + 1)); echo "FAIL the limits never bit, or never let the fix through:$outcomes"; }
+  passes=$((passes + 1))
 fi
 echo "$passes passed, $fails failed"
 [ "$fails" = 0 ]

@@ -39,6 +39,10 @@ for entry in "${checks[@]}"; do
 done
 # The long description follows the summary.
 [ "$(field Description | wc -l)" -gt 2 ] && pass || fail "Description has no long text"
+# Someone who tries ordalint --help learns where the options are.
+description=$(field Description | tr -s ' \n' '  ')
+grep -q 'ordalint takes one path and no options\. ordalint-each is the command for options, folders and fixes (ordalint-each --help' <<<"$description" &&
+  pass || fail "Description does not lead to ordalint-each and its --help: $description"
 # libb64 is linked dynamically, so its runtime package must be a dependency.
 depends=$(field Depends)
 grep -Eq '(^|, )libb64-0d( |,|$)' <<<"$depends" && pass || fail "Depends lacks libb64-0d: $depends"

@@ -194,5 +194,91 @@ grep -qx "ordalint-each: racing.plist: changed while it was checked: left as it 
 grep -q "<key>Timeoutt</key>" racing.plist || fail "a file changed meanwhile was fixed"
 pass
 
+# Only regular files are fixed: a FIFO is not waited on, replaced by a
+# regular file or left a temporary file beside (--diff does not read it).
+mkfifo pipe.plist
+timeout 20 "$each" --diff pipe.plist >out 2>err
+status=$?
+[ $status = 1 ] && [ ! -s out ] && [ "$(cat err)" = "ordalint-each: pipe.plist: not a regular file: no diff of it is made" ] ||
+  fail "--diff of a FIFO: status $status, $(cat out err)"
+cat readonly.orig >pipe.plist &
+writer=$!
+timeout 20 "$each" --fix pipe.plist >out 2>err
+status=$?
+wait $writer
+[ $status = 1 ] && grep -q "Unknown key '/Boot/Timeoutt:4'" out &&
+  [ "$(cat err)" = "ordalint-each: pipe.plist: not a regular file: left as it is" ] ||
+  fail "--fix of a FIFO: status $status, $(cat out err)"
+[ -p pipe.plist ] || fail "the FIFO was replaced"
+[ "$(ls -A | grep -c ordalint-)" = 0 ] || fail "a temporary file was left beside a FIFO: $(ls -A)"
+rm pipe.plist
+pass
+
+# Hard links are not split without being asked to: the line says why, and
+# --break-hard-links writes this name apart, the other keeping the old text.
+cp readonly.orig linked.plist
+chmod 644 linked.plist
+ln linked.plist other-name.plist
+"$each" --fix linked.plist >out 2>err
+status=$?
+[ $status = 1 ] &&
+  [ "$(cat err)" = "ordalint-each: linked.plist: one of 2 hard links to one file (--break-hard-links writes this one apart): left as it is" ] ||
+  fail "a hard-linked file: status $status, $(cat err)"
+cmp -s linked.plist readonly.orig || fail "a hard-linked file was changed"
+"$each" --break-hard-links linked.plist >out 2>err
+[ $? = 2 ] && [ "$(cat err)" = "ordalint-each: --break-hard-links goes with --fix" ] || fail "--break-hard-links alone: $(cat err)"
+"$each" --fix --break-hard-links linked.plist >out 2>err
+status=$?
+[ $status = 0 ] && grep -q "<key>Timeout</key>" linked.plist && cmp -s other-name.plist readonly.orig &&
+  [ "$(stat -c %h linked.plist)" = 1 ] || fail "--break-hard-links: status $status, $(cat err)"
+pass
+
+# A name of 255 bytes, the longest there is: the temporary name fits too.
+long=$(printf 'n%.0s' $(seq 1 249)).plist
+cp readonly.orig "$long"
+chmod 644 "$long"
+"$each" --fix "$long" >/dev/null 2>err
+status=$?
+[ $status = 0 ] && grep -q "<key>Timeout</key>" "$long" || fail "a name of 255 bytes: status $status, $(cat err)"
+rm "$long"
+pass
+
+# Interrupted (SIGINT or SIGTERM) while its temporary file exists, a fix
+# leaves none behind, and the file is either as it was or fixed whole.
+python3 - >interrupted.orig <<'PY'
+print('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n<key>Boot</key><dict><key>Timeoutt</key><integer>5</integer></dict>')
+print('<key>Devices</key><dict><key>Properties</key><dict>')
+for i in range(200000):
+    print('<key>PciRoot(0x%d)</key><dict><key>k</key><string>%s</string></dict>' % (i, 'v' * 200))
+print('</dict></dict>\n</dict>\n</plist>')
+PY
+mkdir interrupt
+caught=0
+for attempt in 1 2 3 4 5 6 7 8; do
+  signal=INT
+  [ $((attempt % 2)) = 0 ] && signal=TERM
+  cp interrupted.orig interrupt/config.plist
+  "$each" --fix interrupt/config.plist >/dev/null 2>&1 &
+  fixer=$!
+  # The signal goes once the temporary file is there.
+  for _ in $(seq 1 20000); do
+    [ -n "$(ls -A interrupt | grep ordalint-)" ] && break
+    kill -0 $fixer 2>/dev/null || break
+  done
+  [ -n "$(ls -A interrupt | grep ordalint-)" ] && caught=$((caught + 1))
+  kill -$signal $fixer 2>/dev/null
+  wait $fixer
+  status=$?
+  [ "$(ls -A interrupt)" = config.plist ] || fail "SIG$signal left: $(ls -A interrupt)"
+  if ! cmp -s interrupt/config.plist interrupted.orig; then
+    grep -q "<key>Timeout</key>" interrupt/config.plist && [ "$(wc -c <interrupt/config.plist)" = "$(($(wc -c <interrupted.orig) - 1))" ] ||
+      fail "SIG$signal: the file is neither as it was nor fixed"
+  fi
+  case $status in 0 | 130 | 143) ;; *) fail "SIG$signal: status $status" ;; esac
+done
+[ $caught -gt 0 ] || fail "no signal came while a temporary file existed"
+echo "interrupted $caught times while a temporary file existed"
+pass
+
 echo "$passes passed, $fails failed"
 [ $fails = 0 ]

@@ -3,8 +3,12 @@
 # is in no format and fails no --strict; the JSON report counts it; a
 # settings file is found in the file's folder or above, --no-config passes
 # it over, and a broken one stops the run with its fault.
-# Usage: ignore.sh ORDALINT_EACH_BINARY
+# Usage: ignore.sh ORDALINT_EACH_BINARY [node]
+# (node: the npm package's build, whose system texts are emscripten's C
+# library's, and which, as Node, cannot name a working folder of more than
+# 4,096 bytes)
 each=$(realpath "$1")
+node=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 . "$here/testlib.sh"
@@ -107,6 +111,68 @@ printf '{"ignore": "unknown-key"}' >repo/.ordalint.json
   fail "a settings file of the wrong shape: $(cat err)"
 "$each" --no-config repo/EFI/BOOT/config.plist >out 2>err
 [ $? = 0 ] || fail "--no-config read a broken settings file: $(cat err)"
+pass
+
+# A settings file that cannot be used is an error, never passed over: a
+# link in a loop or to nowhere, a device, a FIFO (which must not hang the
+# run), a folder, one over 1 MB.
+mkdir -p odd/sub
+cp warnings.plist odd/sub/config.plist
+settings_error() { # what expected-line
+  "$each" odd/sub/config.plist >out 2>err
+  status=$?
+  [ $status = 2 ] && [ ! -s out ] && [ "$(cat err)" = "$2" ] || fail "$1: status $status, $(cat out err)"
+}
+ln -s .ordalint.json odd/.ordalint.json
+loop="Too many levels of symbolic links"
+[ -n "$node" ] && loop="Symbolic link loop"
+settings_error "a link in a loop" "ordalint-each: cannot open $tmp/odd/.ordalint.json: $loop"
+rm odd/.ordalint.json
+ln -s missing.json odd/.ordalint.json
+settings_error "a link to nowhere" "ordalint-each: cannot open $tmp/odd/.ordalint.json: No such file or directory"
+rm odd/.ordalint.json
+ln -s /dev/zero odd/.ordalint.json
+settings_error "a link to a device" "ordalint-each: $tmp/odd/.ordalint.json: not a regular file"
+rm odd/.ordalint.json
+mkfifo odd/.ordalint.json
+timeout 20 "$each" odd/sub/config.plist >out 2>err
+status=$?
+[ $status = 2 ] && [ "$(cat err)" = "ordalint-each: $tmp/odd/.ordalint.json: not a regular file" ] || fail "a FIFO: status $status, $(cat err)"
+rm odd/.ordalint.json
+mkdir odd/.ordalint.json
+settings_error "a folder" "ordalint-each: $tmp/odd/.ordalint.json: not a regular file"
+rmdir odd/.ordalint.json
+python3 -c 'import sys; sys.stdout.write("{\"ignore\": [" + " " * (1 << 20) + "]}")' >odd/.ordalint.json
+settings_error "a file over 1 MB" "ordalint-each: $tmp/odd/.ordalint.json: larger than 1 MB (1048576 bytes), too large for a settings file"
+printf '{"ignore": ["unknown-key"], "ignore": []}' >odd/.ordalint.json
+settings_error "a member twice" "ordalint-each: $tmp/odd/.ordalint.json: the member \"ignore\" is given twice (one list holds them all)"
+pass
+
+# A working folder longer than the system takes in one path (4,096 bytes):
+# the settings above it still apply.
+long=$tmp/long
+mkdir -p "$long"
+printf '{"ignore": ["unknown-key"]}' >"$long/.ordalint.json"
+deep=$(
+  cd "$long" || exit 1
+  for i in $(seq 1 25); do
+    part=$(printf "d%.0s" $(seq 1 200))
+    mkdir "$part" && cd "$part" || exit 1
+  done
+  cp "$tmp/warnings.plist" config.plist
+  "$each" --strict-warnings config.plist >"$tmp/out" 2>"$tmp/err"
+  echo "$? ${#PWD}"
+)
+if [ -z "$node" ]; then
+  [ "${deep% *}" = 0 ] && [ "${deep#* }" -gt 4096 ] && [ "$(cat out)" = "config.plist: Your plist looks so wonderful. Well done!" ] ||
+    fail "a long working folder: $deep, $(cat out err)"
+else
+  # Under Node the look-up fails, and says so.
+  [ "${deep% *}" = 2 ] && [ ! -s out ] &&
+    [ "$(cat err)" = "ordalint-each: cannot look for .ordalint.json above config.plist: the working folder is unknown: Result not representable" ] ||
+    fail "a long working folder under Node: $deep, $(cat out err)"
+fi
+rm -rf "$long"
 pass
 
 echo "$passes passed, $fails failed"

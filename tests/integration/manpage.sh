@@ -48,6 +48,15 @@ for status in 0 1 255; do
   sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$main" | grep -qx "\.B $status" && pass ||
     fail "ordalint.1 does not describe exit status $status"
 done
+# ordalint --help finds no file: the page's first lines lead to the
+# program with options, as does its SEE ALSO.
+first=$(sed -n '/^\.SH DESCRIPTION/,/^\.PP/p' "$main")
+grep -qx '\.BR ordalint\\-each (1),\?' <<<"$first" && grep -q '\\-\\-help' <<<"$first" && pass ||
+  fail "ordalint.1's DESCRIPTION does not begin by naming ordalint-each(1) and --help"
+also=$(sed -n '/^\.SH SEE ALSO/,/^\.SH /p' "$main")
+for page in ordalint-each ordalint-lsp; do
+  grep -qxF ".BR ${page//-/\\-} (1)" <<<"$also" && pass || fail "ordalint.1's SEE ALSO does not name $page(1)"
+done
 bugs=$(sed -n '/^\.SH BUGS/,/^\.SH /p' "$main")
 grep -q '32 levels' <<<"$bugs" && grep -q '2 GiB' <<<"$bugs" && pass || fail "ordalint.1 BUGS does not give both limits"
 

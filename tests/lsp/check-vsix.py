@@ -39,7 +39,7 @@ check(packaged["activationEvents"] == want["activationEvents"], f"activation: {p
 check(packaged["contributes"] == want["contributes"], "the settings or languages differ")
 check(packaged["dependencies"] == want["dependencies"], "the packaged dependencies differ")
 check("devDependencies" not in packaged and "scripts" not in packaged, "the packaging tools are named in the manifest")
-for server in ("bin/ordalint-lsp.js", "lib/run.js", "lib/serve.js", "lib/ordalint-lsp.js", "lib/ordalint-lsp.wasm"):
+for server in ("bin/ordalint-lsp.js", "lib/run.js", "lib/worker.js", "lib/ordalint-lsp.js", "lib/ordalint-lsp.wasm"):
     check(f"extension/server/{server}" in names, f"the server's {server} is not packaged")
 check("extension/node_modules/vscode-languageclient/lib/node/main.js" in names, "vscode-languageclient is not packaged")
 check("extension/node_modules/vscode-languageserver-protocol/package.json" in names,

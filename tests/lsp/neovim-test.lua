@@ -1,39 +1,52 @@
 -- Neovim's own client (vim.lsp) with ordalint-lsp, set up by the README's
 -- configuration (editors/neovim/ordalint.lua): run headless by run.sh, which
--- puts the server on PATH and gives the file and ordalint's lines of its
--- findings.
+-- puts the server on PATH and gives a configuration with findings, ordalint's
+-- lines of them and an empty folder. Copies of that one file under several
+-- names, all in that folder, show that the name alone decides which buffers
+-- the server gets.
 local configuration = os.getenv('ORDALINT_CONFIGURATION')
-local file = os.getenv('ORDALINT_FILE')
+local source = os.getenv('ORDALINT_FILE')
+local folder = os.getenv('ORDALINT_FOLDER')
 local expected = {}
 for line in string.gmatch(os.getenv('ORDALINT_LINES'), '%d+') do table.insert(expected, tonumber(line)) end
+table.sort(expected)
+
+local widened = { 'config.plist', '*.plist' }
+-- In this order: the first files are opened before any server runs, the
+-- later ones while it runs.
+local cases = {
+  { name = 'pom.xml', checked = false },
+  { name = 'Info.plist', checked = false },
+  { name = 'config.plist', checked = true },
+  { name = 'CONFIG.PLIST', checked = true },
+  { name = 'layout.xml', checked = false },
+  { name = 'myconfig.plist', checked = false },
+  { name = 'Settings.plist', files = widened, checked = true },
+  { name = 'other.xml', files = widened, checked = false },
+}
 
 local function fail(text)
   io.stderr:write('FAIL ' .. text .. '\n')
   vim.cmd('cquit 1')
 end
 
-local function run()
-  dofile(configuration)
-  vim.cmd('filetype on')
-  vim.cmd('edit ' .. vim.fn.fnameescape(file))
-  local buffer = vim.api.nvim_get_current_buf()
-  if vim.bo[buffer].filetype ~= 'xml' then return fail('filetype ' .. vim.bo[buffer].filetype) end
-  -- Attached once the server has answered initialize.
-  vim.wait(15000, function() return next(vim.lsp.buf_get_clients(buffer)) ~= nil end, 20)
-  local client = next(vim.lsp.buf_get_clients(buffer))
-  if client == nil then return fail('the client did not start') end
+local function copy(to)
+  local input = assert(io.open(source, 'rb'))
+  local output = assert(io.open(to, 'wb'))
+  output:write(input:read('*a'))
+  input:close()
+  output:close()
+end
 
-  local got = vim.wait(15000, function() return #vim.diagnostic.get(buffer) > 0 end, 20)
-  if not got then return fail('no diagnostics') end
+local function diagnosticLines(buffer)
   local lines = {}
   for _, d in ipairs(vim.diagnostic.get(buffer)) do table.insert(lines, d.lnum + 1) end
   table.sort(lines)
-  table.sort(expected)
-  if table.concat(lines, ',') ~= table.concat(expected, ',') then
-    return fail('diagnostics on lines ' .. table.concat(lines, ',') .. ', ordalint: ' .. table.concat(expected, ','))
-  end
+  return table.concat(lines, ',')
+end
 
-  -- Hover on the key QPI, completion inside SMBIOS.
+-- Hover on the key QPI, completion inside SMBIOS.
+local function hoverAndCompletion(buffer, client)
   local function find(pattern)
     for number, text in ipairs(vim.api.nvim_buf_get_lines(buffer, 0, -1, false)) do
       local column = string.find(text, pattern, 1, true)
@@ -45,7 +58,7 @@ local function run()
     { textDocument = { uri = vim.uri_from_bufnr(buffer) }, position = { line = line, character = column + 6 } }, 5000)
   local value = hover and hover[client] and hover[client].result and hover[client].result.contents.value or ''
   if not string.find(value, '/CPU/QPI', 1, true) or not string.find(value, '0 to 65535', 1, true) then
-    return fail('hover: ' .. value)
+    return 'hover: ' .. value
   end
   line = find('<key>BiosVersion</key>')
   local completion = vim.lsp.buf_request_sync(buffer, 'textDocument/completion',
@@ -53,11 +66,54 @@ local function run()
   local items = completion and completion[client] and completion[client].result and completion[client].result.items or {}
   local labels = {}
   for _, item in ipairs(items) do table.insert(labels, item.label) end
-  if table.concat(labels, ',') ~= 'BiosReleaseDate' then return fail('completion: ' .. table.concat(labels, ',')) end
+  if table.concat(labels, ',') ~= 'BiosReleaseDate' then return 'completion: ' .. table.concat(labels, ',') end
+end
+
+local function run()
+  dofile(configuration)
+  vim.cmd('filetype on')
+  vim.o.hidden = true
+  local client
+  for _, case in ipairs(cases) do
+    local path = folder .. '/' .. case.name
+    copy(path)
+    vim.g.ordalint_files = case.files
+    vim.cmd('edit ' .. vim.fn.fnameescape(path))
+    case.buffer = vim.api.nvim_get_current_buf()
+    if vim.bo[case.buffer].filetype ~= 'xml' then return fail(case.name .. ': filetype ' .. vim.bo[case.buffer].filetype) end
+    if case.checked then
+      -- Attached once the server has answered initialize.
+      vim.wait(15000, function() return next(vim.lsp.buf_get_clients(case.buffer)) ~= nil end, 20)
+      client = next(vim.lsp.buf_get_clients(case.buffer))
+      if client == nil then return fail(case.name .. ': the client did not start') end
+      if not vim.wait(15000, function() return #vim.diagnostic.get(case.buffer) > 0 end, 20) then
+        return fail(case.name .. ': no diagnostics')
+      end
+      if diagnosticLines(case.buffer) ~= table.concat(expected, ',') then
+        return fail(case.name .. ': diagnostics on lines ' .. diagnosticLines(case.buffer) .. ', ordalint: ' .. table.concat(expected, ','))
+      end
+      if case.name == 'config.plist' then
+        local wrong = hoverAndCompletion(case.buffer, client)
+        if wrong then return fail(wrong) end
+      end
+    end
+  end
+  -- The server has answered for the checked files by now, so a buffer it
+  -- had been given would show it.
+  for _, case in ipairs(cases) do
+    if not case.checked then
+      if next(vim.lsp.buf_get_clients(case.buffer)) ~= nil then return fail(case.name .. ': a client is attached') end
+      if #vim.diagnostic.get(case.buffer) > 0 then return fail(case.name .. ': diagnostics ' .. diagnosticLines(case.buffer)) end
+    end
+  end
+  if #vim.lsp.get_active_clients() ~= 1 then return fail(#vim.lsp.get_active_clients() .. ' clients run') end
 
   vim.lsp.stop_client(client)
   vim.wait(5000, function() return vim.lsp.get_client_by_id(client) == nil end, 20)
-  print(string.format('neovim: %d diagnostics on the lines of ordalint, hover and completion', #lines))
+  local checked = 0
+  for _, case in ipairs(cases) do if case.checked then checked = checked + 1 end end
+  print(string.format('neovim: %d files with %d diagnostics each on the lines of ordalint, hover and completion; %d left alone',
+    checked, #expected, #cases - checked))
   vim.cmd('qall!')
 end
 

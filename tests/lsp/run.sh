@@ -1,9 +1,10 @@
 #!/bin/sh
 # Runs one of the language server's client tests.
 #   run.sh protocol ORDALINT_LSP ORDALINT_EACH EXAMPLES_DIR E2E_DIR
-#   run.sh neovim|emacs ORDALINT_LSP ORDALINT_EACH FILE
+#   run.sh neovim|emacs ORDALINT_LSP ORDALINT_EACH FILE   FILE: a configuration with findings
 #   run.sh vsix VSIX     the .vsix that web/build.sh packages with vsce
-#   run.sh readme        the README shows the configurations of editors/ as they are
+#   run.sh readme        the README and ordalint-lsp(1) show the configurations of editors/ as they are
+#   run.sh helix         the Helix configuration, read as Helix reads it
 # Exit status 77 (skipped) when the client is not installed.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,32 +33,31 @@ case $test in
   neovim)
     command -v nvim >/dev/null || skip "neovim is not installed"
     command -v node >/dev/null || skip "node is not installed"
-    PATH=$(dirname "$1"):$PATH ORDALINT_CONFIGURATION=$root/editors/neovim/ordalint.lua \
-    ORDALINT_FILE=$3 ORDALINT_LINES=$(lines "$2" "$3") \
-      exec timeout 60 nvim --headless -u NONE -i NONE -n -c "luafile $here/neovim-test.lua"
+    folder=$(mktemp -d)
+    trap 'rm -rf "$folder"' EXIT
+    PATH=$(cd "$(dirname "$1")" && pwd):$PATH ORDALINT_CONFIGURATION=$root/editors/neovim/ordalint.lua \
+    ORDALINT_FILE=$3 ORDALINT_LINES=$(lines "$2" "$3") ORDALINT_FOLDER=$folder \
+      timeout 120 nvim --headless -u NONE -i NONE -n -c "luafile $here/neovim-test.lua"
+    exit $?
     ;;
   emacs)
     command -v emacs >/dev/null || skip "emacs is not installed"
     command -v node >/dev/null || skip "node is not installed"
-    PATH=$(dirname "$1"):$PATH ORDALINT_CONFIGURATION=$root/editors/emacs/ordalint.el \
-    ORDALINT_FILE=$3 ORDALINT_LINES=$(lines "$2" "$3") \
-      exec timeout 60 emacs -Q --batch -l "$here/emacs-test.el"
+    folder=$(mktemp -d)
+    trap 'rm -rf "$folder"' EXIT
+    PATH=$(cd "$(dirname "$1")" && pwd):$PATH ORDALINT_CONFIGURATION=$root/editors/emacs/ordalint.el \
+    ORDALINT_FILE=$3 ORDALINT_LINES=$(lines "$2" "$3") ORDALINT_FOLDER=$folder \
+      timeout 120 emacs -Q --batch -l "$here/emacs-test.el"
+    exit $?
     ;;
   readme)
-    # The editor tests load these files: the README must give them unchanged.
-    fails=0
-    for file in editors/neovim/ordalint.lua editors/emacs/ordalint.el editors/helix/languages.toml; do
-      if python3 -c 'import sys; sys.exit(open(sys.argv[2]).read() not in open(sys.argv[1]).read())' \
-          "$root/README.md" "$root/$file"; then
-        echo "ok: README shows $file"
-      else
-        echo "FAIL README does not show $file as it is"
-        fails=$((fails + 1))
-      fi
-    done
-    echo "$((3 - fails)) passed, $fails failed"
-    [ "$fails" = 0 ]
-    exit $?
+    command -v python3 >/dev/null || skip "python3 is not installed"
+    exec python3 "$here/check-readme.py" "$root"
+    ;;
+  helix)
+    # Helix is not in Debian: its configuration is read as Helix reads it.
+    python3 -c 'import tomllib' 2>/dev/null || skip "python3 has no tomllib (Python 3.11 or later)"
+    exec python3 "$here/check-helix.py" "$root/editors/helix/languages.toml"
     ;;
   vsix)
     command -v python3 >/dev/null || skip "python3 is not installed"

@@ -180,7 +180,7 @@ PY
     run frontend "$root/tests/e2e/frontend.sh" "$bin/ordalint" node
     run each "$root/tests/integration/each.sh" "$bin/ordalint" "$bin/ordalint-each" "$version"
     run fix "$root/tests/integration/fix.sh" "$bin/ordalint-each"
-    run ignore "$root/tests/integration/ignore.sh" "$bin/ordalint-each"
+    run ignore "$root/tests/integration/ignore.sh" "$bin/ordalint-each" node
     finish
     ;;
   compare)

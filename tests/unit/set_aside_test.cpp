@@ -2,7 +2,9 @@
 // dropped and counted through a real check; the settings file's faults.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "ConfigFile.h"
 #include "Report.h"
@@ -44,6 +46,66 @@ TEST(SetAside, KeyPatterns)
   EXPECT_FALSE(validKeyPattern("/"));
   EXPECT_TRUE(knownRule("unknown-key"));
   EXPECT_FALSE(knownRule("unknown-keys"));
+}
+
+// The matcher as first written, which tries every split of the path at each
+// '**': plain, and exponential in the count of '**'s.
+bool splitMatch(const std::vector<std::string>& pattern, size_t p, const std::vector<std::string>& path, size_t q)
+{
+  auto same = [](const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (tolower((unsigned char)a[i]) != tolower((unsigned char)b[i])) return false;
+    return true;
+  };
+  for (; p < pattern.size(); ++p, ++q) {
+    if (pattern[p] == "**") {
+      for (size_t skip = q; skip <= path.size(); ++skip)
+        if (splitMatch(pattern, p + 1, path, skip)) return true;
+      return false;
+    }
+    if (q >= path.size()) return false;
+    const std::string& part = path[q];
+    size_t bracket = part.find('[');
+    bool matches = pattern[p] == "*" || same(pattern[p], part) ||
+                   (pattern[p].find('[') == std::string::npos && bracket != std::string::npos && part.back() == ']' &&
+                    same(pattern[p], part.substr(0, bracket)));
+    if (!matches) return false;
+  }
+  return q == path.size();
+}
+
+std::string joined(const std::vector<std::string>& parts)
+{
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  return out.empty() ? "/" : out;
+}
+
+TEST(SetAside, KeyPatternsAgreeWithTryingEverySplit)
+{
+  const char* patternParts[] = { "A", "a", "B", "*", "**", "A[1]" };
+  const char* pathParts[] = { "A", "B", "A[1]", "A[2]", "C" };
+  std::mt19937 random(28);
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<std::string> pattern, path;
+    for (size_t n = 1 + random() % 6; n > 0; --n) pattern.push_back(patternParts[random() % 6]);
+    for (size_t n = 1 + random() % 7; n > 0; --n) path.push_back(pathParts[random() % 5]);
+    std::string p = joined(pattern), q = joined(path);
+    ASSERT_EQ(keyPatternMatches(p, q), splitMatch(pattern, 0, path, 0)) << p << " " << q;
+  }
+}
+
+TEST(SetAside, ManyDoubleStarsAgainstADeepPath)
+{
+  // Forty '**'s before a key the path does not end with: every split of 60
+  // components tried would never end.
+  std::string pattern, path;
+  for (int i = 0; i < 40; ++i) pattern += "/**";
+  pattern += "/Missing";
+  for (int i = 0; i < 60; ++i) path += "/SubEntries[0]";
+  EXPECT_FALSE(keyPatternMatches(pattern, path + "/Foo"));
+  EXPECT_TRUE(keyPatternMatches(pattern, path + "/missing"));
 }
 
 TEST(SetAside, DropsAndCounts)
@@ -97,6 +159,57 @@ TEST(SetAside, SettingsFile)
     EXPECT_FALSE(readConfigFile("s.json", c.text, &none, &error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
     EXPECT_TRUE(none.empty()) << c.text;
+  }
+}
+
+TEST(SetAside, SettingsFileFaultsQuotedShort)
+{
+  std::string deep = std::string(75000, '[') + std::string(75000, ']');
+  std::string longName(100000, 'x');
+  std::string sixty(60, 'x');
+  // A cut never splits a character: 'é' is two bytes, the 60th byte its first.
+  std::string accents = std::string(59, 'x') + std::string(40, ' ');
+  for (size_t i = 59; i < accents.size(); i += 2) accents.replace(i, 2, "\xc3\xa9");
+  struct
+  {
+    std::string text;
+    std::string error;
+  } cases[] = {
+    { "{\"ignore\": [{\"a\": [1, \"b\"]}]}", "s.json: \"ignore\" must be a list of strings, not hold an object ({\"a\":[1,\"b\"]})" },
+    { "{\"ignore\": [[]]}", "s.json: \"ignore\" must be a list of strings, not hold a list ([])" },
+    { "{\"ignore\": [" + deep + "]}",
+      "s.json: \"ignore\" must be a list of strings, not hold a list (" + std::string(60, '[') + "...)" },
+    { "{\"ignoreKeys\": [{\"" + longName + "\": 1}]}",
+      "s.json: \"ignoreKeys\" must be a list of strings, not hold an object ({\"" + std::string(58, 'x') + "...)" },
+    { "{\"ignore\": [\"" + longName + "\"]}",
+      "s.json: \"ignore\" names the rule \"" + sixty + "...\", which does not exist (a --format sarif log lists every rule)" },
+    { "{\"ignore\": [\"" + accents + "\"]}",
+      "s.json: \"ignore\" names the rule \"" + accents.substr(0, 59) + "...\", which does not exist (a --format sarif log lists every rule)" },
+    { "{\"ignoreKeys\": [\"" + longName + "\"]}",
+      "s.json: \"ignoreKeys\" holds \"" + sixty + "...\", which is no tag path (it starts with '/', as /ACPI/**/Foo)" },
+    { "{\"" + longName + "\": []}",
+      "s.json: unknown member \"" + sixty + "...\" (the members are \"ignore\" and \"ignoreKeys\")" },
+    { "{\"ignore\": [], \"ignoreKeys\": [], \"ignore\": [\"unknown-key\"]}",
+      "s.json: the member \"ignore\" is given twice (one list holds them all)" },
+    // A line feed in a name would split the message's line.
+    { "{\"ignore\": [\"unknown\\nkey\"]}",
+      "s.json: \"ignore\" names the rule \"unknown\\u000akey\", which does not exist (a --format sarif log lists every rule)" },
+    // The parser quotes the token it read last, here a long string.
+    { "{\"ignore\": [\"" + longName + "\x01\"]}",
+      "s.json:1:100014: not JSON: syntax error while parsing value - invalid string: control character U+0001 (SOH) must be "
+      "escaped to \\u0001; last read: '\"" + std::string(59, 'x') + "...'" },
+    // ... and a long run of white space before a bad token, then what was expected.
+    { std::string(100, '\r') + "{x",
+      "s.json:1:102: not JSON: syntax error while parsing object key - invalid literal; last read: '" +
+        [] { std::string cr; for (int i = 0; i < 7; ++i) cr += "<U+000D>"; return cr; }() + "<U+0...'; expected string literal" },
+    // A member twice inside a value is the value's fault, not the file's.
+    { "{\"ignore\": [{\"a\": 1, \"a\": 2}]}", "s.json: \"ignore\" must be a list of strings, not hold an object ({\"a\":2})" },
+  };
+  for (const auto& c : cases) {
+    SetAside none;
+    std::string error;
+    EXPECT_FALSE(readConfigFile("s.json", c.text, &none, &error)) << c.error;
+    EXPECT_EQ(error, c.error);
   }
 }
 

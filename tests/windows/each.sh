@@ -90,6 +90,31 @@ for args in "-j 0 x.plist" "-j x x.plist" "-j" "--format" "--format xml x.plist"
   same "usage '$args'" "${words[@]}"
 done
 
+# --fix as on Linux: the same lines, the same bytes written, no temporary
+# file left; a read-only file and a hard-linked one are left as they are.
+mkdir fix-win fix-linux
+for dir in fix-win fix-linux; do
+  cp "$root/examples/config-with-findings.plist" "$dir/findings.plist"
+  cp "$root/examples/config-with-findings.plist" "$dir/Größe ✓.plist"
+  cp "$root/examples/config-with-findings.plist" "$dir/readonly.plist"
+  chmod 444 "$dir/readonly.plist"
+  cp "$root/examples/config-with-findings.plist" "$dir/linked.plist"
+  ln "$dir/linked.plist" "$dir/other.plist"
+done
+fix_args=(--fix findings.plist 'Größe ✓.plist' readonly.plist linked.plist)
+(cd fix-win && "$each" "${fix_args[@]}" >../win.out 2>../win.err </dev/null)
+rc=$?
+(cd fix-linux && "$linux_each" "${fix_args[@]}" >../linux.out 2>../linux.err </dev/null)
+want=$?
+[ "$rc" = "$want" ] && cmp -s win.out linux.out && cmp -s win.err linux.err ||
+  { fail "--fix: status $rc (Linux $want)"; diff linux.out win.out | head -5; diff linux.err win.err | head -5; }
+for name in findings.plist 'Größe ✓.plist' readonly.plist linked.plist other.plist; do
+  cmp -s "fix-win/$name" "fix-linux/$name" || fail "--fix wrote '$name' otherwise than on Linux"
+done
+cmp -s fix-win/findings.plist "$root/examples/config-with-findings.plist" && fail "--fix changed nothing"
+[ "$(ls -A fix-win | grep -c ordalint-)" = 0 ] || fail "--fix left a temporary file: $(ls -A fix-win)"
+pass
+
 # Ctrl-C while blocked on a full pipe. wine turns SIGINT into the console's
 # Ctrl-C event, which only the program's handler ends it on (ordalint, which
 # has none, goes on): 130. SIGTERM ends any program under wine with 143.
