@@ -73,9 +73,10 @@ function main(program, name, args) {
 }
 
 // The module could not be made (too little memory for it): said in a line,
-// not with Node's listing of the code.
+// not with Node's listing of the code; written at once, since a worker's
+// process.stderr would pass it on only after the exit.
 function failed(name, e) {
-  process.stderr.write(`${name}: ${e && e.message ? e.message : e}\n`);
+  fs.writeSync(2, `${name}: ${e && e.message ? e.message : e}\n`);
   process.exit(1);
 }
 

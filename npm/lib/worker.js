@@ -3,14 +3,16 @@
 // the language server. The server waits for input, takes every chunk that
 // has arrived by then, and has the module handle what they hold as one
 // batch, so that of several queued edits only the newest text is checked.
-// Either ends the worker, and so the process, with the program's status.
+// Either ends the worker, and so the process, with the program's status; a
+// module that cannot be made is the worker's error, which the main thread
+// says.
 const { workerData, receiveMessageOnPort } = require('worker_threads');
-const { load, main, failed } = require('./run.js');
+const { load, main } = require('./run.js');
 
 const { name, port } = workerData;
 if (!workerData.serve) {
   load(name, { pendingLock: workerData.lock, pendingPort: port })
-    .then((program) => main(program, name, workerData.args.map((a) => Buffer.from(a))), (e) => failed(name, e));
+    .then((program) => main(program, name, workerData.args.map((a) => Buffer.from(a))));
 } else {
   load(name).then((program) => {
     program._ordalint_lsp_start();
@@ -31,5 +33,5 @@ if (!workerData.serve) {
       port.once('message', batch);
     };
     port.once('message', batch);
-  }, (e) => failed(name, e));
+  });
 }
