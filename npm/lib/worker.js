@@ -22,7 +22,9 @@ if (!workerData.serve) {
         ended = true;
         return;
       }
-      program.HEAPU8.set(chunk, program._ordalint_lsp_input(chunk.length));
+      // The room first: making it may grow the memory, and so renew HEAPU8.
+      const at = program._ordalint_lsp_input(chunk.length);
+      program.HEAPU8.set(chunk, at);
       program._ordalint_lsp_feed(chunk.length);
     };
     const batch = (first) => {
