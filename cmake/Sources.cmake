@@ -84,6 +84,7 @@ set(ORDALINT_LSP_SOURCES
   src/lsp/Inbox.cpp
   src/lsp/Keys.cpp
   src/lsp/Outline.cpp
+  src/lsp/ParseMessage.cpp
   src/lsp/Server.cpp
   src/lsp/Text.cpp)
 

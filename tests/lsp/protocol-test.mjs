@@ -60,6 +60,13 @@ function open(connection, uri, text, version = 1, languageId = 'xml') {
     { textDocument: { uri, languageId, version, text } });
 }
 
+// A message as the framing carries it.
+const frame = (body) => {
+  const bytes = Buffer.from(typeof body === 'string' ? body : JSON.stringify(body));
+  return Buffer.concat([Buffer.from(`Content-Length: ${bytes.length}\r\n\r\n`), bytes]);
+};
+const init = { jsonrpc: '2.0', id: 1, method: 'initialize', params: { capabilities: {} } };
+
 // ordalint-each's JSON report of files, by path.
 function reports(files) {
   // Its status is 1 for a file whose read stopped: the report is what counts.
@@ -208,13 +215,17 @@ test('edits that break and fix the file: each version its own diagnostics', { ti
   assert.deepEqual(stop.range.start, stop.range.end, 'the stop is a point');
   assert.deepEqual(stopped[stopped.length - 1].range.start, stop.range.start);
 
-  // Several changes queued (of a text large enough that they pile up while
-  // one is checked): only the newest text is checked, and each version's
-  // diagnostics are those of its own text.
+  // Several changes queued (written at once, of a text large enough that
+  // they pile up while one is checked): only the newest text is checked,
+  // and each version's diagnostics are those of its own text.
   const big = large(1 << 20);
   const bigBroken = big.replace('</dict>', '</dcit>');
-  for (let v = 5; v < 25; ++v) change(v, [{ text: v % 2 ? big : bigBroken }]);
-  change(25, [{ text: big }]);
+  const queued = [];
+  for (let v = 5; v <= 25; ++v) {
+    queued.push(frame({ jsonrpc: '2.0', method: 'textDocument/didChange',
+      params: { textDocument: { uri, version: v }, contentChanges: [{ text: v % 2 ? big : bigBroken }] } }));
+  }
+  s.child.stdin.write(Buffer.concat(queued));
   assert.equal((await s.diagnostics(uri, 25)).length, 1);
   const later = s.published.filter((p) => p.uri === uri && p.version >= 5);
   assert.ok(later.length < 21, `every change was checked: ${later.map((p) => p.version)}`);
@@ -461,13 +472,6 @@ test('a document of 10 MB, and cancelling while it is checked', { timeout: 60000
   compare(await s.diagnostics(uri, 1), expected(reports([file]).get(file), text), 'large');
   assert.equal(await s.stop(), 0);
 });
-
-// A message as the framing carries it.
-const frame = (body) => {
-  const bytes = Buffer.from(typeof body === 'string' ? body : JSON.stringify(body));
-  return Buffer.concat([Buffer.from(`Content-Length: ${bytes.length}\r\n\r\n`), bytes]);
-};
-const init = { jsonrpc: '2.0', id: 1, method: 'initialize', params: { capabilities: {} } };
 
 // Damaged messages, written as raw bytes; the answers read by the library.
 test('damaged messages and the lifecycle', { timeout: 60000 }, async () => {
