@@ -67,14 +67,8 @@ struct ShortEscapes
   char of[256];
   constexpr ShortEscapes() : of()
   {
-    of['"'] = '"';
-    of['\\'] = '\\';
-    of['/'] = '/';
-    of['b'] = '\b';
-    of['f'] = '\f';
-    of['n'] = '\n';
-    of['r'] = '\r';
-    of['t'] = '\t';
+    const char letters[] = "\"\\/bfnrt", values[] = "\"\\/\b\f\n\r\t";
+    for (int i = 0; letters[i] != 0; ++i) of[(unsigned char)letters[i]] = values[i];
   }
 };
 constexpr ShortEscapes shortEscapes;
