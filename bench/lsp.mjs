@@ -157,7 +157,7 @@ async function readNothing(path, count) {
   const noRead = spawn(path, [], { stdio: ['pipe', 'pipe', 'inherit'] });
   const exited = new Promise((resolve) => noRead.on('exit', resolve));
   const status = (name) => Number(new RegExp(`${name}:\\s+(\\d+)`).exec(fs.readFileSync(`/proc/${noRead.pid}/status`, 'utf8'))[1]) / 1024;
-  let answers = 0, last = 0, reading = false, stalledAt = null, rssAtStall = 0;
+  let last = 0, reading = false, stalledAt = null, rssAtStall = 0;
   const uri = 'file:///bench/noread/config.plist';
   const frame = (message) => {
     const body = Buffer.from(JSON.stringify(message));
@@ -166,7 +166,6 @@ async function readNothing(path, count) {
   const read = () => {
     reading = true;
     new lsp.StreamMessageReader(noRead.stdout).listen((m) => {
-      ++answers;
       if (m.method === 'textDocument/publishDiagnostics' && m.params.version) last = m.params.version;
     });
   };
