@@ -221,6 +221,7 @@ static void framing(Bytes& bytes)
     }
     std::string body = bytes.slice(bytes.next() * 2);
     unsigned header = bytes.next();
+    if ((header & 24) == 24) body.append((size_t)1 << 16, 'x'); // a body the framing hands over whole
     std::string name = header & 1 ? "content-LENGTH" : "Content-Length";
     if (header & 2) stream += "Content-Type: application/vscode-jsonrpc; charset=utf-8\r\n";
     stream += name + ":" + (header & 4 ? "\t" : " ") + std::to_string(body.size()) + "\r\n\r\n" + body;

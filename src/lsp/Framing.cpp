@@ -9,6 +9,8 @@
 static const char contentLength[] = "Content-Length";
 static const size_t contentLengthSize = sizeof contentLength - 1;
 
+static const size_t largeBody = (size_t)1 << 16;
+
 static bool namesKnownHeader(std::string_view name)
 {
   return equalsIgnoringAsciiCase(name, contentLength) || equalsIgnoringAsciiCase(name, "Content-Type");
@@ -54,9 +56,17 @@ MessageReader::Result MessageReader::next(std::string* body)
     }
     if (m_inBody) {
       if (m_buffer.size() - m_start < m_bodyLength) return Result::None;
+      m_inBody = false;
+      if (m_start == 0 && m_bodyLength >= largeBody) {
+        // The buffer becomes the body; only what follows it is copied.
+        std::string rest(m_buffer, m_bodyLength);
+        m_buffer.resize(m_bodyLength);
+        body->swap(m_buffer);
+        m_buffer.swap(rest);
+        return Result::Message;
+      }
       body->assign(m_buffer, m_start, m_bodyLength);
       m_start += m_bodyLength;
-      m_inBody = false;
       return Result::Message;
     }
     // A header too long, with or without its end, is stray bytes: a header
@@ -105,5 +115,11 @@ MessageReader::Result MessageReader::next(std::string* body)
     m_start = end + 4;
     m_bodyLength = length;
     m_inBody = true;
+    // A large body still to come (a document's text) is gathered from the
+    // buffer's start, so that it can be handed over without a copy.
+    if (length >= largeBody && m_buffer.size() - m_start < length) {
+      m_buffer.erase(0, m_start);
+      m_start = 0;
+    }
   }
 }

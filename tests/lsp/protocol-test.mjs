@@ -215,10 +215,11 @@ test('edits that break and fix the file: each version its own diagnostics', { ti
   assert.deepEqual(stop.range.start, stop.range.end, 'the stop is a point');
   assert.deepEqual(stopped[stopped.length - 1].range.start, stop.range.start);
 
-  // Several changes queued (written at once, of a text large enough that
-  // they pile up while one is checked): only the newest text is checked,
-  // and each version's diagnostics are those of its own text.
-  const big = large(1 << 20);
+  // Several changes queued (written at once, of a text whose thousands of
+  // findings take the server much longer to check than the text takes to
+  // arrive, so that they pile up while one is checked): only the newest
+  // text is checked, and each version's diagnostics are those of its own text.
+  const big = withUnknownKeys(large(1 << 19), 5000);
   const bigBroken = big.replace('</dict>', '</dcit>');
   const queued = [];
   for (let v = 5; v <= 25; ++v) {
@@ -226,7 +227,7 @@ test('edits that break and fix the file: each version its own diagnostics', { ti
       params: { textDocument: { uri, version: v }, contentChanges: [{ text: v % 2 ? big : bigBroken }] } }));
   }
   s.child.stdin.write(Buffer.concat(queued));
-  assert.equal((await s.diagnostics(uri, 25)).length, 1);
+  assert.equal((await s.diagnostics(uri, 25)).length, 5001);
   const later = s.published.filter((p) => p.uri === uri && p.version >= 5);
   assert.ok(later.length < 21, `every change was checked: ${later.map((p) => p.version)}`);
   assert.deepEqual(later.map((p) => p.version), later.map((p) => p.version).sort((a, b) => a - b), 'versions in order');
@@ -456,6 +457,10 @@ function large(bytes) {
   return base.replace('<dict>\n', '<dict>\n' + filler.join('') + '\t<key>Unknown</key>\n\t<string/>\n');
 }
 
+// A text with count more unknown keys at the top: as many more findings.
+const withUnknownKeys = (text, count) => text.replace('<dict>\n', '<dict>\n' +
+  Array.from({ length: count }, (_, i) => `\t<key>Unknown${i}</key>\n\t<string/>\n`).join(''));
+
 test('a document of 10 MB, and cancelling while it is checked', { timeout: 60000 }, async () => {
   const text = large(10 << 20);
   const file = writeScratch('large.plist', text);
@@ -577,8 +582,7 @@ test('a client that stops reading', { timeout: 120000 }, async (t) => {
   const exited = new Promise((resolve) => child.on('exit', resolve));
   const uri = 'file:///work/config.plist';
   // Of 1 MB, with diagnostics enough to fill the pipe each time.
-  const unknown = Array.from({ length: 2000 }, (_, i) => `\t<key>Unknown${i}</key>\n\t<string/>\n`).join('');
-  const text = large(1 << 20).replace('<dict>\n', '<dict>\n' + unknown);
+  const text = withUnknownKeys(large(1 << 20), 2000);
   const typo = text.replace('<key>Timeout</key>', '<key>Timeuot</key>');
   const edits = 200;
   const answers = [];

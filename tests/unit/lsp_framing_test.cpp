@@ -1,6 +1,7 @@
 // The protocol's framing on streams of good and damaged messages: every
-// stream is fed whole, byte by byte and in pieces of seven, and must give
-// the same bodies and damaged headers ("!") in the same order.
+// stream is fed whole, byte by byte, in pieces of seven and in pieces of
+// 64 KiB as the server reads, and must give the same bodies and damaged
+// headers ("!") in the same order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +34,8 @@ struct Case
 TEST(LspFraming, Streams)
 {
   const std::string next = "Content-Length: 2\r\n\r\n{}";
+  std::string large(70000, 'x');
+  for (size_t i = 0; i < large.size(); i += 97) large[i] = (char)('a' + i % 26);
   const Case cases[] = {
     { "one message", next, { "{}" } },
     { "names in any case, another header, blanks around the value",
@@ -54,9 +57,12 @@ TEST(LspFraming, Streams)
     { "after damage, a header named in lower case", "Content-Length: 1x\r\n\r\n{}content-length: 2\r\n\r\n[]", { "!", "[]" } },
     { "a header without end, too long", "X: " + std::string(5000, 'a') + next, { "!", "{}" } },
     { "a message cut short is awaited", next + "Content-Length: 9\r\n\r\n{}", { "{}" } },
+    // A body large enough to be handed over whole, with bytes before and after it.
+    { "a large body between two messages", next + "Content-Length: 70000\r\n\r\n" + large + next, { "{}", large, "{}" } },
+    { "a large body, then part of a header", "Content-Length: 70000\r\n\r\n" + large + "Content-Len", { large } },
   };
   for (const Case& c : cases) {
-    for (size_t piece : { c.stream.size(), (size_t)1, (size_t)7 })
+    for (size_t piece : { c.stream.size(), (size_t)1, (size_t)7, (size_t)65536 })
       EXPECT_EQ(framed(c.stream, piece), c.want) << c.what << ", pieces of " << piece;
   }
 }
