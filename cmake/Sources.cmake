@@ -91,8 +91,10 @@ set(ORDALINT_NATIVE_REPORT_SOURCES
 # The language server, apart from its main: the fuzz target drives it too.
 set(ORDALINT_LSP_SOURCES
   src/lsp/Framing.cpp
+  src/lsp/Inbox.cpp
   src/lsp/Keys.cpp
   src/lsp/Outline.cpp
+  src/lsp/ParseMessage.cpp
   src/lsp/Server.cpp
   src/lsp/Text.cpp)
 

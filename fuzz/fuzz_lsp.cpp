@@ -1,19 +1,27 @@
-// The language server fed arbitrary input, in one of two ways the first byte
-// chooses: a stream of raw bytes after a valid start (initialize, a document
-// opened), read through the framing in pieces of changing size; or a
+// The language server fed arbitrary input, in one of three ways the first
+// byte chooses: a stream of raw bytes after a valid start (initialize, a
+// document opened), read through the framing in pieces of changing size; a
 // document and a sequence of edits and requests made from the bytes, in
-// batches. Every message the server sends must be a JSON object of the
-// protocol, and every range it gives must not end before it starts.
+// batches; or a stream of good messages and damaged headers made from the
+// bytes, fed in pieces to the inbox while a slow server takes what waits
+// now and then. Every message the server sends must be a JSON object of the
+// protocol, and every range it gives must not end before it starts; every
+// body read must parse as the library parses it; and from the made stream
+// every good message must arrive, whole and in order, with one damaged
+// header before it for each damaged one.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "Framing.h"
+#include "Inbox.h"
+#include "ParseMessage.h"
 #include "Server.h"
 
 using Json = nlohmann::json;
@@ -31,6 +39,14 @@ static void checkSent(const std::string& body, void*)
     if (start["line"] > end["line"] || (start["line"] == end["line"] && start["character"] > end["character"]))
       __builtin_trap();
   }
+}
+
+// The fast parse of a body against the library's own.
+static void checkParse(const std::string& body)
+{
+  Json want = Json::parse(body, nullptr, false);
+  Json got = parseMessage(body);
+  if (want.is_discarded() != got.is_discarded() || (!want.is_discarded() && want != got)) __builtin_trap();
 }
 
 static std::string dump(const Json& message) { return message.dump(-1, ' ', false, Json::error_handler_t::replace); }
@@ -83,6 +99,7 @@ static void rawStream(Bytes& bytes)
     std::string body;
     for (MessageReader::Result result; (result = reader.next(&body)) != MessageReader::Result::None;) {
       if (result == MessageReader::Result::Message) {
+        checkParse(body);
         batch.push_back(body);
         continue;
       }
@@ -155,15 +172,91 @@ static void edits(Bytes& bytes)
     if (message["method"] != "textDocument/didChange" && message["method"] != "$/cancelRequest") message["id"] = id++;
     message["params"] = params;
     batch.push_back(dump(message));
+    checkParse(batch.back());
   }
   batch.push_back(dump({ { "jsonrpc", "2.0" }, { "id", id }, { "method", "shutdown" } }));
   server.handleBatch(batch);
 }
 
+// A header block that the framing must refuse whole: it begins with a
+// length (so that it is one message's, not stray bytes), and a bad value,
+// a second length or a line without a colon damages it. No line is empty
+// and none holds a CR or LF, so the block ends where it is meant to.
+static std::string damagedHeader(Bytes& bytes)
+{
+  auto line = [&](size_t most) {
+    std::string text = bytes.slice(bytes.next() % most);
+    std::string kept = "x";
+    for (char c : text)
+      if (c != '\r' && c != '\n' && c != ':') kept += c;
+    return kept;
+  };
+  std::string length = std::to_string(bytes.next());
+  std::vector<std::string> lines;
+  unsigned damage = bytes.next() % 4;
+  switch (damage) {
+  case 0: lines.push_back("Content-Length: " + length + line(8)); break; // not a number
+  case 1: lines.push_back("Content-Length:  "); break;                  // no number
+  default: lines.push_back("Content-Length: " + length); break;
+  }
+  for (unsigned n = bytes.next() % 4; n > 0; --n) lines.push_back("X-" + line(16) + ": " + line(16));
+  size_t at = 1 + bytes.next() % lines.size();
+  if (damage == 2) lines.insert(lines.begin() + at, "content-length: " + length);
+  if (damage == 3) lines.insert(lines.begin() + at, line(24));
+  std::string block;
+  for (const std::string& l : lines) block += l + "\r\n";
+  return block + "\r\n";
+}
+
+static void framing(Bytes& bytes)
+{
+  std::string stream;
+  std::vector<Incoming> want;
+  while (!bytes.done() && stream.size() < ((size_t)1 << 16)) {
+    if (bytes.next() % 4 == 0) {
+      stream += damagedHeader(bytes);
+      want.emplace_back();
+      want.back().damaged = true;
+      continue;
+    }
+    std::string body = bytes.slice(bytes.next() * 2);
+    unsigned header = bytes.next();
+    if ((header & 24) == 24) body.append((size_t)1 << 16, 'x'); // a body the framing hands over whole
+    std::string name = header & 1 ? "content-LENGTH" : "Content-Length";
+    if (header & 2) stream += "Content-Type: application/vscode-jsonrpc; charset=utf-8\r\n";
+    stream += name + ":" + (header & 4 ? "\t" : " ") + std::to_string(body.size()) + "\r\n\r\n" + body;
+    want.emplace_back();
+    want.back().body = body;
+  }
+  Inbox inbox(16 + bytes.next() * 4);
+  std::vector<Incoming> got, batch;
+  // The reader feeds a piece only when there is room; the server takes what
+  // waits when the bytes say so, and always when the inbox is full.
+  for (size_t at = 0; at < stream.size();) {
+    if (inbox.waiting() == 0 || (!inbox.full() && bytes.next() % 3 != 0)) {
+      size_t piece = std::min(stream.size() - at, (size_t)1 + bytes.next() % 97);
+      inbox.receive(stream.data() + at, piece);
+      at += piece;
+      continue;
+    }
+    inbox.take(&batch);
+    for (Incoming& incoming : batch) got.push_back(std::move(incoming));
+  }
+  inbox.end();
+  while (inbox.take(&batch))
+    for (Incoming& incoming : batch) got.push_back(std::move(incoming));
+  if (got.size() != want.size()) __builtin_trap();
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i].damaged != want[i].damaged || got[i].body != want[i].body) __builtin_trap();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   Bytes bytes{ data, size };
-  if (bytes.next() & 1) edits(bytes);
-  else rawStream(bytes);
+  switch (bytes.next() % 4) {
+  case 0: rawStream(bytes); break;
+  case 2: framing(bytes); break;
+  default: edits(bytes); break;
+  }
   return 0;
 }

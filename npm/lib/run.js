@@ -27,11 +27,16 @@ function argumentBytes() {
   return tail.every((bytes, i) => bytes.toString() === args[i]) ? tail : given;
 }
 
+// Whether a write to a closed pipe ends the process: the program's, once it
+// is loaded.
+let closedPipeEnds = () => true;
+
 // Standard input, output and error as the native program meets them: a read
 // or write that would block (on a stream that another process made
 // non-blocking) waits and is made again; a write to a closed pipe ends the
-// program with SIGPIPE's status, silently (Node ignores the signal itself);
-// on Windows the end of a pipe is the end of the input.
+// program with SIGPIPE's status, silently, unless the program set the signal
+// aside (Node ignores it itself); on Windows the end of a pipe is the end of
+// the input.
 function blockingStandardStreams() {
   const pause = new Int32Array(new SharedArrayBuffer(4));
   const wrap = (call, onError) => function (fd, ...rest) {
@@ -50,7 +55,7 @@ function blockingStandardStreams() {
     throw e;
   });
   fs.writeSync = wrap(fs.writeSync, (e, fd) => {
-    if (e.code === 'EPIPE' && fd > 0) process.exit(128 + 13);
+    if (e.code === 'EPIPE' && fd > 0 && closedPipeEnds()) process.exit(128 + 13);
     throw e;
   });
 }
@@ -85,42 +90,145 @@ function failed(name, e) {
 function load(name, extra = {}) {
   blockingStandardStreams();
   const create = require(`./${name}.js`);
-  return create({ wasmBinary: fs.readFileSync(path.join(__dirname, `${name}.wasm`)), ...extra });
+  return create({ wasmBinary: fs.readFileSync(path.join(__dirname, `${name}.wasm`)), ...extra }).then((program) => {
+    closedPipeEnds = () => program._ordalint_closed_pipe_ends() !== 0;
+    return program;
+  });
 }
 
-// The program in a worker (worker.js), given data and a port to talk over;
-// the process ends with the worker's status.
-function inWorker(name, data) {
+// A worker (worker.js), given data and a port to talk over.
+function startWorker(data) {
   const { Worker, MessageChannel } = require('worker_threads');
   const { port1, port2 } = new MessageChannel();
   const worker = new Worker(path.join(__dirname, 'worker.js'),
-    { workerData: { name, port: port2, ...data }, transferList: [port2] });
-  worker.on('exit', (status) => process.exit(status));
-  worker.on('error', (e) => failed(name, e));
-  return port1;
+    { workerData: { port: port2, ...data }, transferList: [port2] });
+  return { worker, port: port1 };
 }
 
-// The language server: its module runs in a worker, so that this thread goes
-// on reading standard input while a text is checked, as the native server's
-// reading thread does; the worker then takes all that arrived as one batch.
+// The language server: its module in a worker, so that this thread goes on
+// reading standard input while a text is checked, as the native server's
+// reading thread does. What is read goes into a ring of memory that both
+// share, the size of the server's inbox, and no more is read while it is
+// full, so that a client that sends faster than the server answers, or that
+// stops reading the answers, meets a full pipe; the worker takes all that the
+// ring holds as one batch, so that of several queued edits only the newest
+// text is checked. (No thread waits in a read of its own: Node would wait
+// for it at the exit.) The worker's status is the process's.
 function serve() {
-  const port = inWorker('ordalint-lsp', { serve: true });
-  process.stdin.on('data', (chunk) => port.postMessage(chunk));
-  // A read that fails ends the input, as it does for the native server.
-  const end = () => port.postMessage(null);
-  process.stdin.on('end', end);
-  process.stdin.on('error', end);
+  const { worker, port } = startWorker({ name: 'ordalint-lsp', serve: true });
+  worker.on('exit', (status) => process.exit(status));
+  worker.on('error', (e) => failed('ordalint-lsp', e));
+  port.once('message', ({ ring }) => {
+    const { control, bytes } = ringViews(ring);
+    const capacity = bytes.length;
+    const queue = [];
+    let at = 0;
+    let ending = false;
+    const told = () => {
+      Atomics.add(control, EVENTS, 1);
+      Atomics.notify(control, EVENTS);
+    };
+    // What was read, into the ring while it has room; then, at the input's
+    // end, the end.
+    const put = () => {
+      while (queue.length > 0) {
+        const free = capacity - Atomics.load(control, HELD);
+        if (free === 0) {
+          // Told of room once the worker has taken some, asked before a last look.
+          Atomics.store(control, WANT_ROOM, 1);
+          if (Atomics.load(control, HELD) === capacity) {
+            process.stdin.pause();
+            return;
+          }
+          continue;
+        }
+        const chunk = queue[0];
+        const n = Math.min(free, chunk.length, capacity - at);
+        bytes.set(chunk.subarray(0, n), at);
+        at = (at + n) % capacity;
+        Atomics.add(control, HELD, n);
+        told();
+        if (n === chunk.length) queue.shift();
+        else queue[0] = chunk.subarray(n);
+      }
+      if (ending) {
+        Atomics.store(control, ENDED, 1);
+        told();
+      } else {
+        process.stdin.resume();
+      }
+    };
+    port.on('message', put);
+    process.stdin.on('data', (chunk) => {
+      queue.push(chunk);
+      put();
+    });
+    // A read that fails ends the input, as it does for the native server.
+    const end = () => {
+      ending = true;
+      put();
+    };
+    process.stdin.on('end', end);
+    process.stdin.on('error', end);
+  });
 }
 
-// A run that writes temporary files (--fix): the program in a worker, since
-// a signal cannot stop WebAssembly midway, and Ctrl-C and SIGTERM taken here:
+// The ring of serve(): control [bytes held, events, ended, room wanted],
+// then the bytes.
+const HELD = 0;
+const EVENTS = 1;
+const ENDED = 2;
+const WANT_ROOM = 3;
+function ringViews(ring) {
+  return { control: new Int32Array(ring, 0, 4), bytes: new Uint8Array(ring, 16) };
+}
+
+// The worker's side of serve(): waits for bytes in the ring (or the end),
+// takes them all, has the module handle them, and ends with the server.
+function serveHere(program, port) {
+  const capacity = program._ordalint_lsp_start();
+  const ring = new SharedArrayBuffer(16 + capacity);
+  const { control, bytes } = ringViews(ring);
+  port.postMessage({ ring });
+  let at = 0;
+  for (;;) {
+    const events = Atomics.load(control, EVENTS);
+    const held = Atomics.load(control, HELD);
+    const ended = Atomics.load(control, ENDED) !== 0;
+    if (held === 0 && !ended) {
+      Atomics.wait(control, EVENTS, events);
+      continue;
+    }
+    if (held > 0) {
+      // The room first: making it may grow the memory, and so renew HEAPU8.
+      const into = program._ordalint_lsp_input(held);
+      const first = Math.min(held, capacity - at);
+      program.HEAPU8.set(bytes.subarray(at, at + first), into);
+      program.HEAPU8.set(bytes.subarray(0, held - first), into + first);
+      at = (at + held) % capacity;
+      Atomics.sub(control, HELD, held);
+      if (Atomics.exchange(control, WANT_ROOM, 0) !== 0) port.postMessage('room');
+      program._ordalint_lsp_feed(held);
+    } else {
+      program._ordalint_lsp_feed(0);
+    }
+    const status = program._ordalint_lsp_handle();
+    if (status >= 0) process.exit(status);
+  }
+}
+
+// A run that writes temporary files (--fix): the program in a worker, which
+// ends the process with its status, since a signal cannot stop WebAssembly
+// midway, and Ctrl-C and SIGTERM taken here:
 // under the worker's lock of its temporary files (see PendingFiles_node.cpp),
 // every file it has told of is known, and removed before the process ends
 // with 130 or 143, as the native program's own.
 function withInterruptions(name, args) {
   const { receiveMessageOnPort } = require('worker_threads');
   const lock = new Int32Array(new SharedArrayBuffer(4));
-  const port = inWorker(name, { args, lock });
+  const { worker, port } = startWorker({ name, args, lock });
+  worker.on('exit', (status) => process.exit(status));
+  worker.on('error', (e) => failed(name, e));
   const pending = new Set();
   const take = ({ path: file, noted }) => (noted ? pending.add(file) : pending.delete(file));
   port.on('message', take);
@@ -148,4 +256,4 @@ function run(name) {
   return undefined;
 }
 
-module.exports = { run, load, main, failed };
+module.exports = { run, load, main, serveHere };

@@ -2,15 +2,25 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include "Text.h"
 
-static const char contentLength[] = "Content-Length:";
+static const char contentLength[] = "Content-Length";
+static const size_t contentLengthSize = sizeof contentLength - 1;
 
-MessageReader::Result MessageReader::damaged()
+static const size_t largeBody = (size_t)1 << 16;
+
+static bool namesKnownHeader(std::string_view name)
 {
-  // Resynchronise on the next header that names a length; the bytes before it
-  // are the damaged message's.
-  ++m_start;
+  return equalsIgnoringAsciiCase(name, contentLength) || equalsIgnoringAsciiCase(name, "Content-Type");
+}
+
+MessageReader::Result MessageReader::damaged(size_t resumeAt)
+{
+  // The bytes before resumeAt are the damaged message's; so are those up to
+  // the next header that names a length.
+  m_start = resumeAt;
   m_resync = true;
   return Result::BadHeader;
 }
@@ -24,59 +34,92 @@ MessageReader::Result MessageReader::next(std::string* body)
       m_start = 0;
     }
     if (m_resync) {
-      size_t next = m_buffer.find(contentLength, m_start);
-      if (next == std::string::npos) {
+      // "Content-Length:" in any case: each colon is looked behind.
+      const char* s = m_buffer.data();
+      size_t from = m_start + contentLengthSize, found = std::string::npos;
+      for (const char* colon; from < m_buffer.size() &&
+                              (colon = (const char*)memchr(s + from, ':', m_buffer.size() - from)) != NULL;) {
+        size_t at = (size_t)(colon - s) - contentLengthSize;
+        if (equalsIgnoringAsciiCase(std::string_view(s + at, contentLengthSize), contentLength)) {
+          found = at;
+          break;
+        }
+        from = (size_t)(colon - s) + 1;
+      }
+      if (found == std::string::npos) {
         // What may be the start of the name stays for the next bytes.
-        size_t keep = sizeof contentLength - 2;
-        if (m_buffer.size() - m_start > keep) m_start = m_buffer.size() - keep;
+        if (m_buffer.size() - m_start > contentLengthSize) m_start = m_buffer.size() - contentLengthSize;
         return Result::None;
       }
-      m_start = next;
+      m_start = found;
       m_resync = false;
     }
     if (m_inBody) {
       if (m_buffer.size() - m_start < m_bodyLength) return Result::None;
+      m_inBody = false;
+      if (m_start == 0 && m_bodyLength >= largeBody) {
+        // The buffer becomes the body; only what follows it is copied.
+        std::string rest(m_buffer, m_bodyLength);
+        m_buffer.resize(m_bodyLength);
+        body->swap(m_buffer);
+        m_buffer.swap(rest);
+        return Result::Message;
+      }
       body->assign(m_buffer, m_start, m_bodyLength);
       m_start += m_bodyLength;
-      m_inBody = false;
       return Result::Message;
     }
+    // A header too long, with or without its end, is stray bytes: a header
+    // may begin within it.
     size_t end = m_buffer.find("\r\n\r\n", m_start);
     if (end == std::string::npos) {
-      if (m_buffer.size() - m_start > maxHeader) return damaged();
+      if (m_buffer.size() - m_start > maxHeader) return damaged(m_start + 1);
       return Result::None;
     }
-    if (end - m_start > maxHeader) return damaged();
+    if (end - m_start > maxHeader) return damaged(m_start + 1);
+    // A damaged header that begins with a header the server knows is one
+    // message's: the next begins after its empty line, never at a second
+    // length within it. One that begins otherwise begins with stray bytes.
+    size_t firstEnd = std::min(m_buffer.find("\r\n", m_start), end);
+    const char* first = m_buffer.data() + m_start;
+    const char* firstColon = (const char*)memchr(first, ':', firstEnd - m_start);
+    bool known = firstColon != NULL && namesKnownHeader(std::string_view(first, (size_t)(firstColon - first)));
+    size_t resumeAt = known ? end + 4 : m_start + 1;
     bool haveLength = false;
     size_t length = 0;
     for (size_t line = m_start; line < end;) {
-      size_t lineEnd = m_buffer.find("\r\n", line);
-      if (lineEnd == std::string::npos || lineEnd > end) lineEnd = end;
+      size_t lineEnd = std::min(m_buffer.find("\r\n", line), end);
       const char* s = m_buffer.data() + line;
       size_t n = lineEnd - line;
       const char* colon = (const char*)memchr(s, ':', n);
-      if (colon == NULL) return damaged();
-      size_t nameLength = (size_t)(colon - s);
+      if (colon == NULL) return damaged(resumeAt);
+      std::string_view name(s, (size_t)(colon - s));
       const char* value = colon + 1;
       const char* valueEnd = s + n;
       while (value < valueEnd && (*value == ' ' || *value == '\t')) ++value;
       while (valueEnd > value && (valueEnd[-1] == ' ' || valueEnd[-1] == '\t')) --valueEnd;
-      if (equalsIgnoringAsciiCase(std::string_view(s, nameLength), "Content-Length")) {
-        if (haveLength || value == valueEnd) return damaged();
+      if (equalsIgnoringAsciiCase(name, contentLength)) {
+        if (haveLength || value == valueEnd) return damaged(resumeAt);
         length = 0;
         for (const char* d = value; d < valueEnd; ++d) {
-          if (*d < '0' || *d > '9') return damaged();
+          if (*d < '0' || *d > '9') return damaged(resumeAt);
           length = length * 10 + (size_t)(*d - '0');
-          if (length > maxBody) return damaged();
+          if (length > maxBody) return damaged(resumeAt);
         }
         haveLength = true;
       }
       // Other headers (Content-Type) are read over: the body is UTF-8 JSON.
       line = lineEnd + 2;
     }
-    if (!haveLength) return damaged();
+    if (!haveLength) return damaged(resumeAt);
     m_start = end + 4;
     m_bodyLength = length;
     m_inBody = true;
+    // A large body still to come (a document's text) is gathered from the
+    // buffer's start, so that it can be handed over without a copy.
+    if (length >= largeBody && m_buffer.size() - m_start < length) {
+      m_buffer.erase(0, m_start);
+      m_start = 0;
+    }
   }
 }

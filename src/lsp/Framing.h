@@ -21,7 +21,7 @@ public:
   static constexpr size_t maxHeader = 4096;
 
 private:
-  Result damaged();
+  Result damaged(size_t resumeAt);
   std::string m_buffer;
   size_t m_start = 0;        // the unread bytes begin here
   size_t m_bodyLength = 0;   // while a body is awaited

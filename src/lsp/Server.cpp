@@ -10,6 +10,7 @@
 
 #include "Fixes.h"
 #include "Keys.h"
+#include "ParseMessage.h"
 
 // The build has no exceptions: every value is looked at through the helpers
 // below, which check its type first, so that no call of the library throws
@@ -47,6 +48,14 @@ const std::string* stringMember(const Json& object, const char* name)
 {
   const Json* value = member(object, name);
   return value != NULL && value->is_string() ? &value->get_ref<const std::string&>() : NULL;
+}
+
+// One to move from: a document's text is not copied.
+std::string* stringMember(Json& object, const char* name)
+{
+  if (!object.is_object()) return NULL;
+  auto found = object.find(name);
+  return found != object.end() && found->is_string() ? &found->get_ref<std::string&>() : NULL;
 }
 
 bool integerMember(const Json& object, const char* name, int64_t* out)
@@ -287,37 +296,37 @@ struct Handlers
     return equalsIgnoringAsciiCase(uriBaseName(uri), "config.plist") || languageId == "xml" || languageId == "plist";
   }
 
-  void didOpen(const Json& params)
+  void didOpen(Json& params)
   {
-    const Json* item = objectMember(params, "textDocument");
-    if (item == NULL) return;
-    const std::string* uri = stringMember(*item, "uri");
-    const std::string* text = stringMember(*item, "text");
-    const std::string* languageId = stringMember(*item, "languageId");
+    if (objectMember(params, "textDocument") == NULL) return;
+    Json& item = params["textDocument"];
+    const std::string* uri = stringMember(item, "uri");
+    std::string* text = stringMember(item, "text");
+    const std::string* languageId = stringMember(item, "languageId");
     int64_t version = 0;
     if (uri == NULL || text == NULL || text->size() >= INT32_MAX) return;
-    integerMember(*item, "version", &version);
+    integerMember(item, "version", &version);
     std::unique_ptr<Server::Document>& slot = server.m_documents[*uri];
     slot.reset(new Server::Document);
     slot->uri = *uri;
     slot->languageId = languageId != NULL ? *languageId : "";
     slot->version = version;
     slot->checked = isConfiguration(*uri, slot->languageId);
-    slot->setText(*text);
+    slot->setText(std::move(*text));
   }
 
-  void didChange(const Json& params)
+  void didChange(Json& params)
   {
     Server::Document* document = documentOf(params);
     const Json* changes = member(params, "contentChanges");
     if (document == NULL || changes == NULL || !changes->is_array()) return;
-    for (const Json& change : *changes) {
-      const std::string* text = stringMember(change, "text");
+    for (Json& change : params["contentChanges"]) {
+      std::string* text = stringMember(change, "text");
       if (text == NULL) return;
       uint32_t begin, end;
       if (member(change, "range") == NULL) {
         if (text->size() >= INT32_MAX) return;
-        document->setText(*text);
+        document->setText(std::move(*text));
       } else if (rangeMember(*document, change, "range", &begin, &end)) {
         if (document->text.size() - (end - begin) + text->size() >= INT32_MAX) return;
         document->edit(begin, end, *text);
@@ -330,12 +339,12 @@ struct Handlers
     if (textDocument != NULL && integerMember(*textDocument, "version", &version)) document->version = version;
   }
 
-  void didSave(const Json& params)
+  void didSave(Json& params)
   {
     Server::Document* document = documentOf(params);
-    const std::string* text = stringMember(params, "text");
+    std::string* text = stringMember(params, "text");
     if (document == NULL || text == NULL || *text == document->text || text->size() >= INT32_MAX) return;
-    document->setText(*text);
+    document->setText(std::move(*text));
   }
 
   void didClose(const Json& params)
@@ -680,7 +689,7 @@ struct Handlers
     fail(id, MethodNotFound, "Unknown method.");
   }
 
-  void notification(const std::string& method, const Json& params)
+  void notification(const std::string& method, Json& params)
   {
     if (method == "textDocument/didOpen") return didOpen(params);
     if (method == "textDocument/didChange") return didChange(params);
@@ -703,7 +712,7 @@ static bool idIsValid(const Json& id) { return id.is_string() || id.is_number_in
 void Server::handle(const std::string& body, const std::vector<std::string>& cancelled)
 {
   Handlers handlers{ *this };
-  Json message = Json::parse(body, nullptr, false);
+  Json message = parseMessage(body);
   if (message.is_discarded()) return handlers.fail(nullptr, ParseError, "The message is not JSON.");
   const Json* id = member(message, "id");
   const std::string* method = stringMember(message, "method");
@@ -714,9 +723,9 @@ void Server::handle(const std::string& body, const std::vector<std::string>& can
     if (id != NULL && (member(message, "result") != NULL || member(message, "error") != NULL)) return;
     return handlers.fail(id != NULL ? *id : Json(nullptr), InvalidRequest, "The message has no method.");
   }
-  const Json* params = member(message, "params");
-  static const Json noParams = Json::object();
-  const Json& given = params != NULL ? *params : noParams;
+  // Not const: a document's text is moved out of it.
+  Json noParams = Json::object();
+  Json& given = message.contains("params") ? message["params"] : noParams;
 
   if (*method == "exit") {
     m_state = State::Exited;
@@ -759,7 +768,7 @@ void Server::handleBatch(const std::vector<std::string>& bodies)
   std::vector<std::string> cancelled;
   for (const std::string& body : bodies) {
     if (body.find("$/cancelRequest") == std::string::npos) continue;
-    Json message = Json::parse(body, nullptr, false);
+    Json message = parseMessage(body);
     const std::string* method = stringMember(message, "method");
     const Json* params = objectMember(message, "params");
     const Json* id = params != NULL ? member(*params, "id") : NULL;

@@ -3,7 +3,7 @@
 
 #include "Stdio.h"
 
-void useBinaryStdio()
+void setUpStdio()
 {
   _setmode(0, _O_BINARY);
   _setmode(1, _O_BINARY);

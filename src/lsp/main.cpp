@@ -1,19 +1,18 @@
 // ordalint-lsp: the validator as a language server, over standard input and
 // output. A thread reads the messages; the main thread takes whatever has
 // arrived as one batch, so that of several queued edits only the newest text
-// is checked.
+// is checked. A client that closes its end of the output ends the server
+// with status 1.
 #include <locale.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "Framing.h"
+#include "Inbox.h"
 #include "OutOfMemory.h"
 #include "ProgramEntry.h"
 #include "Report.h"
@@ -28,42 +27,24 @@ static const char usageText[] =
   "by an editor, it reads the protocol's messages on standard input and\n"
   "answers on standard output.\n";
 
-struct Inbox
-{
-  std::mutex mutex;
-  std::condition_variable arrived;
-  std::vector<std::string> bodies;
-  size_t badHeaders = 0;
-  bool ended = false;
-};
-
 static void readMessages(Inbox* inbox)
 {
-  MessageReader reader;
   std::vector<char> buffer((size_t)1 << 16);
-  for (;;) {
-    size_t n = readInput(buffer.data(), buffer.size());
-    std::lock_guard<std::mutex> lock(inbox->mutex);
-    if (n == 0) {
-      inbox->ended = true;
-      inbox->arrived.notify_one();
-      return;
-    }
-    reader.feed(buffer.data(), n);
-    std::string body;
-    for (MessageReader::Result result; (result = reader.next(&body)) != MessageReader::Result::None;) {
-      if (result == MessageReader::Result::Message) inbox->bodies.push_back(std::move(body));
-      else inbox->bodies.push_back(std::string()); // an empty body stands for a damaged header
-    }
-    inbox->arrived.notify_one();
+  for (size_t n; (n = readInput(buffer.data(), buffer.size())) > 0;) {
+    inbox->receive(buffer.data(), n);
+    inbox->waitForRoom();
   }
+  inbox->end();
 }
 
-static void sendMessage(const std::string& body, void*)
+// Written at once, blocking while the client does not read. Once a write
+// has failed (the client closed its end) nothing more is sent.
+static void sendMessage(const std::string& body, void* context)
 {
-  std::string message = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
-  message += body;
-  writeOutput(message.data(), message.size());
+  bool* lost = (bool*)context;
+  if (*lost) return;
+  std::string header = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  *lost = !writeOutput(header.data(), header.size()) || !writeOutput(body.data(), body.size());
 }
 
 int programMain(int argc, char** argv)
@@ -85,26 +66,23 @@ int programMain(int argc, char** argv)
     }
   }
   installOutOfMemoryHandler();
-  useBinaryStdio();
+  setUpStdio();
 
   Inbox inbox;
-  Server server(sendMessage, NULL);
+  bool outputLost = false;
+  Server server(sendMessage, &outputLost);
   // The reader may be blocked in a read when the server exits: it is left to
   // the process's end.
   std::thread(readMessages, &inbox).detach();
-  std::vector<std::string> batch;
-  for (;;) {
-    bool ended;
-    {
-      std::unique_lock<std::mutex> lock(inbox.mutex);
-      inbox.arrived.wait(lock, [&] { return !inbox.bodies.empty() || inbox.ended; });
-      batch.swap(inbox.bodies);
-      ended = inbox.ended;
-    }
-    std::vector<std::string> messages;
-    for (std::string& body : batch) {
-      if (!body.empty()) {
-        messages.push_back(std::move(body));
+  std::vector<Incoming> batch;
+  std::vector<std::string> messages;
+  // The client going away without exit ends the loop too: 0 only after a
+  // shutdown, as for exit.
+  while (!server.exited() && !outputLost && inbox.take(&batch)) {
+    messages.clear();
+    for (Incoming& incoming : batch) {
+      if (!incoming.damaged) {
+        messages.push_back(std::move(incoming.body));
         continue;
       }
       server.handleBatch(messages);
@@ -112,11 +90,7 @@ int programMain(int argc, char** argv)
       server.badHeader();
     }
     server.handleBatch(messages);
-    batch.clear();
-    if (server.exited()) break;
-    // The client went away without exit: 0 only after a shutdown, as for exit.
-    if (ended) break;
   }
   fflush(stdout);
-  _Exit(server.exitStatus());
+  _Exit(outputLost ? 1 : server.exitStatus());
 }

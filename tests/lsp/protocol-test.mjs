@@ -60,6 +60,13 @@ function open(connection, uri, text, version = 1, languageId = 'xml') {
     { textDocument: { uri, languageId, version, text } });
 }
 
+// A message as the framing carries it.
+const frame = (body) => {
+  const bytes = Buffer.from(typeof body === 'string' ? body : JSON.stringify(body));
+  return Buffer.concat([Buffer.from(`Content-Length: ${bytes.length}\r\n\r\n`), bytes]);
+};
+const init = { jsonrpc: '2.0', id: 1, method: 'initialize', params: { capabilities: {} } };
+
 // ordalint-each's JSON report of files, by path.
 function reports(files) {
   // Its status is 1 for a file whose read stopped: the report is what counts.
@@ -208,14 +215,19 @@ test('edits that break and fix the file: each version its own diagnostics', { ti
   assert.deepEqual(stop.range.start, stop.range.end, 'the stop is a point');
   assert.deepEqual(stopped[stopped.length - 1].range.start, stop.range.start);
 
-  // Several changes queued (of a text large enough that they pile up while
-  // one is checked): only the newest text is checked, and each version's
-  // diagnostics are those of its own text.
-  const big = large(1 << 20);
+  // Several changes queued (written at once, of a text whose thousands of
+  // findings take the server much longer to check than the text takes to
+  // arrive, so that they pile up while one is checked): only the newest
+  // text is checked, and each version's diagnostics are those of its own text.
+  const big = withUnknownKeys(large(1 << 19), 5000);
   const bigBroken = big.replace('</dict>', '</dcit>');
-  for (let v = 5; v < 25; ++v) change(v, [{ text: v % 2 ? big : bigBroken }]);
-  change(25, [{ text: big }]);
-  assert.equal((await s.diagnostics(uri, 25)).length, 1);
+  const queued = [];
+  for (let v = 5; v <= 25; ++v) {
+    queued.push(frame({ jsonrpc: '2.0', method: 'textDocument/didChange',
+      params: { textDocument: { uri, version: v }, contentChanges: [{ text: v % 2 ? big : bigBroken }] } }));
+  }
+  s.child.stdin.write(Buffer.concat(queued));
+  assert.equal((await s.diagnostics(uri, 25)).length, 5001);
   const later = s.published.filter((p) => p.uri === uri && p.version >= 5);
   assert.ok(later.length < 21, `every change was checked: ${later.map((p) => p.version)}`);
   assert.deepEqual(later.map((p) => p.version), later.map((p) => p.version).sort((a, b) => a - b), 'versions in order');
@@ -445,6 +457,10 @@ function large(bytes) {
   return base.replace('<dict>\n', '<dict>\n' + filler.join('') + '\t<key>Unknown</key>\n\t<string/>\n');
 }
 
+// A text with count more unknown keys at the top: as many more findings.
+const withUnknownKeys = (text, count) => text.replace('<dict>\n', '<dict>\n' +
+  Array.from({ length: count }, (_, i) => `\t<key>Unknown${i}</key>\n\t<string/>\n`).join(''));
+
 test('a document of 10 MB, and cancelling while it is checked', { timeout: 60000 }, async () => {
   const text = large(10 << 20);
   const file = writeScratch('large.plist', text);
@@ -482,11 +498,6 @@ test('damaged messages and the lifecycle', { timeout: 60000 }, async () => {
     const code = await closed;
     return { code, answers };
   };
-  const frame = (body) => {
-    const bytes = Buffer.from(typeof body === 'string' ? body : JSON.stringify(body));
-    return Buffer.concat([Buffer.from(`Content-Length: ${bytes.length}\r\n\r\n`), bytes]);
-  };
-  const init = { jsonrpc: '2.0', id: 1, method: 'initialize', params: { capabilities: {} } };
   let { code, answers } = await run([
     frame({ jsonrpc: '2.0', id: 0, method: 'textDocument/hover', params: {} }), // before initialize
     frame({ jsonrpc: '2.0', method: 'textDocument/didOpen', params: {} }), // dropped before initialize
@@ -516,6 +527,21 @@ test('damaged messages and the lifecycle', { timeout: 60000 }, async () => {
     [null, -32700], [null, -32700], [null, -32700], [null, -32700], [null, -32600], [3, -32601], [null, -32600], [4, -32602], [5, -32600],
     [6, 'result'], [7, -32600],
   ]);
+  // An empty body is a message, one that is not JSON; a block of two lengths
+  // is one damaged header, and the request after it is answered.
+  ({ code, answers } = await run([
+    frame(init),
+    'Content-Length: 0\r\n\r\n',
+    'Content-Length: 5\r\nContent-Length: 7\r\n\r\n',
+    frame({ jsonrpc: '2.0', id: 2, method: 'textDocument/unknown', params: {} }),
+    frame({ jsonrpc: '2.0', id: 3, method: 'shutdown' }),
+    frame({ jsonrpc: '2.0', method: 'exit' }),
+  ], false));
+  assert.equal(code, 0);
+  assert.deepEqual(answers.map((a) => [a.id, a.error?.message ?? 'result']), [
+    [1, 'result'], [null, 'The message is not JSON.'], [null, "The message's header is damaged."],
+    [2, 'Unknown method.'], [3, 'result'],
+  ]);
   // Exit without shutdown: status 1; the input's end without exit too.
   ({ code } = await run([frame(init), frame({ jsonrpc: '2.0', method: 'exit' })], false));
   assert.equal(code, 1);
@@ -528,4 +554,85 @@ test('damaged messages and the lifecycle', { timeout: 60000 }, async () => {
   ({ code, answers } = await run(pieces, false, true));
   assert.equal(code, 0);
   assert.deepEqual(answers.map((a) => a.id), [1, 2]);
+});
+
+// The client closes its end of the server's output: the next write fails,
+// and the server ends with status 1 (not by SIGPIPE) while its input is open.
+test('a client that closes its end of the output', { timeout: 60000 }, async () => {
+  const child = spawn(server, [], { stdio: ['pipe', 'pipe', 'inherit'] });
+  children.push(child);
+  const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+  child.stdout.destroy();
+  child.stdin.write(frame(init));
+  assert.deepEqual(await exited, { code: 1, signal: null });
+  child.stdin.destroy();
+});
+
+// A client that sends edits and reads nothing: once the server's writes
+// block, it takes no more than a few of them (the client's writes wait), so
+// that its memory stays flat however many are sent. Read again, it answers
+// the newest version.
+test('a client that stops reading', { timeout: 120000 }, async (t) => {
+  if (!fs.existsSync('/proc/self/status')) return t.skip('no /proc to read the memory from');
+  // Under AddressSanitizer freed memory is held back (256 MB by default)
+  // and would count as resident.
+  const asan = [process.env.ASAN_OPTIONS, 'quarantine_size_mb=8'].filter(Boolean).join(':');
+  const child = spawn(server, [], { stdio: ['pipe', 'pipe', 'inherit'], env: { ...process.env, ASAN_OPTIONS: asan } });
+  children.push(child);
+  const exited = new Promise((resolve) => child.on('exit', resolve));
+  const uri = 'file:///work/config.plist';
+  // Of 1 MB, with diagnostics enough to fill the pipe each time.
+  const text = withUnknownKeys(large(1 << 20), 2000);
+  const typo = text.replace('<key>Timeout</key>', '<key>Timeuot</key>');
+  // Under Node the server's own memory (Node's threads, the module's heap)
+  // is some 60 MiB more than the native server's whole: a run of it sends
+  // more (ORDALINT_LSP_EDITS), so that half of what is sent still tells a
+  // memory that stays flat from one that grows with the edits.
+  const edits = Number(process.env.ORDALINT_LSP_EDITS || 200);
+  const answers = [];
+  let reading = false;
+  const read = () => {
+    reading = true;
+    new lsp.StreamMessageReader(child.stdout).listen((m) => answers.push(m));
+  };
+  const send = async (message) => {
+    if (child.stdin.write(frame(message))) return;
+    // Written once the server takes it; a server that takes nothing for a
+    // second is waiting for its own writes: from then on the client reads.
+    const drained = new Promise((resolve) => child.stdin.once('drain', resolve));
+    if (!reading && await Promise.race([drained.then(() => true), new Promise((r) => setTimeout(r, 1000, false))]) === false) read();
+    await drained;
+  };
+  await send(init);
+  await send({ jsonrpc: '2.0', method: 'textDocument/didOpen', params: { textDocument: { uri, languageId: 'xml', version: 1, text } } });
+  for (let version = 2; version <= edits + 1; ++version)
+    await send({ jsonrpc: '2.0', method: 'textDocument/didChange',
+      params: { textDocument: { uri, version }, contentChanges: [{ text: version % 2 ? typo : text }] } });
+  const stalled = reading;
+  if (!reading) read();
+  const published = [];
+  const until = async (done) => {
+    for (;;) {
+      published.splice(0, published.length,
+        ...answers.filter((a) => a.method === 'textDocument/publishDiagnostics').map((a) => a.params));
+      if (done()) return;
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+  };
+  await until(() => published.some((p) => p.version === edits + 1));
+  const peak = Number(/VmHWM:\s+(\d+)/.exec(fs.readFileSync(`/proc/${child.pid}/status`, 'utf8'))[1]) / 1024;
+  await send({ jsonrpc: '2.0', id: 2, method: 'shutdown' });
+  await until(() => answers.some((a) => a.id === 2));
+  await send({ jsonrpc: '2.0', method: 'exit' });
+  assert.equal(await exited, 0);
+  const sizeMiB = (edits * text.length) >> 20;
+  // 24 MiB here; under the sanitizers about 70.
+  assert.ok(peak < sizeMiB / 2, `peak resident memory ${peak.toFixed(0)} MiB after ${sizeMiB} MiB of edits`);
+  assert.ok(stalled, 'the server read every edit while nothing read its output');
+  const versions = published.map((p) => p.version);
+  assert.deepEqual(versions, [...versions].sort((a, b) => a - b), 'versions in order');
+  const last = published[published.length - 1];
+  assert.equal(last.version, edits + 1);
+  assert.equal(last.diagnostics.length, 2002);
+  assert.equal(last.diagnostics.filter((d) => d.message.includes('/Boot/Timeuot:')).length, 1, 'the newest text, with its typo');
 });

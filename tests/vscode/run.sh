@@ -34,7 +34,8 @@ case $test in
     printf '#!/bin/sh\nELECTRON_RUN_AS_NODE=1 exec %s %s "$@"\n' "$(command -v node)" \
       "$extension/server/bin/ordalint-lsp.js" >"$unpacked/ordalint-lsp"
     chmod +x "$unpacked/ordalint-lsp"
-    node "$root/tests/lsp/protocol-test.mjs" "$unpacked/ordalint-lsp" "$@"
+    # More edits for the client that stops reading: Node's own memory (see there).
+    ORDALINT_LSP_EDITS=500 node "$root/tests/lsp/protocol-test.mjs" "$unpacked/ordalint-lsp" "$@"
     ;;
   *) echo "unknown test $test" >&2; exit 2 ;;
 esac
