@@ -224,7 +224,7 @@ bool XmlData::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const X
     // A value read again (a free-key dictionary's one pair, a reused element)
     // decodes into the buffer it already has when that is large enough.
     if (m_value.AllocatedSize() >= element.textLength) {
-      size_t n = b64_decode_in_blocks(element.text, element.textLength, m_value.dataSized(element.textLength), 0);
+      size_t n = base64DecodeInto(element.text, element.textLength, m_value.dataSized(element.textLength));
       m_value.setSize(n);
       return true;
     }

@@ -3,10 +3,12 @@
 // and its tag reading against single steps of the cursor, a look-ahead
 // against a fresh read, the dictionary's inline walk against the walk's
 // steps one after another, the union's read-once path against probing each
-// alternative, the formatter's copied runs against its byte-by-byte output.
+// alternative, the formatter's copied runs against its byte-by-byte output,
+// the table Base64 decoder against libb64's.
 #include <gtest/gtest.h>
 #include <stdarg.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -18,8 +20,13 @@
 #include "XmlLiteParser.h"
 #include "XmlScalars.h"
 #include "XmlUnion.h"
+#include "b64cdecode.h"
 #include "printf_lite.h"
 #include "test_support.h"
+
+extern "C" {
+#include <b64/cdecode.h>
+}
 
 namespace {
 
@@ -789,6 +796,42 @@ TEST(FormatterReference, CopiedRunsAgreeWithByteByByteOutput)
     else formatBothWays(&fast, &plain, format.c_str(), small, text.c_str(), wide);
     EXPECT_EQ(fast.text, plain.text);
     EXPECT_EQ(fast.sizes, plain.sizes);
+  }
+}
+
+// Texts mostly of the alphabet, with what the decoders must skip or stop at:
+// padding, white space, other ASCII, bytes above 0x7F, NUL; some long.
+std::string randomBase64(std::mt19937& rng)
+{
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static const char skipped[] = "= \t\r\n!-_.{}~";
+  std::string text;
+  size_t length = rng() % 8 == 0 ? rng() % 2000 : rng() % 40;
+  unsigned foreign = rng() % 4 == 0 ? 0 : rng() % 30; // per cent, none in a quarter of the texts
+  for (size_t i = 0; i < length; ++i) {
+    unsigned r = rng() % 100;
+    if (r >= foreign) text += alphabet[rng() % 64];
+    else if (r % 3 == 0) text += skipped[rng() % (sizeof skipped - 1)];
+    else if (r % 3 == 1) text += (char)(0x80 + rng() % 0x80);
+    else text += (char)(rng() % 0x80);
+  }
+  return text;
+}
+
+TEST(Base64Reference, TableDecoderAgreesWithLibb64)
+{
+  std::mt19937 rng(64);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = randomBase64(rng);
+    SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(text.size()) + " bytes");
+    // libb64 writes the byte it is building one past those it counts.
+    std::vector<unsigned char> expected(text.size() + 1), got(text.size() + 1);
+    base64_decodestate state;
+    base64_init_decodestate(&state);
+    int expectedSize = base64_decode_block(text.data(), (int)text.size(), (char*)expected.data(), &state);
+    size_t gotSize = base64DecodeInto(text.data(), text.size(), got.data());
+    ASSERT_EQ(gotSize, (size_t)expectedSize);
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + gotSize, expected.begin()));
   }
 }
 
