@@ -111,6 +111,9 @@ __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParse
   Table table = {NULL, 0};
   const XmlFieldIndex<XmlDictField>* index = inlineEntries ? tableAndIndex(&table) : NULL;
   XmlPath path(tagPath, XmlPath::DictValue, NULL, 0);
+  // The entries read, noted once the walk ends.
+  uint64_t read = 0;
+  bool walked = true;
   while (!parser->nextTagIsDictEnd()) {
     XmlParserPosition pos = parser->getPosition();
     const char* key = NULL;
@@ -131,6 +134,7 @@ __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParse
         size_t at = index != NULL ? index->find(table.m_first, table.m_count, key, keyLength)
                                   : XmlFieldIndex<XmlDictField>::findByWalk(table.m_first, table.m_count, key, keyLength);
         if (at < table.m_count) {
+          read |= (uint64_t)1 << at;
           value = &table.m_first[at].m_value;
           if (value->isDefined()) warnPreviouslyDefined(parser, valuePath, generateErrors, keyPos, *value);
           value->parseFromXmlLite(parser, valuePath, generateErrors);
@@ -143,15 +147,18 @@ __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParse
       }
     }
     entry.valueRead();
-    if (parser->m_xmlParsingError) return false;
     // An entry that consumed nothing without an error would loop forever;
-    // only silent probing could get here.
-    if (parser->current() == pos.p) return false;
+    // only silent probing could get there.
+    if (parser->m_xmlParsingError || parser->current() == pos.p) {
+      walked = false;
+      break;
+    }
     if (value == NULL || !value->isDefined()) continue;
     path.aim(XmlPath::DictEntry, key, keyLength);
     if (!value->validate(parser, path, pos, generateErrors)) value->reset();
   }
-  return parser->consumeClosingTag("dict");
+  noteEntriesRead(read);
+  return walked && parser->consumeClosingTag("dict");
 }
 
 bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)

@@ -159,6 +159,21 @@ protected:
     for (Field& field : table) field.m_value.reset();
   }
 
+  // A class whose entries are handed their elements in one place notes each
+  // there (a bit for its position in the table); its reset then forgets only those, as
+  // an entry never read, or not since the last reset, holds nothing. An
+  // empty dictionary in an array is reset for the next element in a few
+  // steps rather than a call per entry.
+  void noteEntriesRead(uint64_t positions) { m_entriesRead |= positions; }
+  void resetEntriesRead(const char* panicText)
+  {
+    XmlAbstractType::reset();
+    if (m_entriesRead == 0 && panicText == NULL) return;
+    Table table = fields(panicText);
+    for (uint64_t read = m_entriesRead; read != 0; read &= read - 1) table.m_first[__builtin_ctzll(read)].m_value.reset();
+    m_entriesRead = 0;
+  }
+
   // Every entry in table order (or only the defined ones); the first that
   // fails makes the result false.
   bool validateFields(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos,
@@ -182,12 +197,17 @@ protected:
     }
     return description->c_str();
   }
+
+private:
+  // A bit per entry: XML_FIELDS allows no more than 64.
+  uint64_t m_entriesRead = 0;
 };
 
 // Declares a class's table with its index; the table follows in braces.
 #define XML_FIELDS(N) \
   const XmlFieldIndex<TableField>* tableAndIndex(Table* table) override \
   { \
+    static_assert(N <= 64, "a table's reads are noted in 64 bits"); \
     table->m_first = m_fields; \
     table->m_count = N; \
     if (!XmlFieldIndex<TableField>::kept) return NULL; \

@@ -141,7 +141,7 @@ public:
   {
     const char* name;
     const char* end;
-    TagScan scan = scanTag(m_current, &name, &end);
+    TagScan scan = scanNextTag(&name, &end);
     if (scan == ScannedOther) return readAndRewind(tag, tagLength, isOpeningTag, isClosingTag);
     *tag = name;
     *tagLength = (size_t)(end - name);
@@ -185,7 +185,7 @@ private:
   {
     const char* name;
     const char* end;
-    switch (scanTag(m_current, &name, &end)) {
+    switch (scanNextTag(&name, &end)) {
     case ScannedOpening: return opening && isNamed(name, (size_t)(end - name), tag);
     case ScannedClosing: return !opening && isNamed(name, (size_t)(end - name), tag);
     default: return peekedTagIs(tag, N - 1, opening);
@@ -203,6 +203,20 @@ private:
   // one), or ScannedOther, left to the reading byte by byte.
   enum TagScan { ScannedOther, ScannedOpening, ScannedClosing };
   static TagScan scanTag(const char* p, const char** name, const char** end);
+  // scanTag at the cursor, which also tells the closing half ('/>') of the
+  // self-closing tag read last, named as that tag: an empty <dict/> or
+  // <array/> is asked whether it ends before it is read to its end.
+  TagScan scanNextTag(const char** name, const char** end) const
+  {
+    const char* p = m_current;
+    TagScan scan = scanTag(p, name, end);
+    if (scan == ScannedOther && p == m_selfClosingSlash && p[1] == '>') {
+      *name = m_selfClosingName;
+      *end = p;
+      return ScannedClosing;
+    }
+    return scan;
+  }
 
   // The '/' of the last self-closing tag read and the start of its name: the
   // '/>' that follows is read without looking back for the name. The text

@@ -523,6 +523,22 @@ bool keyIsName(const char* key, size_t keyLength, const char* name)
   return true;
 }
 
+// A reset as it reads: the value's own flag and every entry, a dictionary's
+// entries reset the same way.
+void plainReset(XmlAbstractType& value, const DictsOf& dicts)
+{
+  auto inner = dicts.find(&value);
+  if (inner == dicts.end()) {
+    value.reset();
+    return;
+  }
+  XmlDict& dict = *inner->second;
+  dict.XmlAbstractType::reset();
+  XmlDict::Table table;
+  dict.tableAndIndex(&table);
+  for (XmlDictField& field : table) plainReset(field.m_value, dicts);
+}
+
 // The walk as its steps read: the key, a fresh path, the first name of the
 // table equal but for case, the value read (a dictionary by this same walk),
 // the unknown key reported and skipped, the entry validated with its path.
@@ -530,7 +546,7 @@ bool plainWalk(XmlDict& dict, const DictsOf& dicts, XmlLiteParser* parser, const
 {
   if (dict.isDefined()) {
     parser->addWarning<MessageId::AlreadyDefined>(true, tagPath.c_str(), parser->line());
-    dict.reset();
+    plainReset(dict, dicts);
   }
   if (!parser->consumeOpeningTag("dict", generateErrors)) return false;
   dict.setDefined();
@@ -553,7 +569,7 @@ bool plainWalk(XmlDict& dict, const DictsOf& dicts, XmlLiteParser* parser, const
       if (value != NULL) {
         if (value->isDefined()) {
           parser->addWarning<MessageId::KeyPreviouslyDefined>(generateErrors, valuePath.c_str(), keyPos.line);
-          value->reset();
+          plainReset(*value, dicts);
         }
         auto inner = dicts.find(value);
         if (inner != dicts.end()) plainWalk(*inner->second, dicts, parser, valuePath, generateErrors);
@@ -569,7 +585,7 @@ bool plainWalk(XmlDict& dict, const DictsOf& dicts, XmlLiteParser* parser, const
     if (parser->current() == pos.p) return false;
     if (value == NULL || !value->isDefined()) continue;
     XmlPath entryPath(tagPath, XmlPath::DictEntry, key, keyLength);
-    if (!value->validate(parser, entryPath, pos, generateErrors)) value->reset();
+    if (!value->validate(parser, entryPath, pos, generateErrors)) plainReset(*value, dicts);
   }
   return parser->consumeClosingTag("dict");
 }
