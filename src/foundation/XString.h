@@ -29,20 +29,23 @@ inline bool isAllAscii(const char* s, size_t n)
   return (bits & 0x8080808080808080ull) == 0;
 }
 
-// Whether the n bytes at s are all from 1 to 0x7F: isAllAscii and no NUL,
-// in one pass. A word's bytes all are exactly when subtracting one from each
-// borrows nowhere and sets no top bit.
-inline bool isNulFreeAscii(const char* s, size_t n)
+// Copies the n bytes at s to d when they are all from 1 to 0x7F (isAllAscii
+// and no NUL), checked in the same pass; false otherwise, with d written up to
+// where it found out. A word's bytes all are exactly when subtracting one
+// from each borrows nowhere and sets no top bit.
+inline bool copyNulFreeAscii(char* d, const char* s, size_t n)
 {
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     uint64_t word;
     memcpy(&word, s + i, 8);
     if (((word - 0x0101010101010101ull) | word) & 0x8080808080808080ull) return false;
+    memcpy(d + i, &word, 8);
   }
   for (; i < n; ++i) {
     unsigned char c = (unsigned char)s[i];
     if (c == 0 || c >= 0x80) return false;
+    d[i] = (char)c;
   }
   return true;
 }
@@ -212,14 +215,15 @@ public:
   // The characters that lie wholly within the first nUnits units of src, which
   // need not be NUL-terminated there (a slice of a larger text), copied as
   // every other copy is. All nUnits units must be readable, a NUL among them
-  // included: they are read a word at a time.
+  // included: they are read a word at a time. src lies outside this string.
   void strsicpy(const T* src, size_t nUnits)
   {
     if (src == NULL || nUnits == 0 || *src == 0) { setEmpty(); return; }
     if constexpr (sizeof(T) == 1) {
-      if (isNulFreeAscii(src, nUnits)) {
-        CheckSize(nUnits, 0);
-        memmove(m_buffer, src, nUnits);
+      // Values are nearly all ASCII: checked while they are copied, rather
+      // than checked first and copied after.
+      CheckSize(nUnits, 0);
+      if (copyNulFreeAscii(m_buffer, src, nUnits)) {
         m_buffer[nUnits] = 0;
         return;
       }

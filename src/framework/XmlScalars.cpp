@@ -157,11 +157,15 @@ bool XmlKey::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, boo
 {
   resetIfAlreadyDefined(parser, tagPath);
   int32_t line = parser->line();
-  const char* tag;
-  size_t tagLength;
+  const char* tag = "key";
+  size_t tagLength = 3;
   const char* text;
   size_t textLength;
-  if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
+  // A free-key dictionary's keys are nearly all written the usual way.
+  if (!parser->getKeyTagAtOnce(&text, &textLength) &&
+      !parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) {
+    return false;
+  }
   if (tagIs(tag, tagLength, "key")) {
     setDefined();
     m_value.strsicpy(text, textLength);

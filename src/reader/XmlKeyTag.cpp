@@ -1,12 +1,11 @@
 // A dictionary's key, read in one scan when it is written the usual way.
 #include "XmlTagSteps.h"
 
-bool XmlLiteParser::getKeyTagValue(const char** value, size_t* valueLength, XmlParserPosition* keyPos, bool generateErrors)
+// Nearly every key is <key>, a text on its line that starts and ends with a
+// significant byte, and </key>: read in one scan, as getSimpleTag would.
+// Both tags are compared as words where eight bytes lie in the text.
+bool XmlLiteParser::getKeyTagAtOnce(const char** value, size_t* valueLength)
 {
-  *keyPos = getPosition();
-  // Nearly every key is <key>, a text on its line that starts and ends with a
-  // significant byte, and </key>: read in one scan, as getSimpleTag would.
-  // Both tags are compared as words where eight bytes lie in the text.
   const char* p = m_current;
   const char* end = m_bufferEnd;
   if (end - p >= 8 && startsWithTag(loadWord(p), "<key>") && (unsigned char)p[5] > ' ' && p[5] != '/') {
@@ -19,6 +18,13 @@ bool XmlLiteParser::getKeyTagValue(const char** value, size_t* valueLength, XmlP
       return true;
     }
   }
+  return false;
+}
+
+bool XmlLiteParser::getKeyTagValue(const char** value, size_t* valueLength, XmlParserPosition* keyPos, bool generateErrors)
+{
+  *keyPos = getPosition();
+  if (getKeyTagAtOnce(value, valueLength)) return true;
   const char* tag;
   size_t tagLength;
   return getSimpleTagInFull(&tag, &tagLength, value, valueLength, "key", generateErrors);

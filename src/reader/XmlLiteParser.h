@@ -135,6 +135,9 @@ public:
   bool getSimpleTagValue(const char* tag, size_t tagLength, const char** value, size_t* valueLength,
                          XmlParserPosition* keyPos, bool generateErrors);
   bool getKeyTagValue(const char** value, size_t* valueLength, XmlParserPosition* keyPos, bool generateErrors);
+  // A key written the usual way, read as getSimpleTag would read it; false,
+  // with nothing moved, for any other shape.
+  bool getKeyTagAtOnce(const char** value, size_t* valueLength);
   // getNextTag, then back where it started when the tag read (a failure
   // leaves the cursor where the reader stopped, as getNextTag does).
   bool peekNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)
