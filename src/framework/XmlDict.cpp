@@ -125,12 +125,12 @@ __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParse
     if (!inlineEntries) {
       value = reader->parseKeyAndValueFromXmlLite(parser, tagPath, generateErrors, &key, &keyLength);
     } else {
-      XmlParserPosition keyPos;
-      if (parser->getKeyTagValue(&key, &keyLength, &keyPos, true)) {
+      // The key starts where the entry does.
+      const XmlParserPosition& keyPos = pos;
+      if (parser->getKeyTagAtOnce(&key, &keyLength) || parser->getKeyTagValue(&key, &keyLength, &pos, true)) {
         parser->beginEntry(key, keyLength);
         XmlPath& valuePath = path;
         valuePath.aim(XmlPath::DictValue, key, keyLength);
-        if (table.m_count == 0) panicNoField(valuePath);
         size_t at = index != NULL ? index->find(table.m_first, table.m_count, key, keyLength)
                                   : XmlFieldIndex<XmlDictField>::findByWalk(table.m_first, table.m_count, key, keyLength);
         if (at < table.m_count) {
@@ -139,6 +139,8 @@ __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParse
           if (value->isDefined()) warnPreviouslyDefined(parser, valuePath, generateErrors, keyPos, *value);
           value->parseFromXmlLite(parser, valuePath, generateErrors);
         } else {
+          // Every key of a dictionary without entries comes here.
+          if (table.m_count == 0) panicNoField(valuePath);
           if (keyLength > 0 && key[0] != '#') {
             parser->addWarning<MessageId::UnknownKey>(generateErrors, tagPath.c_str(), (int)keyLength, key, keyPos.line);
           }

@@ -31,10 +31,10 @@ static bool nextTagIsBooleanTag(XmlLiteParser* parser)
 }
 
 // strnIsEqualIC against a word: only a tag of the word's length can match, so
-// the call is left for those.
+// the call is left for those, and for the tags not written as the word is.
 template<size_t N> static bool tagIsWordIC(const char* tag, size_t tagLength, const char (&word)[N])
 {
-  return tagLength == N - 1 && strnIsEqualIC(tag, tagLength, word);
+  return tagLength == N - 1 && (memcmp(tag, word, N - 1) == 0 || strnIsEqualIC(tag, tagLength, word));
 }
 
 // The value of an element a boolean reads; false when it holds none.

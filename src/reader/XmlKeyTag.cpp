@@ -3,15 +3,14 @@
 
 // Nearly every key is <key>, a text on its line that starts and ends with a
 // significant byte, and </key>: read in one scan, as getSimpleTag would.
-// Both tags are compared as words where eight bytes lie in the text.
+// Both tags are compared as words (a NUL among their bytes differs).
 bool XmlLiteParser::getKeyTagAtOnce(const char** value, size_t* valueLength)
 {
   const char* p = m_current;
-  const char* end = m_bufferEnd;
-  if (end - p >= 8 && startsWithTag(loadWord(p), "<key>") && (unsigned char)p[5] > ' ' && p[5] != '/') {
+  if (startsWithTag(loadWord(p), "<key>") && (unsigned char)p[5] > ' ' && p[5] != '/') {
     const char* text = p + 5;
-    const char* q = findTextStop(text, end);
-    if (q > text && end - q >= 8 && startsWithTag(loadWord(q), "</key>") && !isWhiteSpace(q[-1])) {
+    const char* q = findTextStop(text);
+    if (q > text && startsWithTag(loadWord(q), "</key>") && !isWhiteSpace(q[-1])) {
       *value = text;
       *valueLength = (size_t)(q - text);
       advancePastSpace(q + 6);

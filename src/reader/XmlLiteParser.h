@@ -13,6 +13,7 @@
 #include "XmlMessageList.h"
 #include "XmlMessages.h"
 #include "XmlNameBytes.h"
+#include "XmlTagWords.h"
 #include "XString.h"
 #include "XObjArray.h"
 
@@ -33,8 +34,9 @@ public:
   // like that of any other buffer of the file.
   bool tryInit(const char* buf, size_t size);
 
-  // init without the copy: takes buffer (from malloc, size + 1 bytes,
-  // buffer[size] NUL) and frees it when done, so a file is held once.
+  // init without the copy: takes buffer (from malloc, size + 1 + textPadding
+  // bytes, buffer[size] NUL and the rest zero, as readFile gives a file) and
+  // frees it when done, so a file is held once.
   void adopt(char* buffer, size_t size);
 
   const XmlParserMessageList& getMessages() const { return m_messages; }
@@ -164,12 +166,10 @@ public:
   template <size_t N> bool nextTagIsOpeningTag(const char (&tag)[N]) { return nextTagIs(tag, true); }
   template <size_t N> bool nextTagIsClosingTag(const char (&tag)[N]) { return nextTagIs(tag, false); }
   // nextTagIsClosingTag("dict") for a dictionary's walk, which asks before
-  // every key: a key, the usual answer, is told by its first five bytes
-  // (compared one by one, so that none is read past the text's NUL).
+  // every key: a key, the usual answer, is told by its first five bytes.
   bool nextTagIsDictEnd()
   {
-    const char* p = m_current;
-    if (p[0] == '<' && p[1] == 'k' && p[2] == 'e' && p[3] == 'y' && p[4] == '>') return false;
+    if (startsWithTag(loadWord(m_current), "<key>")) return false;
     return nextTagIs("dict", false);
   }
 

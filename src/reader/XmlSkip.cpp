@@ -23,7 +23,7 @@ inline const char* XmlLiteParser::closingAtOnce(const char* tag, size_t tagLengt
     return ownHalf ? p + 2 : NULL;
   }
   if ((unsigned char)p[0] <= ' ') return NULL;
-  const char* q = findTextStop(p, m_bufferEnd);
+  const char* q = findTextStop(p);
   return isClosingTagOf(q, tag, tagLength) ? q + tagLength + 3 : NULL;
 }
 
