@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "b64cdecode.h"
+#include "XmlElementAtOnce.h"
 #include "XmlSchema.h"
 
 // The texts of a <string> that a boolean reads.
@@ -63,6 +64,13 @@ static bool booleanOf(const XmlElementRead& element, bool* value)
 bool XmlBool::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
+  // <true/> and <false/>, nearly every boolean, in one scan each.
+  bool isTrue = parser->getEmptyElementAtOnce("true");
+  if (isTrue || parser->getEmptyElementAtOnce("false")) {
+    setDefined();
+    m_value = isTrue;
+    return true;
+  }
   int32_t line = parser->line();
   if (!nextTagIsBooleanTag(parser)) {
     return generateErrors && parser->addXmlError<MessageId::ExpectingBoolean>(generateErrors, line);
@@ -116,13 +124,11 @@ bool XmlBool::isTheNextTag(XmlLiteParser* parser)
 bool XmlString8::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
-  int32_t line = parser->line();
-  const char* tag;
-  size_t tagLength;
-  const char* text;
-  size_t textLength;
-  if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
-  XmlElementRead element = { tag, tagLength, text, textLength, line };
+  XmlElementRead element = { "string", 6, NULL, 0, parser->line() };
+  if (!parser->getElementAtOnce("string", &element.text, &element.textLength) &&
+      !parser->getSimpleTag(&element.tag, &element.tagLength, &element.text, &element.textLength, NULL, generateErrors)) {
+    return false;
+  }
   return takeElement(parser, tagPath, element, generateErrors);
 }
 
@@ -202,13 +208,11 @@ bool XmlData::setDataValue(const unsigned char* bytes, size_t length)
 bool XmlData::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
-  int32_t line = parser->line();
-  const char* tag;
-  size_t tagLength;
-  const char* text;
-  size_t textLength;
-  if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
-  XmlElementRead element = { tag, tagLength, text, textLength, line };
+  XmlElementRead element = { "data", 4, NULL, 0, parser->line() };
+  if (!parser->getElementAtOnce("data", &element.text, &element.textLength) &&
+      !parser->getSimpleTag(&element.tag, &element.tagLength, &element.text, &element.textLength, NULL, generateErrors)) {
+    return false;
+  }
   return takeElement(parser, tagPath, element, generateErrors);
 }
 

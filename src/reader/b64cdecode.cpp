@@ -7,31 +7,46 @@
 #include "Platform.h"
 
 namespace {
-// The six bits of each byte of the alphabet, placed where the byte puts them
-// in a group of four: at[k][c] for the byte c at place k (bits 18, 12, 6, 0
-// for k = 0, 1, 2, 3). Every other byte is foreign, at every place.
+// A group of four alphabet bytes gives three bytes: the first byte's six
+// bits are the first six of the three, the second's the next six, and so on.
+// at[k][c] holds what the byte c adds at place k of a group, already where
+// those bits lie in the three bytes as a 32-bit word holds them in memory, so
+// that a group is four look-ups, three ORs and one store. The fourth byte of
+// the word is never part of the result; its top bit marks a byte outside the
+// alphabet, at every place.
+// Where the byte at offset i of a 32-bit word lies in its value.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr unsigned byteShift(unsigned i) { return 24 - 8 * i; }
+#else
+constexpr unsigned byteShift(unsigned i) { return 8 * i; }
+#endif
+
 struct Base64Sextets
 {
-  static constexpr uint32_t foreign = 0x80000000u;
+  static constexpr uint32_t foreign = (uint32_t)0x80 << byteShift(3);
   uint32_t at[4][256];
-  constexpr Base64Sextets() : at()
+  // The six bits of each byte as they are, 0x80 for a foreign byte, for the
+  // bytes read one by one.
+  unsigned char of[256];
+  constexpr Base64Sextets() : at(), of()
   {
     const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (unsigned char& value : of) value = 0x80;
+    for (unsigned v = 0; v < 64; ++v) of[(unsigned char)alphabet[v]] = (unsigned char)v;
     for (unsigned k = 0; k < 4; ++k) {
       for (uint32_t& value : at[k]) value = foreign;
-      for (uint32_t i = 0; i < 64; ++i) at[k][(unsigned char)alphabet[i]] = i << (18 - 6 * k);
+      for (uint32_t v = 0; v < 64; ++v) {
+        // The 24 bits of the group, the first byte's highest, and the three
+        // bytes they make.
+        uint32_t bits = v << (18 - 6 * k);
+        uint32_t word = 0;
+        for (unsigned i = 0; i < 3; ++i) word |= ((bits >> (16 - 8 * i)) & 0xFF) << byteShift(i);
+        at[k][(unsigned char)alphabet[v]] = word;
+      }
     }
   }
 };
 constexpr Base64Sextets sextets{};
-
-inline unsigned char* putGroup(unsigned char* out, uint32_t group)
-{
-  out[0] = (unsigned char)(group >> 16);
-  out[1] = (unsigned char)(group >> 8);
-  out[2] = (unsigned char)group;
-  return out + 3;
-}
 }
 
 size_t base64DecodeInto(const char* EncodedData, size_t EncodedSize, unsigned char* Decoded)
@@ -43,23 +58,29 @@ size_t base64DecodeInto(const char* EncodedData, size_t EncodedSize, unsigned ch
   uint32_t bits = 0; // the sextets of the group being read, the last one lowest
   unsigned held = 0; // how many of them
   while (p < end) {
-    // Texts are nearly all alphabet: whole groups, each its four bytes looked
-    // up already in place and one test for a foreign one among them.
+    // Texts are nearly all alphabet: whole groups at once while four bytes
+    // are left. The word's fourth byte lands where the next group's first
+    // will, or past the result: it never passes the EncodedSize bytes, as
+    // three bytes out come from four in.
     if (held == 0) {
-      for (; end - p >= 4; p += 4) {
+      for (size_t groups = (size_t)(end - p) / 4; groups > 0; --groups, p += 4) {
         uint32_t group = at[0][p[0]] | at[1][p[1]] | at[2][p[2]] | at[3][p[3]];
         if (group & Base64Sextets::foreign) break;
-        out = putGroup(out, group);
+        memcpy(out, &group, 4);
+        out += 3;
       }
       if (p == end) break;
     }
     // Byte by byte up to the end of a group that holds a foreign byte, and
     // the last bytes.
-    uint32_t value = at[3][*p++];
-    if (value & Base64Sextets::foreign) continue;
+    uint32_t value = sextets.of[*p++];
+    if (value & 0x80) continue;
     bits = bits << 6 | value;
     if (++held == 4) {
-      out = putGroup(out, bits);
+      out[0] = (unsigned char)(bits >> 16);
+      out[1] = (unsigned char)(bits >> 8);
+      out[2] = (unsigned char)bits;
+      out += 3;
       held = 0;
     }
   }

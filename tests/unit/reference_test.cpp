@@ -3,8 +3,9 @@
 // and its tag reading against single steps of the cursor, a look-ahead
 // against a fresh read, the dictionary's inline walk against the walk's
 // steps one after another, the union's read-once path against probing each
-// alternative, the formatter's copied runs against its byte-by-byte output,
-// the table Base64 decoder against libb64's.
+// alternative, the value types' one-scan reads against the general element
+// read, the formatter's copied runs against its byte-by-byte output, the
+// table Base64 decoder against libb64's.
 #include <gtest/gtest.h>
 #include <stdarg.h>
 
@@ -16,6 +17,7 @@
 
 #include "XmlArray.h"
 #include "XmlDict.h"
+#include "XmlElementAtOnce.h"
 #include "XmlInteger.h"
 #include "XmlLiteParser.h"
 #include "XmlScalars.h"
@@ -455,6 +457,72 @@ TEST(ReaderReference, TagReadingAgreesWithSingleSteps)
       if (t.plain.getchar() == 0 || t.plain.m_xmlParsingError) break;
     }
   }
+}
+
+// What a one-scan read takes, the general read takes the same way: the same
+// name and text, the cursor in the same place, no message; what it leaves,
+// it leaves untouched. Texts of the shapes it reads, their near misses, and
+// ends anywhere.
+TEST(ReaderReference, OneScanElementsReadAsGetSimpleTag)
+{
+  std::mt19937 rng(808);
+  struct Read
+  {
+    const char* name;
+    const char* opening; // what a text of this read starts with, most of the time
+    const char* closing; // and what follows its text, most of the time
+  };
+  static const Read reads[] = { { "string", "<string>", "</string>" }, { "data", "<data>", "</data>" },
+                                { "integer", "<integer>", "</integer>" }, { "true", "<true/", ">" },
+                                { "false", "<false/", ">" } };
+  static const char* const texts[] = { "", "abc", "a b \t", " x", "/x", "/>", "/>x", "x\ny", "12", "AAAA", "\xC3\xA9", "<", "\t",
+                                       "x ", "\r" };
+  static const char* const others[] = { "</strin>", "</string >", "</strings>", "</dat>", "</integer", "</", "/>", " >",
+                                        "</data>", "</string>" };
+  static const char* const after[] = { "", "\n", "\n\t\t<key>", " ", "\r\n", "x", "<", "<string>a</string>", "\n\n\t" };
+  int taken = 0;
+  for (int round = 0; round < 8000; ++round) {
+    const Read& read = reads[rng() % 5];
+    std::string text;
+    if (rng() % 8 != 0) text += read.opening;
+    if (rng() % 2 == 0) text += texts[rng() % (sizeof texts / sizeof *texts)];
+    text += rng() % 4 != 0 ? read.closing : others[rng() % (sizeof others / sizeof *others)];
+    text += after[rng() % (sizeof after / sizeof *after)];
+    if (rng() % 30 == 0) text.insert(rng() % (text.size() + 1), 1, '\0');
+    // Cut anywhere, the file's end among the bytes a scan looks at.
+    if (rng() % 4 == 0) text.resize(rng() % (text.size() + 1));
+    SCOPED_TRACE("round " + std::to_string(round) + ", " + read.name + ": '" + text + "'");
+    Twins t(text, 0);
+    const char* text1 = NULL;
+    size_t length1 = 0;
+    bool readIt;
+    if (strcmp(read.name, "true") == 0) readIt = t.fast.getEmptyElementAtOnce("true");
+    else if (strcmp(read.name, "false") == 0) readIt = t.fast.getEmptyElementAtOnce("false");
+    else if (strcmp(read.name, "string") == 0) readIt = t.fast.getElementAtOnce("string", &text1, &length1);
+    else if (strcmp(read.name, "data") == 0) readIt = t.fast.getElementAtOnce("data", &text1, &length1);
+    else readIt = t.fast.getElementAtOnce("integer", &text1, &length1);
+    if (!readIt) {
+      ASSERT_EQ(cursorOf(t.fast), (Cursor{ t.fast.buffer(), 1, 1 }));
+      ASSERT_EQ(messagesOf(t.fast), "");
+      continue;
+    }
+    ++taken;
+    const char* tag = NULL;
+    size_t tagLength = 0;
+    const char* text2 = NULL;
+    size_t length2 = 0;
+    ASSERT_TRUE(t.plain.getSimpleTag(&tag, &tagLength, &text2, &length2, NULL, true));
+    ASSERT_EQ(std::string(tag, tagLength), read.name);
+    ASSERT_EQ(text1 == NULL, text2 == NULL);
+    if (text1 != NULL) {
+      ASSERT_EQ(text1 - t.fast.buffer(), text2 - t.plain.buffer());
+    }
+    ASSERT_EQ(length1, length2);
+    ASSERT_EQ(cursorOf(t.fast), t.plainCursor());
+    ASSERT_EQ(messagesOf(t.plain), "");
+  }
+  // Enough of the rounds are read in one scan for the comparison to count.
+  EXPECT_GT(taken, 2000);
 }
 
 // A string whose check reports with the entry's path and line: the walk's
