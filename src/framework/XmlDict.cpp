@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "XmlElementAtOnce.h"
+
 XmlFieldIndex<XmlDictField>::XmlFieldIndex(const XmlDictField* fields, size_t count)
 {
   size_t buckets = 1;

@@ -1,5 +1,5 @@
-// The one-scan reads of the elements values nearly always are, inline where
-// a value type reads its element.
+// The one-scan reads of the keys and elements values nearly always are,
+// inline where a dictionary reads its keys and a value type its element.
 #pragma once
 
 #include "XmlLiteParser.h"
@@ -37,4 +37,23 @@ inline bool XmlLiteParser::getEmptyElementAtOnce(const char (&name)[N])
   if (p[0] != '<' || memcmp(p + 1, name, N - 1) != 0 || p[N] != '/' || p[N + 1] != '>') return false;
   advancePastSpace(p + N + 2);
   return true;
+}
+
+// Nearly every key is <key>, a text on its line that starts and ends with a
+// significant byte, and </key>: read in one scan, as getSimpleTag would.
+// Both tags are compared as words (a NUL among their bytes differs).
+inline bool XmlLiteParser::getKeyTagAtOnce(const char** value, size_t* valueLength)
+{
+  const char* p = m_current;
+  if (startsWithTag(loadWord(p), "<key>") && (unsigned char)p[5] > ' ' && p[5] != '/') {
+    const char* text = p + 5;
+    const char* q = findTextStop(text);
+    if (q > text && startsWithTag(loadWord(q), "</key>") && !isWhiteSpace(q[-1])) {
+      *value = text;
+      *valueLength = (size_t)(q - text);
+      advancePastSpace(q + 6);
+      return true;
+    }
+  }
+  return false;
 }

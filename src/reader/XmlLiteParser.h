@@ -138,8 +138,8 @@ public:
                          XmlParserPosition* keyPos, bool generateErrors);
   bool getKeyTagValue(const char** value, size_t* valueLength, XmlParserPosition* keyPos, bool generateErrors);
   // A key written the usual way, read as getSimpleTag would read it; false,
-  // with nothing moved, for any other shape.
-  bool getKeyTagAtOnce(const char** value, size_t* valueLength);
+  // with nothing moved, for any other shape. Inline, in XmlElementAtOnce.h.
+  inline bool getKeyTagAtOnce(const char** value, size_t* valueLength);
   // An element named name in the shapes values nearly always have,
   // <name>text</name> (its text on its line, starting with a significant
   // byte) and <name></name>, read in one scan as getSimpleTag reads them: the
@@ -184,6 +184,14 @@ public:
 private:
   template <size_t N> bool consumeTag(const char (&tag)[N], bool opening, bool generateErrors)
   {
+    // <tag> or </tag> as written nearly always, told by its bytes (the name
+    // is a literal) and read as getNextTag reads it.
+    const char* p = m_current;
+    const char* n = opening ? p + 1 : p + 2;
+    if (p[0] == '<' && (opening || p[1] == '/') && memcmp(n, tag, N - 1) == 0 && n[N - 1] == '>') {
+      advancePastSpace(n + N);
+      return true;
+    }
     const char* name;
     size_t length;
     bool isOpening, isClosing;
