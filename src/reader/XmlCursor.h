@@ -35,6 +35,11 @@ public:
   int32_t column() const { return m_column; }
 
   XmlParserPosition getPosition() const { XmlParserPosition pos = { m_current, m_line, m_column }; return pos; }
+  // The position of p, a byte at or before the cursor, its line and column
+  // worked out back from the cursor's (a line feed starts a line, every
+  // other byte is a column): for a message about a place read past whose
+  // position was not kept.
+  XmlParserPosition positionBefore(const char* p) const;
   // Back (or forward) to a position taken from this cursor.
   void restorePosition(const XmlParserPosition& pos) { m_current = pos.p; m_line = pos.line; m_column = pos.col; }
   char getchar() const { return *m_current; }

@@ -5,6 +5,7 @@
 
 #include "OutOfMemory.h"
 #include "Platform.h"
+#include "panic.h"
 
 namespace {
 // A group of four alphabet bytes gives three bytes: the first byte's six
@@ -104,6 +105,9 @@ unsigned char* Base64DecodeTolvex(const char* EncodedData, size_t EncodedSize, s
   // Empty data would pass for the decoded text: no result without the buffer.
   if (DecodedData == NULL) outOfMemory();
   size_t n = base64DecodeInto(EncodedData, EncodedSize, DecodedData);
+  // A count past the text's length (what a negative count comes to as a
+  // size) would be the decoder's own inconsistency.
+  if (n > EncodedSize) panic("Base64DecodeTolvex : DecodedSizeInternal < 0");
   if (n == 0) {
     FreePool(DecodedData);
     DecodedData = NULL;
