@@ -32,17 +32,29 @@ inline bool isAllAscii(const char* s, size_t n)
 // Copies the n bytes at s to d when they are all from 1 to 0x7F (isAllAscii
 // and no NUL), checked in the same pass; false otherwise, with d written up to
 // where it found out. A word's bytes all are exactly when subtracting one
-// from each borrows nowhere and sets no top bit.
+// from each borrows nowhere and sets no top bit. The last word overlaps the
+// one before it rather than being copied byte by byte: s and d must not
+// overlap.
+template<class Word> inline bool copyNulFreeAsciiWord(char* d, const char* s)
+{
+  const Word ones = (Word)0x0101010101010101ull, tops = (Word)0x8080808080808080ull;
+  Word word;
+  memcpy(&word, s, sizeof word);
+  if (((word - ones) | word) & tops) return false;
+  memcpy(d, &word, sizeof word);
+  return true;
+}
+
 inline bool copyNulFreeAscii(char* d, const char* s, size_t n)
 {
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    memcpy(&word, s + i, 8);
-    if (((word - 0x0101010101010101ull) | word) & 0x8080808080808080ull) return false;
-    memcpy(d + i, &word, 8);
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      if (!copyNulFreeAsciiWord<uint64_t>(d + i, s + i)) return false;
+    }
+    return copyNulFreeAsciiWord<uint64_t>(d + n - 8, s + n - 8);
   }
-  for (; i < n; ++i) {
+  if (n >= 4) return copyNulFreeAsciiWord<uint32_t>(d, s) && copyNulFreeAsciiWord<uint32_t>(d + n - 4, s + n - 4);
+  for (size_t i = 0; i < n; ++i) {
     unsigned char c = (unsigned char)s[i];
     if (c == 0 || c >= 0x80) return false;
     d[i] = (char)c;

@@ -4,23 +4,23 @@
 
 #include "XmlElementAtOnce.h"
 
-XmlFieldIndex<XmlDictField>::XmlFieldIndex(const XmlDictField* fields, size_t count)
+XmlFieldIndex<XmlDictField>::XmlFieldIndex(const XmlDictField* fields, size_t count) : m_count(count)
 {
   size_t buckets = 1;
   while (buckets < 2 * count) buckets *= 2;
   m_mask = buckets - 1;
   std::vector<size_t> bucketOf(count);
+  std::vector<size_t> lengths(count);
   m_starts.assign(buckets + 1, 0);
-  m_lengths.resize(count);
   for (size_t i = 0; i < count; ++i) {
-    m_lengths[i] = strlen(fields[i].m_name);
-    bucketOf[i] = bucketHash(fields[i].m_name, m_lengths[i]) & m_mask;
+    lengths[i] = strlen(fields[i].m_name);
+    bucketOf[i] = bucketHash(fields[i].m_name, lengths[i]) & m_mask;
     ++m_starts[bucketOf[i] + 1];
   }
   for (size_t b = 0; b < buckets; ++b) m_starts[b + 1] += m_starts[b];
-  m_order.resize(count);
+  m_entries.resize(count);
   std::vector<uint32_t> next(m_starts.begin(), m_starts.end() - 1);
-  for (size_t i = 0; i < count; ++i) m_order[next[bucketOf[i]]++] = (uint32_t)i;
+  for (size_t i = 0; i < count; ++i) m_entries[next[bucketOf[i]]++] = { (uint32_t)i, (uint32_t)lengths[i] };
 }
 
 const XmlFieldIndex<XmlDictField>* XmlEntryReadingDict::tableAndIndex(Table* table)
