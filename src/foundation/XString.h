@@ -228,7 +228,8 @@ public:
   // need not be NUL-terminated there (a slice of a larger text), copied as
   // every other copy is. All nUnits units must be readable, a NUL among them
   // included: they are read a word at a time. src lies outside this string.
-  void strsicpy(const T* src, size_t nUnits)
+  // Inline, as every value read comes here; the rest is out of line.
+  __attribute__((always_inline)) void strsicpy(const T* src, size_t nUnits)
   {
     if (src == NULL || nUnits == 0 || *src == 0) { setEmpty(); return; }
     if constexpr (sizeof(T) == 1) {
@@ -240,6 +241,11 @@ public:
         return;
       }
     }
+    strsicpyByCharacter(src, nUnits);
+  }
+
+  __attribute__((noinline)) void strsicpyByCharacter(const T* src, size_t nUnits)
+  {
     const T* end = src + nUnits;
     const T* p = src;
     size_t nChars = 0;
