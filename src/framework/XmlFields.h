@@ -166,16 +166,16 @@ protected:
   }
 
   // A class whose entries are handed their elements in one place notes each
-  // there (a bit for its position in the table); its reset then forgets only those, as
-  // an entry never read, or not since the last reset, holds nothing. An
+  // there (a bit for its position in the table); its reset then forgets
+  // only those, as an entry not read since the last reset holds nothing. An
   // empty dictionary in an array is reset for the next element in a few
   // steps rather than a call per entry.
   void noteEntriesRead(uint64_t positions) { m_entriesRead |= positions; }
-  void resetEntriesRead(const char* panicText)
+  void resetEntriesRead()
   {
     XmlAbstractType::reset();
-    if (m_entriesRead == 0 && panicText == NULL) return;
-    Table table = fields(panicText);
+    if (m_entriesRead == 0) return;
+    Table table = fields();
     for (uint64_t read = m_entriesRead; read != 0; read &= read - 1) table.m_first[__builtin_ctzll(read)].m_value.reset();
     m_entriesRead = 0;
   }

@@ -143,9 +143,10 @@ public:
   // An element named name in the shapes values nearly always have,
   // <name>text</name> (its text on its line, starting with a significant
   // byte) and <name></name>, read in one scan as getSimpleTag reads them: the
-  // text as getSimpleTag gives it. <name/> the same way. False, with nothing
-  // moved, for any other shape, which the caller reads as before. Inline, in
-  // XmlElementAtOnce.h, for the value types.
+  // text as getSimpleTag gives it. getEmptyElementAtOnce reads <name/> the
+  // same way. False, with nothing moved, for any other shape, which the
+  // caller reads as before. Inline, in XmlElementAtOnce.h, for the value
+  // types.
   template <size_t N> bool getElementAtOnce(const char (&name)[N], const char** text, size_t* textLength);
   template <size_t N> bool getEmptyElementAtOnce(const char (&name)[N]);
   // getNextTag, then back where it started when the tag read (a failure
