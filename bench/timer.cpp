@@ -215,19 +215,28 @@ int main(int argc, char** argv)
          f1m.bytes / 1e6, f100k.bytes / 1e6);
   printf("  xmllint   t(10 MB)/t(1 MB)     = %6.2f,  t(100 MB)/t(10 MB) = %.2f\n\n",
          c10m.xmllint.seconds / c1m.xmllint.seconds, c100m.xmllint.seconds / c10m.xmllint.seconds);
-  printf("Worst shapes (peak RSS as a multiple of the file; target <= 16; time ratio target <= 11):\n");
+  printf("Worst shapes (peak RSS as a multiple of the file; target <= 1.5; time ratio target <= 11):\n");
+  double worstRss = 0;
+  std::string worstRssAt;
   for (size_t i = firstWorst; i + 1 < figures.size(); i += 2) {
     const FileFigures& small = figures[i];
     const FileFigures& large = figures[i + 1];
     std::string shape = small.name.substr(6, small.name.size() - 6 - strlen("-10m.plist"));
+    double smallRss = small.ordalint.maxRssKb * 1024.0 / small.bytes, largeRss = large.ordalint.maxRssKb * 1024.0 / large.bytes;
     printf("  %-8s RSS %6.2f x (10 MB) %6.2f x (100 MB)   t(100 MB)/t(10 MB) = %6.2f (%.2f in cpu time)\n", shape.c_str(),
-           small.ordalint.maxRssKb * 1024.0 / small.bytes, large.ordalint.maxRssKb * 1024.0 / large.bytes,
-           large.ordalint.seconds / small.ordalint.seconds, large.ordalint.cpuSeconds / small.ordalint.cpuSeconds);
+           smallRss, largeRss, large.ordalint.seconds / small.ordalint.seconds,
+           large.ordalint.cpuSeconds / small.ordalint.cpuSeconds);
+    if (smallRss > worstRss) worstRss = smallRss, worstRssAt = shape + ", 10 MB";
+    if (largeRss > worstRss) worstRss = largeRss, worstRssAt = shape + ", 100 MB";
   }
   printf("\n");
+  // The rows of the target table that a run measures, in the words bench/run
+  // repeats at its end (it adds the instructions per byte).
   printf("Targets:\n");
-  printf("  100 MB speed-up over xmllint --stream = %6.2f   (target >= 3; %.2f in cpu time)\n",
+  printf("  100 MB against xmllint --stream, wall = %6.2f x (target >= 7; %.2f x in cpu time)\n",
          c100m.xmllint.seconds / c100m.ordalint.seconds, c100m.xmllint.cpuSeconds / c100m.ordalint.cpuSeconds);
+  printf("  memory, every other shape             = %6.2f x (target <= 1.5; the worst shapes' largest, %s)\n", worstRss,
+         worstRssAt.c_str());
   printf("  100 MB peak RSS / file size           = %6.2f   (target <= 2)\n", c100m.ordalint.maxRssKb * 1024.0 / c100m.bytes);
   printf("  40 KB  ordalint / /bin/true           = %6.2f   (target <= 1.5; ordalint %.3f ms, /bin/true %.3f ms, xmllint %.3f ms)\n",
          c40k.ordalint.seconds / trueSeconds, c40k.ordalint.seconds * 1e3, trueSeconds * 1e3, c40k.xmllint.seconds * 1e3);

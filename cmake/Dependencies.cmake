@@ -25,19 +25,20 @@ else()
   endif()
 endif()
 
-# The Windows build compiles libb64 itself (see CMakeLists.txt) and has no
-# unit tests: Debian builds neither library for Windows.
+# The Windows build has no unit tests: Debian builds neither library for
+# Windows.
 if(WIN32)
   return()
 endif()
 
-find_path(B64_INCLUDE_DIR b64/cdecode.h)
-find_library(B64_LIBRARY NAMES b64)
-if(NOT B64_INCLUDE_DIR OR NOT B64_LIBRARY)
-  list(APPEND ORDALINT_MISSING_PACKAGES libb64-dev)
-endif()
-
 if(ORDALINT_TESTS)
+  # libb64's decoder is the reference the unit tests hold the program's
+  # Base64 decoder against; the programs do not link it.
+  find_path(B64_INCLUDE_DIR b64/cdecode.h)
+  find_library(B64_LIBRARY NAMES b64)
+  if(NOT B64_INCLUDE_DIR OR NOT B64_LIBRARY)
+    list(APPEND ORDALINT_MISSING_PACKAGES libb64-dev)
+  endif()
   find_package(GTest QUIET)
   if(NOT GTest_FOUND)
     list(APPEND ORDALINT_MISSING_PACKAGES libgtest-dev)

@@ -121,18 +121,17 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# libb64 is linked dynamically, so the package needs its runtime package,
-# libb64-0d. dpkg-shlibdeps works that out, with the C runtime (and the C++
-# runtime when it is not linked in) and their minimum versions; without it
+# The package needs the C runtime (and the C++ runtime when it is not linked
+# in). dpkg-shlibdeps works that out, with their minimum versions; without it
 # the same names are given by hand.
 find_program(ORDALINT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 mark_as_advanced(ORDALINT_DPKG_SHLIBDEPS)
 if(ORDALINT_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 elseif(ORDALINT_STATIC_RUNTIME AND NOT ORDALINT_SANITIZE)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libb64-0d, libc6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libb64-0d, libc6, libgcc-s1, libstdc++6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
 endif()
 
 include(CPack)

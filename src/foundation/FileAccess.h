@@ -25,6 +25,11 @@ long readSome(int fd, void* buffer, size_t length);
 
 void closeFile(int fd);
 
-// size + 1 bytes from malloc for a file's text, or NULL. growHeap: see
-// readFile.
+// The zero bytes that follow the NUL of a text in the buffers made for
+// texts, so that a scan can read a word or a vector from any byte up to the
+// NUL without asking where the buffer ends.
+constexpr size_t textPadding = 16;
+
+// size + 1 + textPadding bytes from malloc for a file's text, the
+// textPadding last zeroed, or NULL. growHeap: see readFile.
 char* allocateTextBuffer(size_t size, bool growHeap);

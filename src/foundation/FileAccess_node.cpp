@@ -8,6 +8,7 @@
 #include <emscripten.h>
 #include <errno.h>
 #include <stdlib.h>
+#include <string.h>
 
 // A C string's bytes as a path for Node.
 EM_JS(void, nodeDefinePathHelpers, (), {
@@ -110,5 +111,7 @@ void closeFile(int fd)
 
 char* allocateTextBuffer(size_t size, bool)
 {
-  return (char*)malloc(size + 1);
+  char* buffer = (char*)malloc(size + 1 + textPadding);
+  if (buffer != NULL) memset(buffer + size + 1, 0, textPadding);
+  return buffer;
 }

@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,13 +57,14 @@ char* allocateTextBuffer(size_t size, bool growHeap)
     mallopt(M_TRIM_THRESHOLD, (int)pad);
     mallopt(M_TOP_PAD, (int)pad);
     char* heapStart = (char*)sbrk(0);
-    char* buffer = (char*)malloc(size + 1);
+    char* buffer = (char*)malloc(size + 1 + textPadding);
     mallopt(M_TOP_PAD, 128 * 1024);
     if (buffer != NULL) {
       const uintptr_t huge = (uintptr_t)2 << 20;
       uintptr_t from = ((uintptr_t)heapStart + huge - 1) & ~(huge - 1);
       uintptr_t to = (uintptr_t)sbrk(0) & ~(huge - 1);
       if (to > from) madvise((void*)from, to - from, MADV_HUGEPAGE);
+      memset(buffer + size + 1, 0, textPadding);
       return buffer;
     }
     mallopt(M_MMAP_MAX, 65536);
@@ -70,5 +72,7 @@ char* allocateTextBuffer(size_t size, bool growHeap)
 #else
   (void)growHeap;
 #endif
-  return (char*)malloc(size + 1);
+  char* buffer = (char*)malloc(size + 1 + textPadding);
+  if (buffer != NULL) memset(buffer + size + 1, 0, textPadding);
+  return buffer;
 }

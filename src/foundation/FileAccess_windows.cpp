@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <windows.h>
 
@@ -84,5 +85,7 @@ void closeFile(int fd)
 char* allocateTextBuffer(size_t size, bool growHeap)
 {
   (void)growHeap;
-  return (char*)malloc(size + 1);
+  char* buffer = (char*)malloc(size + 1 + textPadding);
+  if (buffer != NULL) memset(buffer + size + 1, 0, textPadding);
+  return buffer;
 }

@@ -1,7 +1,8 @@
 // Reading a whole file into memory as the validator takes it: for a regular
 // file the size from stat (anything else, a pipe or a device, is read to its
 // end, and kept only up to its first NUL, where the text ends), a size limit,
-// one buffer of size + 1 bytes with a terminating NUL, a non-blocking open,
+// one buffer of size + 1 bytes with a terminating NUL (and textPadding zero
+// bytes after it, FileAccess.h), a non-blocking open,
 // and the exact text of each refusal. The system's side is in FileAccess.h.
 #pragma once
 
@@ -25,7 +26,7 @@ enum class ReadFileResult
 static const long long maxFileSize = 0x7FFFFFFEll;
 
 // Reads the file at path. On success *text holds size + 1 bytes from malloc
-// (text[size] is NUL) for the caller to free. Otherwise *refusal is the line to
+// (text[size] is NUL, textPadding zero bytes follow) for the caller to free. Otherwise *refusal is the line to
 // show on standard error, without its line feed, and *text is NULL.
 //
 // growHeapForLargeFiles changes the process-wide malloc settings for a file

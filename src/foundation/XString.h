@@ -29,20 +29,35 @@ inline bool isAllAscii(const char* s, size_t n)
   return (bits & 0x8080808080808080ull) == 0;
 }
 
-// Whether the n bytes at s are all from 1 to 0x7F: isAllAscii and no NUL,
-// in one pass. A word's bytes all are exactly when subtracting one from each
-// borrows nowhere and sets no top bit.
-inline bool isNulFreeAscii(const char* s, size_t n)
+// Copies the n bytes at s to d when they are all from 1 to 0x7F (isAllAscii
+// and no NUL), checked in the same pass; false otherwise, with d written up to
+// where it found out. A word's bytes all are exactly when subtracting one
+// from each borrows nowhere and sets no top bit. The last word overlaps the
+// one before it rather than being copied byte by byte: s and d must not
+// overlap.
+template<class Word> inline bool copyNulFreeAsciiWord(char* d, const char* s)
 {
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    memcpy(&word, s + i, 8);
-    if (((word - 0x0101010101010101ull) | word) & 0x8080808080808080ull) return false;
+  const Word ones = (Word)0x0101010101010101ull, tops = (Word)0x8080808080808080ull;
+  Word word;
+  memcpy(&word, s, sizeof word);
+  if (((word - ones) | word) & tops) return false;
+  memcpy(d, &word, sizeof word);
+  return true;
+}
+
+inline bool copyNulFreeAscii(char* d, const char* s, size_t n)
+{
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      if (!copyNulFreeAsciiWord<uint64_t>(d + i, s + i)) return false;
+    }
+    return copyNulFreeAsciiWord<uint64_t>(d + n - 8, s + n - 8);
   }
-  for (; i < n; ++i) {
+  if (n >= 4) return copyNulFreeAsciiWord<uint32_t>(d, s) && copyNulFreeAsciiWord<uint32_t>(d + n - 4, s + n - 4);
+  for (size_t i = 0; i < n; ++i) {
     unsigned char c = (unsigned char)s[i];
     if (c == 0 || c >= 0x80) return false;
+    d[i] = (char)c;
   }
   return true;
 }
@@ -212,18 +227,25 @@ public:
   // The characters that lie wholly within the first nUnits units of src, which
   // need not be NUL-terminated there (a slice of a larger text), copied as
   // every other copy is. All nUnits units must be readable, a NUL among them
-  // included: they are read a word at a time.
-  void strsicpy(const T* src, size_t nUnits)
+  // included: they are read a word at a time. src lies outside this string.
+  // Inline, as every value read comes here; the rest is out of line.
+  __attribute__((always_inline)) void strsicpy(const T* src, size_t nUnits)
   {
     if (src == NULL || nUnits == 0 || *src == 0) { setEmpty(); return; }
     if constexpr (sizeof(T) == 1) {
-      if (isNulFreeAscii(src, nUnits)) {
-        CheckSize(nUnits, 0);
-        memmove(m_buffer, src, nUnits);
+      // Values are nearly all ASCII: checked while they are copied, rather
+      // than checked first and copied after.
+      CheckSize(nUnits, 0);
+      if (copyNulFreeAscii(m_buffer, src, nUnits)) {
         m_buffer[nUnits] = 0;
         return;
       }
     }
+    strsicpyByCharacter(src, nUnits);
+  }
+
+  __attribute__((noinline)) void strsicpyByCharacter(const T* src, size_t nUnits)
+  {
     const T* end = src + nUnits;
     const T* p = src;
     size_t nChars = 0;

@@ -41,6 +41,18 @@ public:
     XmlPath valuePath(tagPath, XmlPath::PairValue, m_key.value().c_str(), 0);
     return m_value.parseFromXmlLite(parser, valuePath, generateErrors);
   }
+  // The composite's walks over its table, with the two members named: a
+  // pair is reset and checked for every entry of a free-key dictionary.
+  void reset() override
+  {
+    XmlAbstractType::reset();
+    m_key.reset();
+    m_value.reset();
+  }
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
+  {
+    return m_key.validate(parser, tagPath, keyPos, generateErrors) && m_value.validate(parser, tagPath, keyPos, generateErrors);
+  }
 };
 
 // A dictionary whose keys are data: every entry is read as a Pair (a
@@ -59,15 +71,17 @@ public:
   XmlAbstractType* parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
                                                const char** key, size_t* keyLength) override
   {
+    // The one pair is a Pair, made here: its steps are called as Pair's,
+    // without a look in its table of virtual functions.
     Pair* pair;
     if (m_entries.size() > 0) {
       pair = &m_entries[0];
-      pair->reset();
+      pair->Pair::reset();
     } else {
       pair = new Pair;
       m_entries.AddReference(pair, true);
     }
-    if (!pair->parseFromXmlLite(parser, tagPath, generateErrors)) {
+    if (!pair->Pair::parseFromXmlLite(parser, tagPath, generateErrors)) {
       m_entries.setEmpty();
       return NULL;
     }

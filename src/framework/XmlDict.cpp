@@ -2,23 +2,25 @@
 
 #include <string.h>
 
-XmlFieldIndex<XmlDictField>::XmlFieldIndex(const XmlDictField* fields, size_t count)
+#include "XmlElementAtOnce.h"
+
+XmlFieldIndex<XmlDictField>::XmlFieldIndex(const XmlDictField* fields, size_t count) : m_count(count)
 {
   size_t buckets = 1;
   while (buckets < 2 * count) buckets *= 2;
   m_mask = buckets - 1;
   std::vector<size_t> bucketOf(count);
+  std::vector<size_t> lengths(count);
   m_starts.assign(buckets + 1, 0);
-  m_lengths.resize(count);
   for (size_t i = 0; i < count; ++i) {
-    m_lengths[i] = strlen(fields[i].m_name);
-    bucketOf[i] = bucketHash(fields[i].m_name, m_lengths[i]) & m_mask;
+    lengths[i] = strlen(fields[i].m_name);
+    bucketOf[i] = bucketHash(fields[i].m_name, lengths[i]) & m_mask;
     ++m_starts[bucketOf[i] + 1];
   }
   for (size_t b = 0; b < buckets; ++b) m_starts[b + 1] += m_starts[b];
-  m_order.resize(count);
+  m_entries.resize(count);
   std::vector<uint32_t> next(m_starts.begin(), m_starts.end() - 1);
-  for (size_t i = 0; i < count; ++i) m_order[next[bucketOf[i]]++] = (uint32_t)i;
+  for (size_t i = 0; i < count; ++i) m_entries[next[bucketOf[i]]++] = { (uint32_t)i, (uint32_t)lengths[i] };
 }
 
 const XmlFieldIndex<XmlDictField>* XmlEntryReadingDict::tableAndIndex(Table* table)
@@ -111,6 +113,9 @@ __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParse
   Table table = {NULL, 0};
   const XmlFieldIndex<XmlDictField>* index = inlineEntries ? tableAndIndex(&table) : NULL;
   XmlPath path(tagPath, XmlPath::DictValue, NULL, 0);
+  // The entries read, noted once the walk ends.
+  uint64_t read = 0;
+  bool walked = true;
   while (!parser->nextTagIsDictEnd()) {
     XmlParserPosition pos = parser->getPosition();
     const char* key = NULL;
@@ -122,19 +127,22 @@ __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParse
     if (!inlineEntries) {
       value = reader->parseKeyAndValueFromXmlLite(parser, tagPath, generateErrors, &key, &keyLength);
     } else {
-      XmlParserPosition keyPos;
-      if (parser->getKeyTagValue(&key, &keyLength, &keyPos, true)) {
+      // The key starts where the entry does.
+      const XmlParserPosition& keyPos = pos;
+      if (parser->getKeyTagAtOnce(&key, &keyLength) || parser->getKeyTagValue(&key, &keyLength, &pos, true)) {
         parser->beginEntry(key, keyLength);
         XmlPath& valuePath = path;
         valuePath.aim(XmlPath::DictValue, key, keyLength);
-        if (table.m_count == 0) panicNoField(valuePath);
         size_t at = index != NULL ? index->find(table.m_first, table.m_count, key, keyLength)
                                   : XmlFieldIndex<XmlDictField>::findByWalk(table.m_first, table.m_count, key, keyLength);
         if (at < table.m_count) {
+          read |= (uint64_t)1 << at;
           value = &table.m_first[at].m_value;
           if (value->isDefined()) warnPreviouslyDefined(parser, valuePath, generateErrors, keyPos, *value);
           value->parseFromXmlLite(parser, valuePath, generateErrors);
         } else {
+          // Every key of a dictionary without entries comes here.
+          if (table.m_count == 0) panicNoField(valuePath);
           if (keyLength > 0 && key[0] != '#') {
             parser->addWarning<MessageId::UnknownKey>(generateErrors, tagPath.c_str(), (int)keyLength, key, keyPos.line);
           }
@@ -143,15 +151,18 @@ __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParse
       }
     }
     entry.valueRead();
-    if (parser->m_xmlParsingError) return false;
     // An entry that consumed nothing without an error would loop forever;
-    // only silent probing could get here.
-    if (parser->current() == pos.p) return false;
+    // only silent probing could get there.
+    if (parser->m_xmlParsingError || parser->current() == pos.p) {
+      walked = false;
+      break;
+    }
     if (value == NULL || !value->isDefined()) continue;
     path.aim(XmlPath::DictEntry, key, keyLength);
     if (!value->validate(parser, path, pos, generateErrors)) value->reset();
   }
-  return parser->consumeClosingTag("dict");
+  noteEntriesRead(read);
+  return walked && parser->consumeClosingTag("dict");
 }
 
 bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)

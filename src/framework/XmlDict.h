@@ -32,6 +32,8 @@ class XmlDict : public XmlDictBase
 {
 public:
   bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) final;
+  // Its walk notes every entry it reads.
+  void reset() override { resetEntriesRead(); }
 };
 
 // A dictionary that reads its entries itself: its walk calls

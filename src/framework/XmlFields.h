@@ -47,11 +47,11 @@ public:
   // for ASCII case; count when there is none.
   size_t find(const XmlDictField* fields, size_t count, const char* key, size_t keyLength) const
   {
-    if (count != m_lengths.size()) return findByWalk(fields, count, key, keyLength);
+    if (count != m_count) return findByWalk(fields, count, key, keyLength);
     size_t b = bucketHash(key, keyLength) & m_mask;
     for (uint32_t k = m_starts[b]; k < m_starts[b + 1]; ++k) {
-      size_t i = m_order[k];
-      if (i < count && keyIsName(key, keyLength, fields[i].m_name, m_lengths[i])) return i;
+      const Entry& entry = m_entries[k];
+      if (keyIsName(key, keyLength, fields[entry.position].m_name, entry.nameLength)) return entry.position;
     }
     return count;
   }
@@ -114,10 +114,16 @@ private:
     return true;
   }
 
-  size_t m_mask;                 // buckets - 1, buckets a power of two
-  std::vector<uint32_t> m_starts; // bucket b: m_order[m_starts[b] .. m_starts[b + 1])
-  std::vector<uint32_t> m_order;  // field positions, by bucket, in table order
-  std::vector<size_t> m_lengths;  // of each name, by position
+  // A name of the table: its position, and its length, kept beside it.
+  struct Entry
+  {
+    uint32_t position;
+    uint32_t nameLength;
+  };
+  size_t m_count;                 // the table's entries
+  size_t m_mask;                  // buckets - 1, buckets a power of two
+  std::vector<uint32_t> m_starts; // bucket b: m_entries[m_starts[b] .. m_starts[b + 1])
+  std::vector<Entry> m_entries;   // the names by bucket, in table order within each
 };
 
 // A value made of the entries of a table that each class supplies, declared
@@ -159,6 +165,21 @@ protected:
     for (Field& field : table) field.m_value.reset();
   }
 
+  // A class whose entries are handed their elements in one place notes each
+  // there (a bit for its position in the table); its reset then forgets
+  // only those, as an entry not read since the last reset holds nothing. An
+  // empty dictionary in an array is reset for the next element in a few
+  // steps rather than a call per entry.
+  void noteEntriesRead(uint64_t positions) { m_entriesRead |= positions; }
+  void resetEntriesRead()
+  {
+    XmlAbstractType::reset();
+    if (m_entriesRead == 0) return;
+    Table table = fields();
+    for (uint64_t read = m_entriesRead; read != 0; read &= read - 1) table.m_first[__builtin_ctzll(read)].m_value.reset();
+    m_entriesRead = 0;
+  }
+
   // Every entry in table order (or only the defined ones); the first that
   // fails makes the result false.
   bool validateFields(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos,
@@ -182,12 +203,17 @@ protected:
     }
     return description->c_str();
   }
+
+private:
+  // A bit per entry: XML_FIELDS allows no more than 64.
+  uint64_t m_entriesRead = 0;
 };
 
 // Declares a class's table with its index; the table follows in braces.
 #define XML_FIELDS(N) \
   const XmlFieldIndex<TableField>* tableAndIndex(Table* table) override \
   { \
+    static_assert(N <= 64, "a table's reads are noted in 64 bits"); \
     table->m_first = m_fields; \
     table->m_count = N; \
     if (!XmlFieldIndex<TableField>::kept) return NULL; \

@@ -1,5 +1,7 @@
 #include "XmlInteger.h"
 
+#include "XmlElementAtOnce.h"
+
 static bool rangeError(XmlLiteParser* parser, const XmlPath& tagPath, const XmlElementRead& element, int64_t minimum,
                        uint64_t maximum, bool generateErrors)
 {
@@ -20,11 +22,12 @@ static inline int hexDigit(char c)
 bool XmlInteger::parseXmlInteger(XmlLiteParser* parser, const XmlPath& tagPath, uint64_t* magnitude, bool* negative,
                                  int64_t minimum, uint64_t maximum, bool generateErrors)
 {
-  int32_t line = parser->line();
+  XmlElementRead element = { "integer", 7, NULL, 0, parser->line() };
   resetIfAlreadyDefined(parser, tagPath);
-  XmlElementRead element;
-  element.line = line;
-  if (!parser->getSimpleTag(&element.tag, &element.tagLength, &element.text, &element.textLength, NULL, generateErrors)) return false;
+  if (!parser->getElementAtOnce("integer", &element.text, &element.textLength) &&
+      !parser->getSimpleTag(&element.tag, &element.tagLength, &element.text, &element.textLength, NULL, generateErrors)) {
+    return false;
+  }
   return integerOfElement(parser, tagPath, element, magnitude, negative, minimum, maximum, generateErrors);
 }
 

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "b64cdecode.h"
+#include "XmlElementAtOnce.h"
 #include "XmlSchema.h"
 
 // The texts of a <string> that a boolean reads.
@@ -31,10 +32,10 @@ static bool nextTagIsBooleanTag(XmlLiteParser* parser)
 }
 
 // strnIsEqualIC against a word: only a tag of the word's length can match, so
-// the call is left for those.
+// the call is left for those, and for the tags not written as the word is.
 template<size_t N> static bool tagIsWordIC(const char* tag, size_t tagLength, const char (&word)[N])
 {
-  return tagLength == N - 1 && strnIsEqualIC(tag, tagLength, word);
+  return tagLength == N - 1 && (memcmp(tag, word, N - 1) == 0 || strnIsEqualIC(tag, tagLength, word));
 }
 
 // The value of an element a boolean reads; false when it holds none.
@@ -63,6 +64,13 @@ static bool booleanOf(const XmlElementRead& element, bool* value)
 bool XmlBool::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
+  // <true/> and <false/>, nearly every boolean, in one scan each.
+  bool isTrue = parser->getEmptyElementAtOnce("true");
+  if (isTrue || parser->getEmptyElementAtOnce("false")) {
+    setDefined();
+    m_value = isTrue;
+    return true;
+  }
   int32_t line = parser->line();
   if (!nextTagIsBooleanTag(parser)) {
     return generateErrors && parser->addXmlError<MessageId::ExpectingBoolean>(generateErrors, line);
@@ -116,13 +124,11 @@ bool XmlBool::isTheNextTag(XmlLiteParser* parser)
 bool XmlString8::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
-  int32_t line = parser->line();
-  const char* tag;
-  size_t tagLength;
-  const char* text;
-  size_t textLength;
-  if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
-  XmlElementRead element = { tag, tagLength, text, textLength, line };
+  XmlElementRead element = { "string", 6, NULL, 0, parser->line() };
+  if (!parser->getElementAtOnce("string", &element.text, &element.textLength) &&
+      !parser->getSimpleTag(&element.tag, &element.tagLength, &element.text, &element.textLength, NULL, generateErrors)) {
+    return false;
+  }
   return takeElement(parser, tagPath, element, generateErrors);
 }
 
@@ -157,11 +163,15 @@ bool XmlKey::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, boo
 {
   resetIfAlreadyDefined(parser, tagPath);
   int32_t line = parser->line();
-  const char* tag;
-  size_t tagLength;
+  const char* tag = "key";
+  size_t tagLength = 3;
   const char* text;
   size_t textLength;
-  if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
+  // A free-key dictionary's keys are nearly all written the usual way.
+  if (!parser->getKeyTagAtOnce(&text, &textLength) &&
+      !parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) {
+    return false;
+  }
   if (tagIs(tag, tagLength, "key")) {
     setDefined();
     m_value.strsicpy(text, textLength);
@@ -198,13 +208,11 @@ bool XmlData::setDataValue(const unsigned char* bytes, size_t length)
 bool XmlData::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
   resetIfAlreadyDefined(parser, tagPath);
-  int32_t line = parser->line();
-  const char* tag;
-  size_t tagLength;
-  const char* text;
-  size_t textLength;
-  if (!parser->getSimpleTag(&tag, &tagLength, &text, &textLength, NULL, generateErrors)) return false;
-  XmlElementRead element = { tag, tagLength, text, textLength, line };
+  XmlElementRead element = { "data", 4, NULL, 0, parser->line() };
+  if (!parser->getElementAtOnce("data", &element.text, &element.textLength) &&
+      !parser->getSimpleTag(&element.tag, &element.tagLength, &element.text, &element.textLength, NULL, generateErrors)) {
+    return false;
+  }
   return takeElement(parser, tagPath, element, generateErrors);
 }
 
@@ -224,7 +232,7 @@ bool XmlData::takeElement(XmlLiteParser* parser, const XmlPath& tagPath, const X
     // A value read again (a free-key dictionary's one pair, a reused element)
     // decodes into the buffer it already has when that is large enough.
     if (m_value.AllocatedSize() >= element.textLength) {
-      size_t n = b64_decode_in_blocks(element.text, element.textLength, m_value.dataSized(element.textLength), 0);
+      size_t n = base64DecodeInto(element.text, element.textLength, m_value.dataSized(element.textLength));
       m_value.setSize(n);
       return true;
     }

@@ -10,6 +10,18 @@ void XmlCursor::releaseText()
   m_current = NULL;
 }
 
+XmlParserPosition XmlCursor::positionBefore(const char* p) const
+{
+  int32_t lines = 0;
+  for (const char* q = p; q < m_current; ++q) {
+    if (*q == '\n') ++lines;
+  }
+  if (lines == 0) return { p, m_line, m_column - (int32_t)(m_current - p) };
+  const char* lineStart = p;
+  while (lineStart > m_buffer && lineStart[-1] != '\n') --lineStart;
+  return { p, m_line - lines, (int32_t)(p - lineStart) + 1 };
+}
+
 char XmlCursor::moveForward(int count)
 {
   do {

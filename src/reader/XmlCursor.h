@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "FileAccess.h"
+
 struct XmlParserPosition
 {
   const char* p;
@@ -33,6 +35,11 @@ public:
   int32_t column() const { return m_column; }
 
   XmlParserPosition getPosition() const { XmlParserPosition pos = { m_current, m_line, m_column }; return pos; }
+  // The position of p, a byte at or before the cursor, its line and column
+  // worked out back from the cursor's (a line feed starts a line, every
+  // other byte is a column): for a message about a place read past whose
+  // position was not kept.
+  XmlParserPosition positionBefore(const char* p) const;
   // Back (or forward) to a position taken from this cursor.
   void restorePosition(const XmlParserPosition& pos) { m_current = pos.p; m_line = pos.line; m_column = pos.col; }
   char getchar() const { return *m_current; }
@@ -53,7 +60,7 @@ public:
     const char* p = m_current;
     // Most runs are one line feed and tabs up to the next tag.
     if (*p == '\n') {
-      const char* q = skipTabs(p + 1, m_bufferEnd);
+      const char* q = skipTabs(p + 1);
       if ((unsigned char)*q > ' ') {
         ++m_line;
         m_column = (int32_t)(q - p);
@@ -86,8 +93,10 @@ protected:
   int32_t m_line;
   int32_t m_column;
 
-  // Takes buffer (from malloc, size + 1 bytes, buffer[size] NUL), frees the
-  // text before it, and starts at its first byte.
+  // Takes buffer (from malloc, size + 1 + textPadding bytes, buffer[size]
+  // NUL and the rest zero), frees the text before it, and starts at its first
+  // byte. The scans read words and vectors from any byte up to the NUL: the
+  // padding keeps them in the buffer without a look at its end.
   void setText(char* buffer, size_t size)
   {
     free(m_buffer);
@@ -98,22 +107,22 @@ protected:
     m_column = 1;
   }
 
-  // The first byte from q on that is not a tab; end is the text's NUL.
-  // Indentation is read eight bytes at a time while they lie in the text.
-  static const char* skipTabs(const char* q, const char* end)
+  // The first byte from q (at most the text's NUL) on that is not a tab.
+  // Indentation is read eight bytes at a time: the padding after the NUL
+  // holds the last load.
+  static const char* skipTabs(const char* q)
   {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    for (; end - q >= 8; q += 8) {
+    for (;; q += 8) {
       uint64_t w;
       memcpy(&w, q, 8);
       uint64_t other = w ^ 0x0909090909090909ull;
       if (other != 0) return q + (__builtin_ctzll(other) >> 3);
     }
 #else
-    (void)end;
-#endif
     while (*q == '\t') ++q;
     return q;
+#endif
   }
   // Moves the cursor forward to p over bytes that held `lines` line feeds,
   // the last of them ending just before lineStart.
@@ -134,7 +143,7 @@ protected:
   void advancePastSpace(const char* after)
   {
     if (*after == '\n') {
-      const char* q = skipTabs(after + 1, m_bufferEnd);
+      const char* q = skipTabs(after + 1);
       if ((unsigned char)*q > ' ') {
         ++m_line;
         m_column = (int32_t)(q - after);

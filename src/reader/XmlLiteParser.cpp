@@ -19,10 +19,10 @@ void XmlLiteParser::init(const char* buf, size_t size)
 
 bool XmlLiteParser::tryInit(const char* buf, size_t size)
 {
-  char* copy = (char*)malloc(size + 1);
+  char* copy = (char*)malloc(size + 1 + textPadding);
   if (copy == NULL) return false;
   if (size > 0) memcpy(copy, buf, size);
-  copy[size] = 0;
+  memset(copy + size, 0, 1 + textPadding);
   adopt(copy, size);
   return true;
 }

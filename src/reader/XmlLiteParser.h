@@ -13,6 +13,7 @@
 #include "XmlMessageList.h"
 #include "XmlMessages.h"
 #include "XmlNameBytes.h"
+#include "XmlTagWords.h"
 #include "XString.h"
 #include "XObjArray.h"
 
@@ -33,8 +34,9 @@ public:
   // like that of any other buffer of the file.
   bool tryInit(const char* buf, size_t size);
 
-  // init without the copy: takes buffer (from malloc, size + 1 bytes,
-  // buffer[size] NUL) and frees it when done, so a file is held once.
+  // init without the copy: takes buffer (from malloc, size + 1 + textPadding
+  // bytes, buffer[size] NUL and the rest zero, as readFile gives a file) and
+  // frees it when done, so a file is held once.
   void adopt(char* buffer, size_t size);
 
   const XmlParserMessageList& getMessages() const { return m_messages; }
@@ -135,13 +137,25 @@ public:
   bool getSimpleTagValue(const char* tag, size_t tagLength, const char** value, size_t* valueLength,
                          XmlParserPosition* keyPos, bool generateErrors);
   bool getKeyTagValue(const char** value, size_t* valueLength, XmlParserPosition* keyPos, bool generateErrors);
+  // A key written the usual way, read as getSimpleTag would read it; false,
+  // with nothing moved, for any other shape. Inline, in XmlElementAtOnce.h.
+  inline bool getKeyTagAtOnce(const char** value, size_t* valueLength);
+  // An element named name in the shapes values nearly always have,
+  // <name>text</name> (its text on its line, starting with a significant
+  // byte) and <name></name>, read in one scan as getSimpleTag reads them: the
+  // text as getSimpleTag gives it. getEmptyElementAtOnce reads <name/> the
+  // same way. False, with nothing moved, for any other shape, which the
+  // caller reads as before. Inline, in XmlElementAtOnce.h, for the value
+  // types.
+  template <size_t N> bool getElementAtOnce(const char (&name)[N], const char** text, size_t* textLength);
+  template <size_t N> bool getEmptyElementAtOnce(const char (&name)[N]);
   // getNextTag, then back where it started when the tag read (a failure
   // leaves the cursor where the reader stopped, as getNextTag does).
   bool peekNextTag(const char** tag, size_t* tagLength, bool* isOpeningTag, bool* isClosingTag)
   {
     const char* name;
     const char* end;
-    TagScan scan = scanTag(m_current, &name, &end);
+    TagScan scan = scanNextTag(&name, &end);
     if (scan == ScannedOther) return readAndRewind(tag, tagLength, isOpeningTag, isClosingTag);
     *tag = name;
     *tagLength = (size_t)(end - name);
@@ -161,18 +175,24 @@ public:
   template <size_t N> bool nextTagIsOpeningTag(const char (&tag)[N]) { return nextTagIs(tag, true); }
   template <size_t N> bool nextTagIsClosingTag(const char (&tag)[N]) { return nextTagIs(tag, false); }
   // nextTagIsClosingTag("dict") for a dictionary's walk, which asks before
-  // every key: a key, the usual answer, is told by its first five bytes
-  // (compared one by one, so that none is read past the text's NUL).
+  // every key: a key, the usual answer, is told by its first five bytes.
   bool nextTagIsDictEnd()
   {
-    const char* p = m_current;
-    if (p[0] == '<' && p[1] == 'k' && p[2] == 'e' && p[3] == 'y' && p[4] == '>') return false;
+    if (startsWithTag(loadWord(m_current), "<key>")) return false;
     return nextTagIs("dict", false);
   }
 
 private:
   template <size_t N> bool consumeTag(const char (&tag)[N], bool opening, bool generateErrors)
   {
+    // <tag> or </tag> as written nearly always, told by its bytes (the name
+    // is a literal) and read as getNextTag reads it.
+    const char* p = m_current;
+    const char* n = opening ? p + 1 : p + 2;
+    if (p[0] == '<' && (opening || p[1] == '/') && memcmp(n, tag, N - 1) == 0 && n[N - 1] == '>') {
+      advancePastSpace(n + N);
+      return true;
+    }
     const char* name;
     size_t length;
     bool isOpening, isClosing;
@@ -185,7 +205,7 @@ private:
   {
     const char* name;
     const char* end;
-    switch (scanTag(m_current, &name, &end)) {
+    switch (scanNextTag(&name, &end)) {
     case ScannedOpening: return opening && isNamed(name, (size_t)(end - name), tag);
     case ScannedClosing: return !opening && isNamed(name, (size_t)(end - name), tag);
     default: return peekedTagIs(tag, N - 1, opening);
@@ -203,6 +223,20 @@ private:
   // one), or ScannedOther, left to the reading byte by byte.
   enum TagScan { ScannedOther, ScannedOpening, ScannedClosing };
   static TagScan scanTag(const char* p, const char** name, const char** end);
+  // scanTag at the cursor, which also tells the closing half ('/>') of the
+  // self-closing tag read last, named as that tag: an empty <dict/> or
+  // <array/> is asked whether it ends before it is read to its end.
+  TagScan scanNextTag(const char** name, const char** end) const
+  {
+    const char* p = m_current;
+    TagScan scan = scanTag(p, name, end);
+    if (scan == ScannedOther && p == m_selfClosingSlash && p[1] == '>') {
+      *name = m_selfClosingName;
+      *end = p;
+      return ScannedClosing;
+    }
+    return scan;
+  }
 
   // The '/' of the last self-closing tag read and the start of its name: the
   // '/>' that follows is read without looking back for the name. The text

@@ -27,8 +27,8 @@ static inline const char* knownValueNameEnd(const char* p, uint64_t w)
 
 // Whether q holds the closing tag of the opening tag <name> at p, whose
 // first eight bytes are w: '<', '/', then the opening tag's bytes after its
-// '<', the first six of them compared as one word. Eight bytes from q lie in
-// the text; the rest stops at its NUL, which no name holds.
+// '<', the first six of them compared as one word. The rest stops at the
+// text's NUL, which no name holds.
 static inline bool closesOpeningTag(const char* q, const char* p, uint64_t w, size_t length)
 {
   uint64_t expected = ((w << 8) & ~tagMask("</")) | tagWord("</");
@@ -49,11 +49,10 @@ bool XmlLiteParser::getSimpleTag(const char** tag, size_t* tagLength, const char
   // <name/>, its text starting and ending with a significant byte or trimmed
   // to one: read in one scan, the cursor written once. Anything else, and
   // every message, goes the way below.
-  // The tags are compared as words: eight bytes from each lie in the text
-  // but for the last few bytes of a file, which go the way below.
+  // The tags are compared as words, which lie in the text or its padding (a
+  // NUL among a tag's bytes differs).
   const char* p = m_current;
-  const char* end = m_bufferEnd;
-  if (expectedTag == NULL && end - p >= 8 && p[0] == '<' && isAlnum(p[1])) {
+  if (expectedTag == NULL && p[0] == '<' && isAlnum(p[1])) {
     const char* name = p + 1;
     uint64_t w = loadWord(p);
     const char* e = knownValueNameEnd(p, w);
@@ -70,10 +69,10 @@ bool XmlLiteParser::getSimpleTag(const char** tag, size_t* tagLength, const char
     } else if (e[0] == '>') {
       const char* t = e + 1;
       if (t[0] == '<') {
-        if (end - t >= 8 && closesOpeningTag(t, p, w, length)) after = t + length + 3;
+        if (closesOpeningTag(t, p, w, length)) after = t + length + 3;
       } else if ((unsigned char)t[0] > ' ' && t[0] != '/') {
-        const char* q = findTextStop(t, end);
-        if (end - q >= 8 && closesOpeningTag(q, p, w, length)) {
+        const char* q = findTextStop(t);
+        if (closesOpeningTag(q, p, w, length)) {
           const char* last = q - 1;
           while (isWhiteSpace(*last)) --last;
           text = t;

@@ -23,19 +23,100 @@ inline const char* XmlLiteParser::closingAtOnce(const char* tag, size_t tagLengt
     return ownHalf ? p + 2 : NULL;
   }
   if ((unsigned char)p[0] <= ' ') return NULL;
-  const char* q = findTextStop(p, m_bufferEnd);
+  const char* q = findTextStop(p);
   return isClosingTagOf(q, tag, tagLength) ? q + tagLength + 3 : NULL;
 }
 
 namespace {
-// One element being skipped: its name and where its content ended.
-struct SkipFrame
+// The elements being skipped, innermost last, each as where its name starts,
+// counted from where the one below it starts (or from the text's start). The
+// count is written in seven-bit groups, the lowest first, every group but
+// the last marked, so that the counts read back from the end. A level of
+// nesting costs about a byte rather than a frame of pointers: a file of
+// nothing but opening tags is held in less than its size.
+class SkipStack
 {
-  const char* tag;
-  size_t tagLength;
-  int32_t line;
-  int32_t col;
+public:
+  explicit SkipStack(const char* base) : m_top(base) {}
+  SkipStack(const SkipStack&) = delete;
+  SkipStack& operator=(const SkipStack&) = delete;
+  ~SkipStack()
+  {
+    if (m_bytes != m_local) free(m_bytes);
+  }
+
+  size_t depth() const { return m_depth; }
+
+  void push(const char* name)
+  {
+    // A count of at most ten groups.
+    if (m_size + 10 > m_capacity) grow();
+    size_t count = (size_t)(name - m_top);
+    while (count >= 0x80) {
+      m_bytes[m_size++] = (unsigned char)(count | 0x80);
+      count >>= 7;
+    }
+    m_bytes[m_size++] = (unsigned char)count;
+    m_top = name;
+    ++m_depth;
+  }
+
+  // The innermost element's name, taken off.
+  const char* pop()
+  {
+    const char* name = m_top;
+    size_t count = m_bytes[--m_size];
+    while (m_size > 0 && (m_bytes[m_size - 1] & 0x80)) count = count << 7 | (m_bytes[--m_size] & 0x7F);
+    m_top -= count;
+    --m_depth;
+    return name;
+  }
+
+private:
+  void grow()
+  {
+    size_t capacity = m_capacity * 2;
+    unsigned char* grown = (unsigned char*)realloc(m_bytes == m_local ? NULL : m_bytes, capacity);
+    if (grown == NULL) panic("XmlLiteParser::skipUntilClosingTag : realloc(%zu) returned NULL. System halted\n", capacity);
+    if (m_bytes == m_local) memcpy(grown, m_local, m_size);
+    m_bytes = grown;
+    m_capacity = capacity;
+  }
+
+  // Most skipped values are shallow: their levels fit on the call stack,
+  // and the heap is used only past that.
+  unsigned char m_local[128];
+  unsigned char* m_bytes = m_local;
+  size_t m_size = 0;
+  size_t m_capacity = sizeof m_local;
+  size_t m_depth = 0;
+  const char* m_top; // the innermost element's name, or the base
 };
+
+// What the stack does not keep is read again from the text: an opening
+// tag's name is its first byte and the letters and digits after it, as the
+// tag readers read it...
+size_t nameLength(const char* name)
+{
+  const char* e = name + 1;
+  while (isAlnum(*e)) ++e;
+  return (size_t)(e - name);
+}
+
+// ...and its content, as readString read it after the tag (the cursor past
+// the '>' and the white space after it, or on the '/' of a "/>"), ended at
+// a "/>" right there, or else at the first '<' or at the text's end.
+const char* contentEnd(const char* name)
+{
+  const char* s = name + nameLength(name);
+  if (*s == '>') {
+    ++s;
+    while (isWhiteSpace(*s)) ++s;
+  }
+  if (s[0] == '/' && s[1] == '>') return s;
+  while (*s != '<' && *s != 0) ++s;
+  return s;
+}
 }
 
 // Skips the content and the closing tag of an element whose opening tag was
@@ -44,14 +125,7 @@ struct SkipFrame
 // messages are those of a recursive descent.
 bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
 {
-  // Most skipped values are shallow: their frames fit on the call stack, and
-  // the heap is used only past that.
-  SkipFrame local[16];
-  SkipFrame* stack = local;
-  size_t depth = 0;
-  size_t capacity = sizeof local / sizeof local[0];
-  bool result = false;
-
+  SkipStack stack(m_buffer);
   for (;;) {
     // Enter the element (tag, tagLength).
     const char* next;
@@ -59,54 +133,43 @@ bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
     bool isOpening, isClosing;
     const char* after = closingAtOnce(tag, tagLength);
     if (after != NULL) {
-      // Closed at once: what the reading below does, without a frame.
+      // Closed at once: what the reading below does, without a level.
       advancePastSpace(after);
-      if (*m_current != '<' && *m_current != 0 && !textAfterClosingTag(*m_current, tag, tagLength)) goto done;
-      if (depth == 0) { result = true; goto done; }
-      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
+      if (*m_current != '<' && *m_current != 0 && !textAfterClosingTag(*m_current, tag, tagLength)) return false;
+      if (stack.depth() == 0) return true;
+      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) return false;
     } else {
       const char* text;
       size_t textLength;
       readString(&text, &textLength);
       int32_t line = m_line;
       int32_t col = m_column;
-      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
+      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) return false;
       if (isOpening && text != NULL) {
         addXmlError<MessageId::TextAndTag>(true, (int)tagLength, tag, line, col);
-        goto done;
+        return false;
       }
-      if (depth == capacity) {
-        capacity *= 2;
-        SkipFrame* grown = (SkipFrame*)realloc(stack == local ? NULL : stack, capacity * sizeof(SkipFrame));
-        if (grown == NULL) panic("XmlLiteParser::skipUntilClosingTag : realloc(%zu) returned NULL. System halted\n", capacity * sizeof(SkipFrame));
-        if (stack == local) memcpy(grown, local, sizeof local);
-        stack = grown;
-      }
-      stack[depth].tag = tag;
-      stack[depth].tagLength = tagLength;
-      stack[depth].line = line;
-      stack[depth].col = col;
-      ++depth;
+      stack.push(tag);
     }
 
     // Close as many elements as the tags read allow, then descend again.
     while (!isOpening) {
-      SkipFrame& top = stack[depth - 1];
-      if (!strnnIsEqual(next, nextLength, top.tag, top.tagLength)) {
-        addXmlError<MessageId::ExpectedClosingTag>(true, (int)top.tagLength, top.tag, top.line, top.col);
-        goto done;
+      const char* top = stack.pop();
+      size_t topLength = nameLength(top);
+      if (!strnnIsEqual(next, nextLength, top, topLength)) {
+        // Where its content ended, counted back from the cursor, only for
+        // the message.
+        XmlParserPosition at = positionBefore(contentEnd(top));
+        addXmlError<MessageId::ExpectedClosingTag>(true, (int)topLength, top, at.line, at.col);
+        return false;
       }
-      if (!checkAfterClosingTag(top.tag, top.tagLength)) goto done;
-      --depth;
-      if (depth == 0) { result = true; goto done; }
-      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
+      if (!checkAfterClosingTag(top, topLength)) return false;
+      if (stack.depth() == 0) return true;
+      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) return false;
     }
     tag = next;
     tagLength = nextLength;
   }
-done:
-  if (stack != local) free(stack);
-  return result;
 }
 
 bool XmlLiteParser::skipNextTag()

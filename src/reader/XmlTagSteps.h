@@ -71,7 +71,7 @@ inline __attribute__((always_inline)) char XmlLiteParser::readString(const char*
   const char* lineStart = NULL;
   int32_t lines = 0;
   for (;;) {
-    p = findTextStop(p, m_bufferEnd);
+    p = findTextStop(p);
     if (*p != '\n') break;
     ++lines;
     lineStart = ++p;
@@ -97,8 +97,9 @@ inline bool XmlLiteParser::isClosingTagOf(const char* q, const char* name, size_
   if (q[0] != '<' || q[1] != '/') return false;
   const char* c = q + 2;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  // Both names compared as one word when they lie in the text.
-  if (length < 8 && m_bufferEnd - c >= 8) {
+  // Both names compared as one word: the padding after the text's NUL holds
+  // the load at c.
+  if (length < 8) {
     uint64_t a, b;
     memcpy(&a, c, 8);
     memcpy(&b, name, 8);

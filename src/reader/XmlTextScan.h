@@ -34,27 +34,21 @@ struct XmlTextStopTable
 };
 inline constexpr XmlTextStopTable xmlTextStops{};
 
-// The first byte from p on that ends or interrupts a text; end is the text's
-// NUL. Sixteen bytes at a time while they lie in the text, where the vector
-// compare is at hand.
-inline const char* findTextStop(const char* p, const char* end)
+// The first byte from p (at most the text's NUL) on that ends or interrupts
+// a text. Sixteen bytes at a time where the vector compare is at hand: the
+// padding after the NUL holds the last load.
+inline const char* findTextStop(const char* p)
 {
 #ifdef __SSE2__
   const __m128i lt = _mm_set1_epi8('<'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
-  if (end - p >= 16) {
-    // The last place a whole load lies in the text, compared once a round.
-    const char* last = end - 16;
-    do {
-      __m128i w = _mm_loadu_si128((const __m128i*)p);
-      __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, lt), _mm_cmpeq_epi8(w, lf)), _mm_cmpeq_epi8(w, nul));
-      int mask = _mm_movemask_epi8(hit);
-      if (mask != 0) return p + __builtin_ctz((unsigned)mask);
-      p += 16;
-    } while (p <= last);
+  for (;; p += 16) {
+    __m128i w = _mm_loadu_si128((const __m128i*)p);
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, lt), _mm_cmpeq_epi8(w, lf)), _mm_cmpeq_epi8(w, nul));
+    int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return p + __builtin_ctz((unsigned)mask);
   }
 #else
-  (void)end;
-#endif
   while (!xmlTextStops.is[(unsigned char)*p]) ++p;
   return p;
+#endif
 }

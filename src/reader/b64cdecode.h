@@ -14,8 +14,8 @@ unsigned char* Base64DecodeTolvex(const char* EncodedData, size_t EncodedSize, s
 // The same over a NUL-terminated text; null for a null text.
 unsigned char* Base64DecodeTolvex(const char* EncodedData, size_t* DecodedSize);
 
-// Decodes EncodedSize bytes into Decoded (room for at least EncodedSize bytes)
-// in consecutive blocks of at most MaxBlock bytes sharing one decoding state,
-// so texts longer than the decoder's int count are decoded whole. Returns the
+// Decodes EncodedSize bytes into Decoded (room for at least EncodedSize
+// bytes): every four bytes of the alphabet give three bytes, a last group of
+// two or three gives one or two, a last single one nothing. Returns the
 // number of decoded bytes.
-size_t b64_decode_in_blocks(const char* EncodedData, size_t EncodedSize, unsigned char* Decoded, size_t MaxBlock);
+size_t base64DecodeInto(const char* EncodedData, size_t EncodedSize, unsigned char* Decoded);

@@ -43,9 +43,10 @@ done
 description=$(field Description | tr -s ' \n' '  ')
 grep -q 'ordalint takes one path and no options\. ordalint-each is the command for options, folders and fixes (ordalint-each --help' <<<"$description" &&
   pass || fail "Description does not lead to ordalint-each and its --help: $description"
-# libb64 is linked dynamically, so its runtime package must be a dependency.
+# The programs decode Base64 themselves: libb64 is a dependency of the tests,
+# not of the package.
 depends=$(field Depends)
-grep -Eq '(^|, )libb64-0d( |,|$)' <<<"$depends" && pass || fail "Depends lacks libb64-0d: $depends"
+! grep -q 'libb64' <<<"$depends" && pass || fail "Depends names libb64: $depends"
 grep -Eq '(^|, )libc6( |,|$)' <<<"$depends" && pass || fail "Depends lacks libc6: $depends"
 dpkg-deb -I "$deb" >"$tmp/info" 2>&1 && grep -q ' control ' "$tmp/info" && pass || fail "dpkg-deb -I"
 
@@ -79,8 +80,7 @@ gzip -dc "$tmp/root/usr/share/man/man1/ordalint.1.gz" | grep -q '^\.SH EXIT STAT
 top=$(gzip -dc "$tmp/root/usr/share/doc/ordalint/changelog.gz" | head -1)
 [[ $top == "ordalint ($version) "* ]] && pass || fail "changelog starts with: $top"
 doc=$tmp/root/usr/share/doc/ordalint/copyright
-grep -qx 'Files: \*' "$doc" && grep -qx 'License: Expat' "$doc" && grep -q 'libb64 in the public domain' "$doc" &&
-  pass || fail "copyright file lacks the licence or libb64's status"
+grep -qx 'Files: \*' "$doc" && grep -qx 'License: Expat' "$doc" && pass || fail "copyright file lacks the licence"
 
 echo "$passes passed, $fails failed"
 [ "$fails" = 0 ]

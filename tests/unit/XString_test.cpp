@@ -138,10 +138,11 @@ struct CompareCase
   int expected;
 };
 
-// The one-pass test holds against its two-pass definition on every length
-// and offset of texts with a NUL or a byte above 0x7F at each position, and
-// of bytes next to the edges (0x01, 0x7F, 0x80, 0xFF) that a word trick
-// could misread; strsicpy copies what it accepts byte for byte.
+// The one-pass test and copy holds against its two-pass definition on every
+// length and offset of texts with a NUL or a byte above 0x7F at each
+// position, and of bytes next to the edges (0x01, 0x7F, 0x80, 0xFF) that a
+// word trick could misread; what it accepts, it copies byte for byte, as
+// strsicpy does.
 TEST(XString8Test, NulFreeAsciiIsAsciiWithoutNul)
 {
   const unsigned char specials[] = { 0x00, 0x01, 0x7F, 0x80, 0xFF, 'a' };
@@ -155,7 +156,12 @@ TEST(XString8Test, NulFreeAsciiIsAsciiWithoutNul)
           const char* s = text.data() + skip;
           size_t len = n - skip;
           bool expected = strnlen(s, len) == len && isAllAscii(s, len);
-          EXPECT_EQ(isNulFreeAscii(s, len), expected) << n << " " << at << " " << (int)special << " " << skip;
+          std::string copied(len, '?');
+          bool accepted = copyNulFreeAscii(&copied[0], s, len);
+          EXPECT_EQ(accepted, expected) << n << " " << at << " " << (int)special << " " << skip;
+          if (accepted) {
+            EXPECT_EQ(copied, std::string(s, len)) << n << " " << at << " " << (int)special << " " << skip;
+          }
         }
       }
     }

@@ -83,17 +83,6 @@ TEST(Base64Decode, NulTerminatedForm)
   FreePool(out);
 }
 
-// Long texts are decoded in blocks sharing one state; every split point,
-// including ones inside a group and inside padding, must give the same bytes.
-TEST(Base64Decode, BlocksShareOneState)
-{
-  for (size_t block = 1; block <= kHelloEncoded.size(); ++block) {
-    std::string out(kHelloEncoded.size(), '\0');
-    size_t n = b64_decode_in_blocks(kHelloEncoded.data(), kHelloEncoded.size(), (unsigned char*)&out[0], block);
-    EXPECT_EQ(out.substr(0, n), kHello) << "block " << block;
-  }
-}
-
 TEST(Base64Decode, FailedAllocationStopsTheCheck)
 {
 #ifdef B64_TEST_ASAN

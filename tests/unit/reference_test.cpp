@@ -3,10 +3,13 @@
 // and its tag reading against single steps of the cursor, a look-ahead
 // against a fresh read, the dictionary's inline walk against the walk's
 // steps one after another, the union's read-once path against probing each
-// alternative, the formatter's copied runs against its byte-by-byte output.
+// alternative, the value types' one-scan reads against the general element
+// read, the formatter's copied runs against its byte-by-byte output, the
+// table Base64 decoder against libb64's.
 #include <gtest/gtest.h>
 #include <stdarg.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -14,12 +17,18 @@
 
 #include "XmlArray.h"
 #include "XmlDict.h"
+#include "XmlElementAtOnce.h"
 #include "XmlInteger.h"
 #include "XmlLiteParser.h"
 #include "XmlScalars.h"
 #include "XmlUnion.h"
+#include "b64cdecode.h"
 #include "printf_lite.h"
 #include "test_support.h"
+
+extern "C" {
+#include <b64/cdecode.h>
+}
 
 namespace {
 
@@ -450,6 +459,72 @@ TEST(ReaderReference, TagReadingAgreesWithSingleSteps)
   }
 }
 
+// What a one-scan read takes, the general read takes the same way: the same
+// name and text, the cursor in the same place, no message; what it leaves,
+// it leaves untouched. Texts of the shapes it reads, their near misses, and
+// ends anywhere.
+TEST(ReaderReference, OneScanElementsReadAsGetSimpleTag)
+{
+  std::mt19937 rng(808);
+  struct Read
+  {
+    const char* name;
+    const char* opening; // what a text of this read starts with, most of the time
+    const char* closing; // and what follows its text, most of the time
+  };
+  static const Read reads[] = { { "string", "<string>", "</string>" }, { "data", "<data>", "</data>" },
+                                { "integer", "<integer>", "</integer>" }, { "true", "<true/", ">" },
+                                { "false", "<false/", ">" } };
+  static const char* const texts[] = { "", "abc", "a b \t", " x", "/x", "/>", "/>x", "x\ny", "12", "AAAA", "\xC3\xA9", "<", "\t",
+                                       "x ", "\r" };
+  static const char* const others[] = { "</strin>", "</string >", "</strings>", "</dat>", "</integer", "</", "/>", " >",
+                                        "</data>", "</string>" };
+  static const char* const after[] = { "", "\n", "\n\t\t<key>", " ", "\r\n", "x", "<", "<string>a</string>", "\n\n\t" };
+  int taken = 0;
+  for (int round = 0; round < 8000; ++round) {
+    const Read& read = reads[rng() % 5];
+    std::string text;
+    if (rng() % 8 != 0) text += read.opening;
+    if (rng() % 2 == 0) text += texts[rng() % (sizeof texts / sizeof *texts)];
+    text += rng() % 4 != 0 ? read.closing : others[rng() % (sizeof others / sizeof *others)];
+    text += after[rng() % (sizeof after / sizeof *after)];
+    if (rng() % 30 == 0) text.insert(rng() % (text.size() + 1), 1, '\0');
+    // Cut anywhere, the file's end among the bytes a scan looks at.
+    if (rng() % 4 == 0) text.resize(rng() % (text.size() + 1));
+    SCOPED_TRACE("round " + std::to_string(round) + ", " + read.name + ": '" + text + "'");
+    Twins t(text, 0);
+    const char* text1 = NULL;
+    size_t length1 = 0;
+    bool readIt;
+    if (strcmp(read.name, "true") == 0) readIt = t.fast.getEmptyElementAtOnce("true");
+    else if (strcmp(read.name, "false") == 0) readIt = t.fast.getEmptyElementAtOnce("false");
+    else if (strcmp(read.name, "string") == 0) readIt = t.fast.getElementAtOnce("string", &text1, &length1);
+    else if (strcmp(read.name, "data") == 0) readIt = t.fast.getElementAtOnce("data", &text1, &length1);
+    else readIt = t.fast.getElementAtOnce("integer", &text1, &length1);
+    if (!readIt) {
+      ASSERT_EQ(cursorOf(t.fast), (Cursor{ t.fast.buffer(), 1, 1 }));
+      ASSERT_EQ(messagesOf(t.fast), "");
+      continue;
+    }
+    ++taken;
+    const char* tag = NULL;
+    size_t tagLength = 0;
+    const char* text2 = NULL;
+    size_t length2 = 0;
+    ASSERT_TRUE(t.plain.getSimpleTag(&tag, &tagLength, &text2, &length2, NULL, true));
+    ASSERT_EQ(std::string(tag, tagLength), read.name);
+    ASSERT_EQ(text1 == NULL, text2 == NULL);
+    if (text1 != NULL) {
+      ASSERT_EQ(text1 - t.fast.buffer(), text2 - t.plain.buffer());
+    }
+    ASSERT_EQ(length1, length2);
+    ASSERT_EQ(cursorOf(t.fast), t.plainCursor());
+    ASSERT_EQ(messagesOf(t.plain), "");
+  }
+  // Enough of the rounds are read in one scan for the comparison to count.
+  EXPECT_GT(taken, 2000);
+}
+
 // A string whose check reports with the entry's path and line: the walk's
 // validation of an entry shows in the messages.
 class CheckedString : public XmlString8
@@ -516,6 +591,22 @@ bool keyIsName(const char* key, size_t keyLength, const char* name)
   return true;
 }
 
+// A reset as it reads: the value's own flag and every entry, a dictionary's
+// entries reset the same way.
+void plainReset(XmlAbstractType& value, const DictsOf& dicts)
+{
+  auto inner = dicts.find(&value);
+  if (inner == dicts.end()) {
+    value.reset();
+    return;
+  }
+  XmlDict& dict = *inner->second;
+  dict.XmlAbstractType::reset();
+  XmlDict::Table table;
+  dict.tableAndIndex(&table);
+  for (XmlDictField& field : table) plainReset(field.m_value, dicts);
+}
+
 // The walk as its steps read: the key, a fresh path, the first name of the
 // table equal but for case, the value read (a dictionary by this same walk),
 // the unknown key reported and skipped, the entry validated with its path.
@@ -523,7 +614,7 @@ bool plainWalk(XmlDict& dict, const DictsOf& dicts, XmlLiteParser* parser, const
 {
   if (dict.isDefined()) {
     parser->addWarning<MessageId::AlreadyDefined>(true, tagPath.c_str(), parser->line());
-    dict.reset();
+    plainReset(dict, dicts);
   }
   if (!parser->consumeOpeningTag("dict", generateErrors)) return false;
   dict.setDefined();
@@ -546,7 +637,7 @@ bool plainWalk(XmlDict& dict, const DictsOf& dicts, XmlLiteParser* parser, const
       if (value != NULL) {
         if (value->isDefined()) {
           parser->addWarning<MessageId::KeyPreviouslyDefined>(generateErrors, valuePath.c_str(), keyPos.line);
-          value->reset();
+          plainReset(*value, dicts);
         }
         auto inner = dicts.find(value);
         if (inner != dicts.end()) plainWalk(*inner->second, dicts, parser, valuePath, generateErrors);
@@ -562,7 +653,7 @@ bool plainWalk(XmlDict& dict, const DictsOf& dicts, XmlLiteParser* parser, const
     if (parser->current() == pos.p) return false;
     if (value == NULL || !value->isDefined()) continue;
     XmlPath entryPath(tagPath, XmlPath::DictEntry, key, keyLength);
-    if (!value->validate(parser, entryPath, pos, generateErrors)) value->reset();
+    if (!value->validate(parser, entryPath, pos, generateErrors)) plainReset(*value, dicts);
   }
   return parser->consumeClosingTag("dict");
 }
@@ -789,6 +880,42 @@ TEST(FormatterReference, CopiedRunsAgreeWithByteByByteOutput)
     else formatBothWays(&fast, &plain, format.c_str(), small, text.c_str(), wide);
     EXPECT_EQ(fast.text, plain.text);
     EXPECT_EQ(fast.sizes, plain.sizes);
+  }
+}
+
+// Texts mostly of the alphabet, with what the decoders must skip or stop at:
+// padding, white space, other ASCII, bytes above 0x7F, NUL; some long.
+std::string randomBase64(std::mt19937& rng)
+{
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static const char skipped[] = "= \t\r\n!-_.{}~";
+  std::string text;
+  size_t length = rng() % 8 == 0 ? rng() % 2000 : rng() % 40;
+  unsigned foreign = rng() % 4 == 0 ? 0 : rng() % 30; // per cent, none in a quarter of the texts
+  for (size_t i = 0; i < length; ++i) {
+    unsigned r = rng() % 100;
+    if (r >= foreign) text += alphabet[rng() % 64];
+    else if (r % 3 == 0) text += skipped[rng() % (sizeof skipped - 1)];
+    else if (r % 3 == 1) text += (char)(0x80 + rng() % 0x80);
+    else text += (char)(rng() % 0x80);
+  }
+  return text;
+}
+
+TEST(Base64Reference, TableDecoderAgreesWithLibb64)
+{
+  std::mt19937 rng(64);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = randomBase64(rng);
+    SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(text.size()) + " bytes");
+    // libb64 writes the byte it is building one past those it counts.
+    std::vector<unsigned char> expected(text.size() + 1), got(text.size() + 1);
+    base64_decodestate state;
+    base64_init_decodestate(&state);
+    int expectedSize = base64_decode_block(text.data(), (int)text.size(), (char*)expected.data(), &state);
+    size_t gotSize = base64DecodeInto(text.data(), text.size(), got.data());
+    ASSERT_EQ(gotSize, (size_t)expectedSize);
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + gotSize, expected.begin()));
   }
 }
 
