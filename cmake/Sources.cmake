@@ -19,6 +19,7 @@ set(ORDALINT_FOUNDATION_SOURCES
   src/foundation/ReadFile.cpp
   src/foundation/ReadStream.cpp
   src/foundation/Signals_${ORDALINT_SYSTEM}.cpp
+  src/foundation/TextLines.cpp
   src/foundation/XString.cpp
   src/foundation/XStringArray.cpp
   src/foundation/panic.cpp

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "Text.h"
+#include "AsciiCase.h"
 
 static const char contentLength[] = "Content-Length:";
 
@@ -61,7 +61,7 @@ MessageReader::Result MessageReader::next(std::string* body)
       const char* valueEnd = s + n;
       while (value < valueEnd && (*value == ' ' || *value == '\t')) ++value;
       while (valueEnd > value && (valueEnd[-1] == ' ' || valueEnd[-1] == '\t')) --valueEnd;
-      if (equalsIgnoringAsciiCase(std::string_view(s, nameLength), "Content-Length")) {
+      if (asciiEqualIgnoringCase(std::string_view(s, nameLength), "Content-Length")) {
         if (haveLength || value == valueEnd) return damaged();
         length = 0;
         for (const char* d = value; d < valueEnd; ++d) {

@@ -2,8 +2,8 @@
 
 #include <string.h>
 
+#include "AsciiCase.h"
 #include "SchemaDescription.h"
-#include "Text.h"
 
 static bool is(const XmlSchemaNode& node, const char* kind) { return strcmp(node.m_kind, kind) == 0; }
 
@@ -103,8 +103,8 @@ std::string describeKey(const Outline& outline, int key, bool markdown)
 
 static bool sameKey(const XmlSchemaKey& key, const std::string& name)
 {
-  return equalsIgnoringAsciiCase(name, key.m_name) ||
-         (key.m_oldName != NULL && equalsIgnoringAsciiCase(name, key.m_oldName));
+  return asciiEqualIgnoringCase(name, key.m_name) ||
+         (key.m_oldName != NULL && asciiEqualIgnoringCase(name, key.m_oldName));
 }
 
 std::vector<const XmlSchemaKey*> missingKeys(const Outline& outline, int dict, int except)

@@ -2,7 +2,9 @@
 
 #include <string.h>
 
-static bool isNameByte(char c) { return c != '>' && c != '/' && c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
+#include "AsciiCase.h"
+
+static bool isNameByte(char c) { return c != '>' && c != '/' && !isXmlSpace(c); }
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AsciiCase.h"
 #include "Fixes.h"
 #include "Keys.h"
 
@@ -284,7 +285,7 @@ struct Handlers
   // list by the language the editor gave it.
   static bool isConfiguration(const std::string& uri, const std::string& languageId)
   {
-    return equalsIgnoringAsciiCase(uriBaseName(uri), "config.plist") || languageId == "xml" || languageId == "plist";
+    return asciiEqualIgnoringCase(uriBaseName(uri), "config.plist") || languageId == "xml" || languageId == "plist";
   }
 
   void didOpen(const Json& params)
@@ -393,7 +394,7 @@ struct Handlers
     size_t index = (size_t)line - 1 < document.lines.lineCount() ? (size_t)line - 1 : document.lines.lineCount() - 1;
     *begin = document.lines.lineStart(index);
     *end = document.lines.lineEnd(document.text, index);
-    while (*begin < *end && (document.text[*begin] == ' ' || document.text[*begin] == '\t')) ++*begin;
+    while (*begin < *end && isBlank(document.text[*begin])) ++*begin;
     if (*begin == *end) *begin = document.lines.lineStart(index);
   }
 

@@ -9,15 +9,8 @@
 #include <tuple>
 #include <utility>
 
+#include "AsciiCase.h"
 #include "Hints.h"
-
-static std::string foldedName(std::string_view name)
-{
-  std::string out(name);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = (char)(c + 32);
-  return out;
-}
 
 // The finding's fix as an edit, when it fits the text: inside it, and on one
 // line before and after.
@@ -49,7 +42,7 @@ std::vector<TextEdit> sureEdits(const Report& report, std::string_view text)
       long dictionary = keys.dictionaryOf(edit.begin);
       if (dictionary < 0) continue;
       if (keys.hasKey(edit.begin, edit.replacement)) continue;
-      ++renames[std::make_pair(dictionary, foldedName(edit.replacement))];
+      ++renames[std::make_pair(dictionary, asciiFolded(edit.replacement))];
     }
     edits.push_back(std::move(edit));
   }
@@ -59,7 +52,7 @@ std::vector<TextEdit> sureEdits(const Report& report, std::string_view text)
     const TextEdit& edit = edits[i];
     if (report.findings[edit.finding].rule() == "unknown-key") {
       long dictionary = keys.dictionaryOf(edit.begin);
-      if (renames[std::make_pair(dictionary, foldedName(edit.replacement))] > 1) keep[i] = false;
+      if (renames[std::make_pair(dictionary, asciiFolded(edit.replacement))] > 1) keep[i] = false;
     }
     // Touching: overlapping, or two edits at one point (which would go first?).
     if (i + 1 < edits.size()) {

@@ -15,13 +15,6 @@
 #include "PerThread.h"
 #include "SchemaDescription.h"
 
-static std::string folded(const char* text, size_t length)
-{
-  std::string out(text, length);
-  for (char& c : out) c = asciiLower(c);
-  return out;
-}
-
 // Edit distance with adjacent transpositions (optimal string alignment) of
 // two folded texts; any value above bound is given as bound + 1, and the rows
 // stop there: most candidates are far, and are known to be after a few.
@@ -62,7 +55,7 @@ static size_t boundedDistance(const std::string& x, const std::string& y, size_t
 
 size_t hintDistance(const std::string& a, const std::string& b)
 {
-  return boundedDistance(folded(a.data(), a.size()), folded(b.data(), b.size()), a.size() + b.size());
+  return boundedDistance(asciiFolded(a), asciiFolded(b), a.size() + b.size());
 }
 
 // A lower bound of the distance, in one pass: the letters one text has more
@@ -93,7 +86,7 @@ const char* nearestName(const std::string& written, const std::vector<const char
   size_t limit = std::min<size_t>(2, written.size() == 0 ? 0 : (written.size() - 1) / 3);
   size_t bestDistance = limit + 1;
   bool tie = false;
-  std::string x = folded(written.data(), written.size());
+  std::string x = asciiFolded(written);
   std::string y;
   for (const char* candidate : candidates) {
     // What can no longer win or tie is not measured.
@@ -101,7 +94,7 @@ const char* nearestName(const std::string& written, const std::vector<const char
     size_t length = strlen(candidate);
     size_t gap = length > written.size() ? length - written.size() : written.size() - length;
     if (gap > bound) continue;
-    y = folded(candidate, length);
+    y = asciiFolded(std::string_view(candidate, length));
     if (letterDifference(x, y) > bound) continue;
     size_t d = boundedDistance(x, y, bound);
     if (d < bestDistance) {
@@ -182,17 +175,15 @@ struct Element
   size_t begin = 0, end = 0, textBegin = 0;
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // The element at text[at] (after white space), its text without markup.
 bool readElement(const Source& source, size_t at, Element* element)
 {
   const char* t = source.m_text;
   size_t n = source.m_size;
-  while (at < n && isSpace(t[at])) ++at;
+  while (at < n && isXmlSpace(t[at])) ++at;
   if (at >= n || t[at] != '<') return false;
   size_t nameEnd = at + 1;
-  while (nameEnd < n && t[nameEnd] != '>' && t[nameEnd] != '/' && t[nameEnd] != '<' && !isSpace(t[nameEnd])) ++nameEnd;
+  while (nameEnd < n && t[nameEnd] != '>' && t[nameEnd] != '/' && t[nameEnd] != '<' && !isXmlSpace(t[nameEnd])) ++nameEnd;
   if (nameEnd == at + 1 || nameEnd >= n) return false;
   element->name.assign(t + at + 1, nameEnd - at - 1);
   element->begin = at;
@@ -251,7 +242,7 @@ bool findValue(Source& source, int32_t line, const std::string& name, Element* e
   if (!source.lineAt(line, &begin, &end)) return false;
   const char* t = source.m_text;
   size_t before = begin;
-  while (before > 0 && isSpace(t[before - 1])) --before;
+  while (before > 0 && isXmlSpace(t[before - 1])) --before;
   std::string key = "<key>" + name + "</key>";
   if (before < key.size() || memcmp(t + before - key.size(), key.data(), key.size()) != 0) return false;
   return readElement(source, before, element) && element->begin >= begin;
@@ -376,7 +367,7 @@ bool keyOfEntry(Source& source, const Finding& finding, size_t* begin, size_t* e
   if (open == close) return false;
   // Between the key and the stop: white space, then the refused element.
   const char* p = close + 6;
-  while (p < t + at && isSpace(*p)) ++p;
+  while (p < t + at && isXmlSpace(*p)) ++p;
   if (p < t + at && (*p != '<' || std::search(p, t + at, "<key>", "<key>" + 5) != t + at)) return false;
   if (memchr(open + 5, '<', (size_t)(close - open - 5)) != NULL) return false;
   *begin = (size_t)(open + 5 - t);
@@ -394,10 +385,10 @@ bool valueOfEntry(Source& source, const Finding& finding, Element* value)
   // An element with others inside (a <dict>, an <array>): its name alone.
   const char* t = source.m_text;
   size_t at = end + 6, n = source.m_size;
-  while (at < n && isSpace(t[at])) ++at;
+  while (at < n && isXmlSpace(t[at])) ++at;
   if (at >= n || t[at] != '<') return false;
   size_t nameEnd = at + 1;
-  while (nameEnd < n && t[nameEnd] != '>' && t[nameEnd] != '/' && t[nameEnd] != '<' && !isSpace(t[nameEnd])) ++nameEnd;
+  while (nameEnd < n && t[nameEnd] != '>' && t[nameEnd] != '/' && t[nameEnd] != '<' && !isXmlSpace(t[nameEnd])) ++nameEnd;
   if (nameEnd == at + 1 || nameEnd >= n || t[nameEnd] != '>') return false;
   value->name.assign(t + at + 1, nameEnd - at - 1);
   value->text.clear();
@@ -630,7 +621,7 @@ bool hintStart(Source& source, Finding* finding)
     }
   }
   size_t first = 0;
-  while (first < n && isSpace((char)t[first])) ++first;
+  while (first < n && isXmlSpace((char)t[first])) ++first;
   if (n - first >= 5 && memcmp(t + first, "<?xml", 5) == 0) return false;
   bool doctype = n - first >= 9 && memcmp(t + first, "<!DOCTYPE", 9) == 0;
   if (!readsFurtherWith(source, *finding, xmlDeclaration)) return false;
@@ -677,12 +668,6 @@ void addHints(Report* report, const char* text, size_t size)
   for (Finding& finding : report->findings) hintFinding(source, &finding);
 }
 
-bool sameKeyName(std::string_view a, std::string_view b)
-{
-  if (a.size() != b.size()) return false;
-  return asciiEqualIgnoringCase(a.data(), b.data(), a.size());
-}
-
 // The markup only: comments, declarations and sections are passed over whole,
 // an element's text holds no '<'.
 void DictionaryKeys::scan()
@@ -706,7 +691,7 @@ void DictionaryKeys::scan()
     size_t length = strlen(name);
     if (!startsWith(at, name)) return false;
     char c = at + length < n ? t[at + length] : 0;
-    return c == '>' || isSpace(c) || c == '/';
+    return c == '>' || isXmlSpace(c) || c == '/';
   };
   // Tags are told by the byte after their '<', and only a dictionary's or an
   // array's opening tag is read to its '>' (it may close itself): the others
@@ -776,7 +761,7 @@ bool DictionaryKeys::hasKey(uint32_t keyOffset, std::string_view name)
   if (dictionary < 0) return false;
   const std::vector<uint32_t>& keys = m_byDictionary[(size_t)dictionary];
   auto named = [&](uint32_t index) {
-    return sameKeyName(m_text.substr(m_keys[index].offset, m_keys[index].length), name);
+    return asciiEqualIgnoringCase(m_text.substr(m_keys[index].offset, m_keys[index].length), name);
   };
   if (keys.size() <= 64) return std::any_of(keys.begin(), keys.end(), named);
   auto made = m_byName.find(dictionary);

@@ -50,6 +50,3 @@ private:
   // For each large dictionary asked about: nameHash -> index of m_keys.
   std::unordered_map<long, std::unordered_multimap<uint64_t, uint32_t>> m_byName;
 };
-
-// Whether a and b are equal, ASCII case ignored (how the schema matches keys).
-bool sameKeyName(std::string_view a, std::string_view b);

@@ -25,11 +25,6 @@ const XmlSchemaNode& configSchema()
   return *schema;
 }
 
-static bool equalsIgnoringAsciiCase(const char* a, size_t aLength, const char* b)
-{
-  return aLength == strlen(b) && asciiEqualIgnoringCase(a, b, aLength);
-}
-
 static const XmlSchemaNode* dictOf(const XmlSchemaNode* node)
 {
   if (node == NULL) return NULL;
@@ -66,8 +61,8 @@ const XmlSchemaNode* schemaNodeAt(const std::string& path)
       while (end < n && path[end] != '/' && path[end] != '[') ++end;
       const XmlSchemaNode* next = NULL;
       for (const XmlSchemaKey& key : dict->m_keys) {
-        if (equalsIgnoringAsciiCase(path.data() + i + 1, end - i - 1, key.m_name) ||
-            (key.m_oldName != NULL && equalsIgnoringAsciiCase(path.data() + i + 1, end - i - 1, key.m_oldName))) {
+        if (asciiEqualIgnoringCase(std::string_view(path.data() + i + 1, end - i - 1), key.m_name) ||
+            (key.m_oldName != NULL && asciiEqualIgnoringCase(std::string_view(path.data() + i + 1, end - i - 1), key.m_oldName))) {
           next = key.m_value.get();
           break;
         }
@@ -119,13 +114,6 @@ static void walk(const XmlSchemaNode& node, std::string& path, const char* keyNa
   }
 }
 
-static std::string foldedName(const std::string& name)
-{
-  std::string folded = name;
-  for (char& c : folded) c = asciiLower(c);
-  return folded;
-}
-
 namespace {
 
 // The look-ups by key name, made in one walk: a file can have a hundred
@@ -141,12 +129,12 @@ SchemaIndex* indexSchema()
 {
   SchemaIndex* index = new SchemaIndex;
   auto visit = [&](const XmlSchemaNode& node, const std::string& path, const char* keyName) {
-    if (node.m_wordCount > 0 && keyName != NULL) index->m_wordListsByKey[foldedName(keyName)].push_back(&node);
+    if (node.m_wordCount > 0 && keyName != NULL) index->m_wordListsByKey[asciiFolded(keyName)].push_back(&node);
     if (strcmp(node.m_kind, "dict") != 0) return;
     for (const XmlSchemaKey& key : node.m_keys) {
       for (const char* name : { key.m_name, key.m_oldName }) {
         if (name == NULL) continue;
-        std::string folded = foldedName(name);
+        std::string folded = asciiFolded(name);
         index->m_spellings.emplace(folded, name);
         std::vector<std::string>& paths = index->m_dictsByKey[folded];
         // A union offering a dict twice, or both names of a key, would list it twice.
@@ -170,7 +158,7 @@ const SchemaIndex& schemaIndex()
 std::vector<std::string> schemaDictsWithKey(const std::string& name, std::string* spelling)
 {
   const SchemaIndex& index = schemaIndex();
-  std::string folded = foldedName(name);
+  std::string folded = asciiFolded(name);
   auto found = index.m_dictsByKey.find(folded);
   if (found == index.m_dictsByKey.end()) return std::vector<std::string>();
   if (spelling != NULL) *spelling = index.m_spellings.at(folded);
@@ -180,7 +168,7 @@ std::vector<std::string> schemaDictsWithKey(const std::string& name, std::string
 std::vector<const XmlSchemaNode*> schemaWordListsOfKey(const std::string& name)
 {
   const auto& byKey = schemaIndex().m_wordListsByKey;
-  auto found = byKey.find(foldedName(name));
+  auto found = byKey.find(asciiFolded(name));
   return found == byKey.end() ? std::vector<const XmlSchemaNode*>() : found->second;
 }
 

@@ -45,19 +45,14 @@ bool validKeyPattern(std::string_view pattern)
   return true;
 }
 
-static bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-  return a.size() == b.size() && asciiEqualIgnoringCase(a.data(), b.data(), a.size());
-}
-
 static bool componentMatches(std::string_view pattern, std::string_view part)
 {
   if (pattern == "*") return true;
-  if (sameIgnoringCase(pattern, part)) return true;
+  if (asciiEqualIgnoringCase(pattern, part)) return true;
   // A key's name with its indexes after it ("Patches[3]", "Modules[0][1]").
   if (pattern.find('[') == std::string_view::npos) {
     size_t bracket = part.find('[');
-    if (bracket != std::string_view::npos && part.back() == ']') return sameIgnoringCase(pattern, part.substr(0, bracket));
+    if (bracket != std::string_view::npos && part.back() == ']') return asciiEqualIgnoringCase(pattern, part.substr(0, bracket));
   }
   return false;
 }
