@@ -66,24 +66,29 @@ set(ORDALINT_SCHEMA_SOURCES
 set(ORDALINT_REPORT_SOURCES
   src/report/Check.cpp
   src/report/CheckStream.cpp
-  src/report/Fixes.cpp
-  src/report/Hints.cpp
   src/report/Report.cpp
   src/report/Rules.cpp
   src/report/SchemaDescription.cpp
-  src/report/SetAside.cpp
   src/report/Writers.cpp)
+
+set(ORDALINT_SETTINGS_SOURCES
+  src/settings/SetAside.cpp)
 
 # The settings file is read by the native programs only: the web page has
 # no folders to look in.
-set(ORDALINT_NATIVE_REPORT_SOURCES
-  src/report/ConfigFile.cpp)
+set(ORDALINT_NATIVE_SETTINGS_SOURCES
+  src/settings/ConfigFile.cpp)
+
+set(ORDALINT_ASSIST_SOURCES
+  src/assist/AssistedCheck.cpp
+  src/assist/Fixes.cpp
+  src/assist/Hints.cpp
+  src/assist/Outline.cpp)
 
 # The language server, apart from its main: the fuzz target drives it too.
 set(ORDALINT_LSP_SOURCES
   src/lsp/Framing.cpp
   src/lsp/Keys.cpp
-  src/lsp/Outline.cpp
   src/lsp/Server.cpp
   src/lsp/Text.cpp)
 

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "AssistedCheck.h"
 #include "Report.h"
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
@@ -29,10 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (size > 0) memcpy(buffer, data, size);
   buffer[size] = 0;
   CheckOptions options;
-  options.hints = true;
   // SARIF's columns in UTF-16 code units read the kept text.
   options.keepText = true;
-  Report report = checkConfig(buffer, size, "fuzz/input.plist", options);
+  Assistance hints;
+  hints.hints = true;
+  Report report = checkConfig(buffer, size, "fuzz/input.plist", options, hints);
   free(buffer);
   if (report.outcome == Outcome::CannotAllocate) return 0;
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AssistedCheck.h"
 #include "Fixes.h"
 #include "Report.h"
 #include "SchemaDescription.h"
@@ -68,18 +69,18 @@ static int writeOutputs(const Report& report, std::string_view text)
 }
 
 // The fixes need the hints, which the page shows anyway.
-static CheckOptions pageOptions()
+static Assistance pageAssistance()
 {
-  CheckOptions options;
-  options.hints = true;
-  return options;
+  Assistance assistance;
+  assistance.hints = true;
+  return assistance;
 }
 
 // text[size] must be NUL. Returns the exit status ordalint would give.
 extern "C" EMSCRIPTEN_KEEPALIVE int ordalint_check(const char* text, size_t size, const char* displayPath)
 {
   allocationFailed = false;
-  Report report = checkConfig(text, size, displayPath, pageOptions());
+  Report report = checkConfig(text, size, displayPath, CheckOptions(), pageAssistance());
   return writeOutputs(report, std::string_view(text, size));
 }
 
@@ -92,11 +93,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ordalint_fix(const char* text, size_t size, 
 {
   allocationFailed = false;
   std::string_view original(text, size);
-  CheckOptions options = pageOptions();
-  Report before = checkConfig(text, size, displayPath, options);
+  Report before = checkConfig(text, size, displayPath, CheckOptions(), pageAssistance());
   TextEdit edit;
   if (!sureEditOf(before, original, finding, &edit)) return -1;
-  FixResult fixed = fixText(original, before, std::vector<TextEdit>(1, edit), options);
+  FixResult fixed = fixText(original, before, std::vector<TextEdit>(1, edit), CheckOptions(), pageAssistance());
   if (fixed.made != 1) return -1;
   fixedOut = std::move(fixed.text);
   return writeOutputs(fixed.after, fixedOut);

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "AssistedCheck.h"
 #include "ConfigFile.h"
 #include "Fixes.h"
 #include "OutOfMemory.h"
@@ -157,13 +158,13 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
 {
   const char* path = run.paths[index];
   CheckOptions options = shown;
-  options.hints = true;
   options.keepText = true;
   options.findPlaces = true;
-  const SetAside& aside = run.settings[run.settingsOf[index]];
-  Report report = checkFile(path, options);
   // What is set aside is not fixed either.
-  setAsideFindings(&report, aside);
+  Assistance assistance;
+  assistance.hints = true;
+  assistance.aside = &run.settings[run.settingsOf[index]];
+  Report report = checkFile(path, options, assistance);
   if (report.refused()) {
     if (run.fixMode == FixMode::Diff) {
       slot.err += report.refusal + "\n";
@@ -171,7 +172,8 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
     }
     return report;
   }
-  FixResult fixed = fixAll(report.text, report, shown, &aside);
+  assistance.hints = run.hints;
+  FixResult fixed = fixAll(report.text, report, shown, assistance);
   std::string said = std::string("ordalint-each: ") + path + ": ";
   if (fixed.refused > 0)
     slot.err += said + plural(fixed.refused, "fix", "fixes") + " not made: the file would have findings it has not\n";
@@ -201,7 +203,7 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
     }
   }
   // The hints were worked out for the fixes: shown only when asked for.
-  if (!shown.hints) {
+  if (!run.hints) {
     Finding none;
     for (Finding& finding : report.findings) finding.takeSuggestion(none);
   }
@@ -225,14 +227,15 @@ static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
   options.findPlaces = run.format != ReportFormat::Text || !aside.keys.empty();
   // SARIF counts columns in UTF-16 code units, which need the lines' bytes.
   options.keepText = run.format == ReportFormat::Sarif;
-  options.hints = run.hints;
   Report report;
   if (run.fixMode != FixMode::None) {
     report = fixOne(run, index, options, slot);
     if (run.fixMode == FixMode::Diff) return;
   } else {
-    report = standardInput ? checkStream(stdin, path, options) : checkFile(path, options);
-    setAsideFindings(&report, aside);
+    Assistance assistance;
+    assistance.hints = run.hints;
+    assistance.aside = &aside;
+    report = standardInput ? checkStream(stdin, path, options, assistance) : checkFile(path, options, assistance);
   }
   // After what is set aside is dropped: it fails nothing either.
   slot.failed |= report.exitStatus() != 0 || failsStrictly(run.strictness, report);

@@ -352,10 +352,10 @@ struct Handlers
   void check(Server::Document& document)
   {
     if (document.haveReport && !document.dirty) return;
-    CheckOptions options;
-    options.hints = true;
+    Assistance hints;
+    hints.hints = true;
     std::string path = displayPath(document.uri);
-    document.report = checkConfig(document.text.c_str(), document.text.size(), path.c_str(), options);
+    document.report = checkConfig(document.text.c_str(), document.text.size(), path.c_str(), CheckOptions(), hints);
     document.haveReport = true;
     document.reportVersion = document.version;
     document.dirty = false;
@@ -587,9 +587,9 @@ struct Handlers
       auto sure = std::find_if(edits.begin(), edits.end(), [&](const TextEdit& e) { return e.finding == i; });
       if (sure == edits.end() || verified == maxVerifiedFixes) continue;
       ++verified;
-      CheckOptions options;
-      options.hints = true;
-      if (fixText(document->text, report, { *sure }, options).made != 1) continue;
+      Assistance hints;
+      hints.hints = true;
+      if (fixText(document->text, report, { *sure }, CheckOptions(), hints).made != 1) continue;
       Json edit = { { "range", range(*document, sure->begin, sure->end) }, { "newText", sure->replacement } };
       Json action = { { "title", "Replace with '" + sure->replacement + "'" },
                       { "kind", "quickfix" },

@@ -49,16 +49,14 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
   if (!copied) {
     refuseAllocation(report, size);
   } else {
-    const bool places = options.findPlaces || options.hints;
+    const bool places = options.findPlaces || options.pass != NULL;
     parser->recordPlaces(places);
     bool ok = root->parse(parser, XString8());
     if (places && parser->messageCount() > 0) findLineStarts(report, parser->buffer(), size);
     if (options.keepText) report->text.assign(parser->buffer(), size);
-    // Without hints nothing reads the text again: it goes before the
+    // Without a pass nothing reads the text again: it goes before the
     // findings are made, which can then take its room instead of more.
-    if (!options.hints) {
-      parser->releaseText();
-    }
+    if (options.pass == NULL) parser->releaseText();
     size_t count = parser->messageCount();
     report->findings.resize(count);
     // From the last, so that each message goes as soon as it is taken; a
@@ -76,8 +74,8 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
     }
     report->outcome = ok ? Outcome::Checked : Outcome::Stopped;
     // The parser's copy is the text as checked.
-    if (options.hints && !report->findings.empty())
-      addHints(report, parser->buffer(), (size_t)(parser->bufferEnd() - parser->buffer()));
+    if (options.pass != NULL)
+      options.pass->run(report, std::string_view(parser->buffer(), (size_t)(parser->bufferEnd() - parser->buffer())));
   }
   setCheckedFile(outer);
   if (options.keepTree) {

@@ -205,6 +205,17 @@ Report checkConfig(const char* text, size_t size, const char* displayPath);
 // Reads the file at path as ordalint does (same limits, same refusals) and checks it.
 Report checkFile(const char* path);
 
+// Work on a report while the text it checked is still at hand, for a layer
+// above the report: the hints and fixes of the findings, what is set aside.
+class CheckPass
+{
+public:
+  virtual void run(Report* report, std::string_view text) = 0;
+
+protected:
+  ~CheckPass() = default;
+};
+
 struct CheckOptions
 {
   // Tunes the process-wide heap for one large file (see readFile): for a
@@ -216,22 +227,19 @@ struct CheckOptions
   bool keepTree = false;
   // Records each finding's arguments and places, and its line, column and
   // path (without, a finding names no place): only the text format can do
-  // without them. Hints need them and have them.
+  // without them. A pass needs them and has them.
   bool findPlaces = true;
   // Keeps the checked text in Report::text.
   bool keepText = false;
-  // Fills each finding's hint, after the check and only when there are
-  // findings: a file without findings costs nothing more.
-  bool hints = false;
+  // Run once the findings are made, with the text as the reader took it (not
+  // for a file refused before it was read).
+  CheckPass* pass = NULL;
 };
 Report checkFile(const char* path, const CheckOptions& options);
 // Reads stream to its end with the same limit and refusals, and checks it as
 // the file displayPath (standard input, for instance).
 Report checkStream(FILE* stream, const char* displayPath, const CheckOptions& options);
 Report checkConfig(const char* text, size_t size, const char* displayPath, const CheckOptions& options);
-
-// Fills the hints of the report's findings from the text that was checked.
-void addHints(Report* report, const char* text, size_t size);
 
 // The message forms the program can print: one rule each.
 struct MessageRule

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Fixes.h"
+#include "AssistedCheck.h"
 #include "Report.h"
 
 namespace {
@@ -18,15 +19,15 @@ std::string plist(const std::string& body)
 
 Report hinted(const std::string& text)
 {
-  CheckOptions options;
+  Assistance options;
   options.hints = true;
-  return checkConfig(text.c_str(), text.size(), "config.plist", options);
+  return checkConfig(text.c_str(), text.size(), "config.plist", CheckOptions(), options);
 }
 
 std::string fixed(const std::string& text, size_t* refused = NULL)
 {
   Report report = hinted(text);
-  FixResult result = fixAll(text, report, CheckOptions());
+  FixResult result = fixAll(text, report, CheckOptions(), Assistance());
   if (refused != NULL) *refused = result.refused;
   return result.text;
 }

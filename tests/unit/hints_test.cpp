@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Hints.h"
+#include "AssistedCheck.h"
 #include "Report.h"
 
 namespace {
@@ -151,11 +152,11 @@ std::string plist(const char* body)
 
 TEST(Hints, TypingSlips)
 {
-  CheckOptions options;
+  Assistance options;
   options.hints = true;
   for (const HintCase& c : hintCases) {
     std::string text = plist(c.body);
-    Report report = checkConfig(text.c_str(), text.size(), "config.plist", options);
+    Report report = checkConfig(text.c_str(), text.size(), "config.plist", CheckOptions(), options);
     ASSERT_FALSE(report.findings.empty()) << c.name;
     EXPECT_EQ(report.findings[0].text(), c.finding) << c.name;
     EXPECT_EQ(report.findings[0].hint(), c.hint) << c.name;
@@ -205,10 +206,10 @@ TEST(Hints, StartOfFile)
       "the file has no XML declaration: begin it with <?xml version=\"1.0\" encoding=\"UTF-8\"?>",
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" },
   };
-  CheckOptions options;
+  Assistance options;
   options.hints = true;
   for (const auto& c : cases) {
-    Report report = checkConfig(c.text.c_str(), c.text.size(), "config.plist", options);
+    Report report = checkConfig(c.text.c_str(), c.text.size(), "config.plist", CheckOptions(), options);
     ASSERT_EQ(report.outcome, Outcome::Stopped) << c.name;
     const Finding& finding = report.findings.back();
     EXPECT_EQ(finding.hint(), c.hint) << c.name;
@@ -220,7 +221,7 @@ TEST(Hints, StartOfFile)
   }
   // A file without a declaration that reads anyway gets nothing.
   std::string reads = "<dict>\n<key>Boot</key><dict/>\n</dict>\n";
-  Report report = checkConfig(reads.c_str(), reads.size(), "config.plist", options);
+  Report report = checkConfig(reads.c_str(), reads.size(), "config.plist", CheckOptions(), options);
   EXPECT_TRUE(report.findings.empty());
 }
 
@@ -237,11 +238,11 @@ TEST(Hints, FixesReplaceTheirText)
     { "<key>GUI</key><dict>\n<key>EmbeddedThemeType</key> <string>Drak</string></dict>", "Drak", "Dark" },
     { "<key>Boot</key><dict>\n<key>Arguments</key><true/></dict>", "<true/>", "<string>true</string>" },
   };
-  CheckOptions options;
+  Assistance options;
   options.hints = true;
   for (const FixCase& c : cases) {
     std::string text = plist(c.body);
-    Report report = checkConfig(text.c_str(), text.size(), "config.plist", options);
+    Report report = checkConfig(text.c_str(), text.size(), "config.plist", CheckOptions(), options);
     ASSERT_EQ(report.findings.size(), 1u) << c.body;
     const Finding& finding = report.findings[0];
     ASSERT_EQ(finding.fixLine(), 2) << c.body;
@@ -255,9 +256,9 @@ TEST(Hints, FixesReplaceTheirText)
 TEST(Hints, FixesOfKeysOnOneLine)
 {
   std::string text = plist("<key>Boot</key><dict>\n<key>Tmeout</key><integer>1</integer><key>Fsat</key><true/><key>Tmeout</key><integer>2</integer></dict>");
-  CheckOptions options;
+  Assistance options;
   options.hints = true;
-  Report report = checkConfig(text.c_str(), text.size(), "config.plist", options);
+  Report report = checkConfig(text.c_str(), text.size(), "config.plist", CheckOptions(), options);
   ASSERT_EQ(report.findings.size(), 3u);
   std::string line = text.substr(text.find('\n') + 1);
   size_t expected[] = { line.find("Tmeout"), line.find("Fsat"), line.rfind("Tmeout") };

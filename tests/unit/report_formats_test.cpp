@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "AssistedCheck.h"
 #include "Report.h"
 
 namespace {
@@ -311,8 +312,9 @@ Report checked(const Case& c, std::string* text)
   *text = head + c.body + tail;
   CheckOptions options;
   options.keepText = true;
-  options.hints = true;
-  return checkConfig(text->data(), text->size(), "t.plist", options);
+  Assistance hints;
+  hints.hints = true;
+  return checkConfig(text->data(), text->size(), "t.plist", options, hints);
 }
 
 TEST(TreacherousKeys, EveryFormatSaysWhatTheCheckRecorded)

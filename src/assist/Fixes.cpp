@@ -141,18 +141,16 @@ std::vector<size_t> addedFindings(const Report& before, const Report& after, con
 }
 
 static Report checkText(const std::string& text, const std::string& path, const CheckOptions& options,
-                        const SetAside* aside)
+                        const Assistance& assistance)
 {
-  Report report = checkConfig(text.c_str(), text.size(), path.c_str(), options);
-  if (aside != NULL) setAsideFindings(&report, *aside);
-  return report;
+  return checkConfig(text.c_str(), text.size(), path.c_str(), options, assistance);
 }
 
 // More edits than this are not tried one by one: each try is a whole check.
 static const size_t maxSingleTries = 64;
 
 FixResult fixText(std::string_view text, const Report& before, const std::vector<TextEdit>& edits,
-                  const CheckOptions& options, const SetAside* aside)
+                  const CheckOptions& options, const Assistance& assistance)
 {
   FixResult result;
   CheckOptions recheck = options;
@@ -161,7 +159,7 @@ FixResult fixText(std::string_view text, const Report& before, const std::vector
   recheck.growHeapForLargeFiles = false;
   auto tryEdits = [&](const std::vector<TextEdit>& chosen, std::string* edited, Report* report) {
     *edited = applyEdits(text, chosen);
-    *report = checkText(*edited, before.path, recheck, aside);
+    *report = checkText(*edited, before.path, recheck, assistance);
     return addedFindings(before, *report, chosen).empty();
   };
   std::string edited;
@@ -197,15 +195,16 @@ FixResult fixText(std::string_view text, const Report& before, const std::vector
 // fixes are then known.
 static const int maxRounds = 4;
 
-FixResult fixAll(std::string_view text, const Report& before, const CheckOptions& options, const SetAside* aside)
+FixResult fixAll(std::string_view text, const Report& before, const CheckOptions& options,
+                 const Assistance& assistance)
 {
-  CheckOptions hinted = options;
+  Assistance hinted = assistance;
   hinted.hints = true;
-  FixResult result = fixText(text, before, sureEdits(before, text), hinted, aside);
+  FixResult result = fixText(text, before, sureEdits(before, text), options, hinted);
   for (int round = 1; round < maxRounds && result.made > 0; ++round) {
     std::vector<TextEdit> edits = sureEdits(result.after, result.text);
     if (edits.empty()) break;
-    FixResult next = fixText(result.text, result.after, edits, hinted, aside);
+    FixResult next = fixText(result.text, result.after, edits, options, hinted);
     if (next.made == 0) break;
     result.made += next.made;
     result.text = std::move(next.text);
@@ -215,7 +214,7 @@ FixResult fixAll(std::string_view text, const Report& before, const CheckOptions
   if (result.made > 0) result.refused = sureEdits(result.after, result.text).size();
   result.applied.clear();
   // The hints were for the rounds: the report has them only when asked.
-  if (!options.hints) {
+  if (!assistance.hints) {
     Finding none;
     for (Finding& finding : result.after.findings) finding.takeSuggestion(none);
   }

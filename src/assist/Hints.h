@@ -1,4 +1,5 @@
-// The nearness rule of the hints, for the hints and their tests.
+// The hints of a report, the nearness rule they follow, and the keys of the
+// text's dictionaries that they must not name.
 #pragma once
 
 #include <stddef.h>
@@ -10,6 +11,9 @@
 
 #include "Report.h"
 #include "SchemaDescription.h"
+
+// Fills the hints of the report's findings from the text that was checked.
+void addHints(Report* report, const char* text, size_t size);
 
 // Edit distance with adjacent transpositions, ASCII case ignored.
 size_t hintDistance(const std::string& a, const std::string& b);

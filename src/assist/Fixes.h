@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "AssistedCheck.h"
 #include "Report.h"
-#include "SetAside.h"
 
 // The bytes [begin, end) of the checked text become replacement. An edit
 // never holds nor removes a line feed, so every line keeps its number.
@@ -30,7 +30,7 @@ struct TextEdit
 // keys of one dictionary renamed to the same name (both), a new name that the
 // dictionary already has, two edits that touch the same bytes (both), and a
 // fix that does not fit text (text is what report checked). The report must
-// have been made with CheckOptions::hints.
+// have been made with hints.
 std::vector<TextEdit> sureEdits(const Report& report, std::string_view text);
 
 // The edit of one finding's fix, as sureEdits would make it among all the
@@ -64,17 +64,18 @@ struct FixResult
 // Makes the edits, checks the new text again, and keeps only what adds no
 // finding: all of them when together they add none, else each one that adds
 // none alone (then checked together once more; none when that adds some).
-// options are those of the check of after (hints, places...).
+// options and assistance are those of the check of after (hints, places,
+// what is set aside, as before had it set aside).
 FixResult fixText(std::string_view text, const Report& before, const std::vector<TextEdit>& edits,
-                  const CheckOptions& options, const SetAside* aside = NULL);
+                  const CheckOptions& options, const Assistance& assistance);
 
 // fixText with the sure edits of before, then again with those of each new
 // check (a read that stopped, once fixed, reads keys it never reached), a
 // few rounds at most: what ordalint-each --fix makes. before must have been
-// made with CheckOptions::hints; after has hints when options asks. Each
-// new check has aside's findings dropped, as before must have had.
+// made with hints; after has hints when assistance asks. Each new check has
+// assistance's findings set aside, as before must have had.
 FixResult fixAll(std::string_view text, const Report& before, const CheckOptions& options,
-                 const SetAside* aside = NULL);
+                 const Assistance& assistance);
 
 // A unified diff (3 lines of context) of two texts with the same lines, as
 // edits leave them, both named path; empty when they are the same.

@@ -1,0 +1,54 @@
+// The hints are made inside the check, where the text it read is at hand: a
+// file is not held twice for them.
+#include "AssistedCheck.h"
+
+#include "Hints.h"
+
+namespace {
+
+class Assisting : public CheckPass
+{
+public:
+  explicit Assisting(const Assistance& assistance) : m_assistance(assistance) {}
+  void run(Report* report, std::string_view text) override
+  {
+    m_ran = true;
+    if (!report->findings.empty()) addHints(report, text.data(), text.size());
+    if (m_assistance.aside != NULL) setAsideFindings(report, *m_assistance.aside);
+  }
+  bool ran() const { return m_ran; }
+
+private:
+  const Assistance& m_assistance;
+  bool m_ran = false;
+};
+
+template <class Check> Report assisted(const CheckOptions& options, const Assistance& assistance, Check check)
+{
+  Assisting pass(assistance);
+  CheckOptions withPass = options;
+  if (assistance.hints) withPass.pass = &pass;
+  Report report = check(withPass);
+  // A file refused before it was read, or a check without hints.
+  if (!pass.ran() && assistance.aside != NULL) setAsideFindings(&report, *assistance.aside);
+  return report;
+}
+
+} // namespace
+
+Report checkConfig(const char* text, size_t size, const char* displayPath, const CheckOptions& options,
+                   const Assistance& assistance)
+{
+  return assisted(options, assistance,
+                  [&](const CheckOptions& o) { return checkConfig(text, size, displayPath, o); });
+}
+
+Report checkFile(const char* path, const CheckOptions& options, const Assistance& assistance)
+{
+  return assisted(options, assistance, [&](const CheckOptions& o) { return checkFile(path, o); });
+}
+
+Report checkStream(FILE* stream, const char* displayPath, const CheckOptions& options, const Assistance& assistance)
+{
+  return assisted(options, assistance, [&](const CheckOptions& o) { return checkStream(stream, displayPath, o); });
+}
