@@ -12,6 +12,9 @@
 #include "AsciiCase.h"
 #include "Hints.h"
 
+// A fix of this finding renames a key: its new name must be new in the dictionary.
+static bool renamesKey(const Finding& finding) { return messageForm(finding.messageId()).hinter == MessageHinter::Key; }
+
 // The finding's fix as an edit, when it fits the text: inside it, and on one
 // line before and after.
 static bool editOfFix(const Finding& finding, std::string_view text, size_t index, TextEdit* edit)
@@ -38,7 +41,7 @@ std::vector<TextEdit> sureEdits(const Report& report, std::string_view text)
     const Finding& finding = report.findings[i];
     TextEdit edit;
     if (!editOfFix(finding, text, i, &edit)) continue;
-    if (finding.rule() == "unknown-key") {
+    if (renamesKey(finding)) {
       long dictionary = keys.dictionaryOf(edit.begin);
       if (dictionary < 0) continue;
       if (keys.hasKey(edit.begin, edit.replacement)) continue;
@@ -50,7 +53,7 @@ std::vector<TextEdit> sureEdits(const Report& report, std::string_view text)
   std::vector<bool> keep(edits.size(), true);
   for (size_t i = 0; i < edits.size(); ++i) {
     const TextEdit& edit = edits[i];
-    if (report.findings[edit.finding].rule() == "unknown-key") {
+    if (renamesKey(report.findings[edit.finding])) {
       long dictionary = keys.dictionaryOf(edit.begin);
       if (renames[std::make_pair(dictionary, asciiFolded(edit.replacement))] > 1) keep[i] = false;
     }

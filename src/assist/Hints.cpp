@@ -634,29 +634,25 @@ bool hintStart(Source& source, Finding* finding)
 
 void hintFinding(Source& source, Finding* finding)
 {
-  const std::string_view rule = finding->rule();
   if (finding->kind == FindingKind::Markup && hintStart(source, finding)) return;
-  if (rule == "unknown-key") {
-    hintUnknownKey(source, finding);
-  } else if (rule == "custom-logo-value" || rule == "boolean-or-always" || rule == "integer-detect-or-no" ||
-             rule == "integer-min-or-max" || rule == "inject-kexts-value" || rule == "memory-type" ||
-             rule == "slot-device-type" || rule == "embedded-theme-type" || rule == "unknown-language") {
-    hintWord(source, finding);
-  } else if (rule == "expecting-integer-element") {
-    hintElement(source, finding, integerWanted, true);
-  } else if (rule == "expecting-string") {
-    hintElement(source, finding, stringWanted, true);
-  } else if (rule == "expecting-bool" || rule == "expecting-boolean") {
-    hintElement(source, finding, booleanWanted, rule == "expecting-boolean");
-  } else if (rule == "expecting-data") {
-    hintElement(source, finding, dataWanted, true);
-  } else if (rule == "expecting-type") {
-    // The alternatives' names ("int64|string").
-    std::string types(finding->argumentText(MessageRole::TypeNames));
-    bool integer = types.find("int") != std::string::npos;
-    bool boolean = hasWord(types, "bool") || hasWord(types, "boolean");
-    bool string = hasWord(types, "string");
-    hintElement(source, finding, (integer ? integerWanted : 0) | (string && !boolean ? stringWanted : 0) | (boolean ? booleanWanted : 0), false);
+  switch (messageForm(finding->messageId()).hinter) {
+    case MessageHinter::None: break;
+    case MessageHinter::Key: hintUnknownKey(source, finding); break;
+    case MessageHinter::Word: hintWord(source, finding); break;
+    case MessageHinter::IntegerElement: hintElement(source, finding, integerWanted, true); break;
+    case MessageHinter::StringElement: hintElement(source, finding, stringWanted, true); break;
+    case MessageHinter::BooleanElement: hintElement(source, finding, booleanWanted, true); break;
+    case MessageHinter::BooleanValue: hintElement(source, finding, booleanWanted, false); break;
+    case MessageHinter::DataElement: hintElement(source, finding, dataWanted, true); break;
+    case MessageHinter::TypedElement: {
+      // The alternatives' names ("int64|string").
+      std::string types(finding->argumentText(MessageRole::TypeNames));
+      bool integer = types.find("int") != std::string::npos;
+      bool boolean = hasWord(types, "bool") || hasWord(types, "boolean");
+      bool string = hasWord(types, "string");
+      hintElement(source, finding, (integer ? integerWanted : 0) | (string && !boolean ? stringWanted : 0) | (boolean ? booleanWanted : 0), false);
+      break;
+    }
   }
 }
 

@@ -95,6 +95,8 @@ public:
   bool classified() const { return ruleBits() != noRule; }
   // The form's index in messageRules(); the last ("other") when unclassified.
   size_t ruleIndex() const;
+  // The row of the text; MessageId::Other when unclassified.
+  MessageId messageId() const { return (MessageId)ruleIndex(); }
   // The tag path the text names; empty when none.
   std::string_view path() const { return text().substr(m_pathBegin, m_pathLength); }
 

@@ -2,6 +2,7 @@
 // near misses that must not, one table, one loop.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "Hints.h"
@@ -160,6 +161,26 @@ TEST(Hints, TypingSlips)
     ASSERT_FALSE(report.findings.empty()) << c.name;
     EXPECT_EQ(report.findings[0].text(), c.finding) << c.name;
     EXPECT_EQ(report.findings[0].hint(), c.hint) << c.name;
+  }
+}
+
+// Hints are dispatched by the row of the message: each row that names a
+// hinter has a case above whose finding of that row gets its hint, so that a
+// row whose hinter is lost (or never reached) is seen.
+TEST(Hints, EveryRowWithAHinterGetsItsHint)
+{
+  Assistance options;
+  options.hints = true;
+  std::set<MessageId> hinted;
+  for (const HintCase& c : hintCases) {
+    std::string text = plist(c.body);
+    Report report = checkConfig(text.c_str(), text.size(), "config.plist", CheckOptions(), options);
+    for (const Finding& finding : report.findings)
+      if (!finding.hint().empty()) hinted.insert(finding.messageId());
+  }
+  for (size_t i = 0; i < messageFormCount; ++i) {
+    if (messageForms[i].hinter == MessageHinter::None) continue;
+    EXPECT_EQ(hinted.count((MessageId)i), 1u) << messageForms[i].id << " has a hinter but no case got its hint";
   }
 }
 
