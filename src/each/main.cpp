@@ -173,18 +173,18 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
     return report;
   }
   assistance.hints = run.hints;
-  FixResult fixed = fixAll(report.text, report, shown, assistance);
+  FixResult fixed = fixAll(report.text(), report, shown, assistance);
   std::string said = std::string("ordalint-each: ") + path + ": ";
   if (fixed.refused > 0)
     slot.err += said + plural(fixed.refused, "fix", "fixes") + " not made: the file would have findings it has not\n";
   if (run.fixMode == FixMode::Diff) {
-    slot.out = unifiedDiff(path, report.text, fixed.text);
+    slot.out = unifiedDiff(path, report.text(), fixed.text);
     slot.failed = !slot.out.empty();
     return report;
   }
   if (fixed.made > 0) {
     std::string error;
-    switch (replaceFile(path, report.text, fixed.text, &error)) {
+    switch (replaceFile(path, report.text(), fixed.text, &error)) {
       case WriteFileResult::Written:
         slot.err += said + plural(fixed.made, "fix", "fixes") + " made\n";
         return std::move(fixed.after);
@@ -207,7 +207,7 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
     Finding none;
     for (Finding& finding : report.findings) finding.takeSuggestion(none);
   }
-  if (!shown.keepText) report.text.clear();
+  if (!shown.keepText) report.forgetText();
   return report;
 }
 

@@ -363,31 +363,23 @@ struct Handlers
     makeDiagnostics(document);
   }
 
-  // The offsets a finding names: its key's text, else its value's, else its
-  // line; a stop of the read is the point where it stopped.
+  // The offsets a finding names: the report's place; a stop of the read is
+  // the point where it stopped, and a place of no width that is not one
+  // (or none at all) is widened to its line, without its indentation.
   void findingPlace(const Server::Document& document, const Finding& finding, uint32_t* begin, uint32_t* end,
                     bool* stop)
   {
     const Report& report = document.report;
     *stop = finding.kind == FindingKind::Markup && report.outcome == Outcome::Stopped;
-    // Of the key's text and what the finding is about, the one on the line its
-    // text names, the key first; else the key, else the other: where the
-    // report's writers point too.
-    SourceRange key = report.keyRange(finding);
-    SourceRange about = report.range(finding);
-    SourceRange place;
-    if (!key.empty() && (finding.line <= 0 || key.start.line == finding.line)) place = key;
-    else if (!about.empty() && (finding.line <= 0 || about.start.line == finding.line)) place = about;
-    else place = key.empty() ? about : key;
+    SourceRange place = report.place(finding);
     int32_t line = !place.empty() ? place.start.line : finding.line;
     if (line <= 0) {
       *begin = *end = 0;
       return;
     }
     if (!place.empty()) {
-      *begin = document.lines.offsetOfColumn(document.text, place.start.line, place.start.column);
-      *end = document.lines.offsetOfColumn(document.text, place.end.line, place.end.column);
-      if (*end < *begin) *end = *begin;
+      *begin = place.start.offset;
+      *end = place.end.offset < place.start.offset ? place.start.offset : place.end.offset;
       if (*begin < *end || *stop) return;
     }
     // Only a line: the whole line, without its indentation.

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "OutOfMemory.h"
-#include "Utf8Sequence.h"
 
 #ifndef ORDALINT_VERSION
 #define ORDALINT_VERSION "unknown"
@@ -236,19 +235,80 @@ void Finding::takeSuggestion(Finding& other)
   other.m_suggestion = NULL;
 }
 
+Report::Report(const Report& other, int)
+  : path(other.path), outcome(other.outcome), refusal(other.refusal), findings(other.findings),
+    setAside(other.setAside), m_text(other.m_text), m_lines(other.m_lines), m_hasLines(other.m_hasLines)
+{
+  rebindLines();
+}
+
+Report::Report(Report&& other) noexcept
+  : path(std::move(other.path)), outcome(other.outcome), refusal(std::move(other.refusal)),
+    findings(std::move(other.findings)), setAside(std::move(other.setAside)), m_text(std::move(other.m_text)),
+    m_lines(std::move(other.m_lines)), m_hasLines(other.m_hasLines)
+{
+  // A short text moves by copy: the lines read it where it now is.
+  rebindLines();
+  other.m_lines = TextLines();
+  other.m_hasLines = false;
+}
+
+Report& Report::operator=(const Report& other)
+{
+  if (this == &other) return *this;
+  Report copy(other);
+  return *this = std::move(copy);
+}
+
+Report& Report::operator=(Report&& other) noexcept
+{
+  if (this == &other) return *this;
+  path = std::move(other.path);
+  outcome = other.outcome;
+  refusal = std::move(other.refusal);
+  findings = std::move(other.findings);
+  setAside = std::move(other.setAside);
+  m_text = std::move(other.m_text);
+  m_lines = std::move(other.m_lines);
+  m_hasLines = other.m_hasLines;
+  rebindLines();
+  other.m_lines = TextLines();
+  other.m_hasLines = false;
+  return *this;
+}
+
+void Report::rebindLines()
+{
+  if (m_lines.hasText()) m_lines.rebind(m_text);
+}
+
+void Report::keepText(std::string text)
+{
+  m_text = std::move(text);
+  m_lines.reset(m_text);
+  m_hasLines = true;
+}
+
+void Report::indexLines(std::string_view text)
+{
+  m_lines.reset(text);
+  m_lines.forgetText();
+  m_hasLines = true;
+}
+
+void Report::forgetText()
+{
+  m_lines.forgetText();
+  m_text = std::string();
+}
+
 SourcePoint Report::pointAt(uint32_t offset) const
 {
   SourcePoint point;
-  if (lineStarts.empty()) return point;
-  // The last line that starts at or before offset.
-  size_t low = 0, high = lineStarts.size();
-  while (high - low > 1) {
-    size_t middle = low + (high - low) / 2;
-    if (lineStarts[middle] <= offset) low = middle;
-    else high = middle;
-  }
-  point.line = (int32_t)(low + 1);
-  point.column = (int32_t)(offset - lineStarts[low] + 1);
+  if (!m_hasLines) return point;
+  size_t line = m_lines.lineOf(offset);
+  point.line = (int32_t)(line + 1);
+  point.column = (int32_t)(offset - m_lines.lineStart(line) + 1);
   point.offset = offset;
   return point;
 }
@@ -256,7 +316,7 @@ SourcePoint Report::pointAt(uint32_t offset) const
 static SourceRange rangeOf(const Report& report, uint32_t begin, uint32_t end)
 {
   SourceRange range;
-  if (begin == XmlMessagePlaces::noOffset || end == XmlMessagePlaces::noOffset || report.lineStarts.empty()) return range;
+  if (begin == XmlMessagePlaces::noOffset || end == XmlMessagePlaces::noOffset) return range;
   range.start = report.pointAt(begin);
   range.end = report.pointAt(end);
   return range;
@@ -276,28 +336,26 @@ SourceRange Report::keyRange(const Finding& finding) const
   return rangeOf(*this, places.keyBegin, places.keyEnd);
 }
 
+SourceRange Report::place(const Finding& finding) const
+{
+  SourceRange key = keyRange(finding);
+  SourceRange about = range(finding);
+  auto named = [&](const SourceRange& r) { return !r.empty() && (finding.line <= 0 || r.start.line == finding.line); };
+  if (named(key)) return key;
+  if (named(about)) return about;
+  if (!key.empty()) return key;
+  if (!about.empty()) return about;
+  SourceRange line;
+  if (!m_hasLines || finding.line <= 0 || (size_t)finding.line > m_lines.lineCount()) return line;
+  uint32_t start = m_lines.lineStart((size_t)finding.line - 1), end = m_lines.lineEnd((size_t)finding.line - 1);
+  uint32_t from = finding.column > 0 ? start + (uint32_t)(finding.column - 1) : start;
+  line.start = pointAt(from < end ? from : end);
+  line.end = pointAt(end);
+  return line;
+}
+
 int32_t Report::utf16Column(const SourcePoint& point) const
 {
-  if (text.empty() || point.line <= 0 || (size_t)point.line > lineStarts.size()) return point.column;
-  // Points come in the order of the text: a later point of the same line
-  // goes on from the last one, so that a file on one long line is not
-  // counted from its start for every finding.
-  uint32_t from = lineStarts[point.line - 1];
-  int32_t units = 0;
-  if (m_utf16Line == point.line && m_utf16Offset <= point.offset) {
-    from = m_utf16Offset;
-    units = m_utf16Units;
-  }
-  const unsigned char* s = (const unsigned char*)text.data() + from;
-  const unsigned char* end = (const unsigned char*)text.data() + point.offset;
-  while (s < end) {
-    size_t length = utf8SequenceLength(s, (size_t)(end - s));
-    if (length == 0) length = 1; // a byte that is not UTF-8: one unit
-    units += length == 4 ? 2 : 1;
-    s += length;
-  }
-  m_utf16Line = point.line;
-  m_utf16Offset = point.offset;
-  m_utf16Units = units;
-  return units + 1;
+  if (!m_lines.hasText() || point.line <= 0) return point.column;
+  return (int32_t)m_lines.column(point.offset, ColumnUnit::Utf16) + 1;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TextLines.h"
 #include "XmlMessages.h"
 
 enum class Severity : uint8_t { Error, Warning };
@@ -154,19 +155,13 @@ enum class Outcome : uint8_t
   CannotRead,
 };
 
-struct Report
+class Report
 {
+public:
   std::string path; // as given, for display
   Outcome outcome = Outcome::Checked;
   std::string refusal; // for a refusal: the line ordalint writes to stderr, without its '\n'
   std::vector<Finding> findings;
-
-  // Where each line of the checked text starts (offsets), made when there are
-  // findings with places: a finding keeps byte offsets only.
-  std::vector<uint32_t> lineStarts;
-  // The text as checked, kept only when CheckOptions::keepText asks (columns
-  // in UTF-16 code units need the line's bytes).
-  std::string text;
 
   // What was set aside (setAsideFindings): each rule id or key pattern, with
   // the count of findings it dropped.
@@ -178,27 +173,55 @@ struct Report
   };
   std::vector<SetAsideCount> setAside;
 
+  Report() = default;
+  Report(const Report& other) : Report(other, 0) {}
+  Report(Report&& other) noexcept;
+  Report& operator=(const Report& other);
+  Report& operator=(Report&& other) noexcept;
+
+  // The checked text's lines, as the reader counts them (a line feed ends
+  // one): indexed when there are findings with places, or with the text. A
+  // finding keeps byte offsets only.
+  const TextLines& lines() const { return m_lines; }
+  // The text as checked, kept only when CheckOptions::keepText asks (columns
+  // in UTF-16 code units need the lines' bytes).
+  const std::string& text() const { return m_text; }
+  // Keeps text as the text checked, its lines indexed when asked for.
+  void keepText(std::string text);
+  // Indexes the lines of the text checked, which the report does not keep.
+  void indexLines(std::string_view text);
+  // Lets the kept text go; its lines stay indexed.
+  void forgetText();
+
   // The place of a finding: the value's element or text it is about, or the
   // point where the read stopped; empty when it names no place.
   SourceRange range(const Finding& finding) const;
   // The key's text, for a finding about a key; empty otherwise.
   SourceRange keyRange(const Finding& finding) const;
+  // Where the formats that point at one place point, and what an editor
+  // marks: of the key's text and what the finding is about, the one on the
+  // line its text names, the key first; else the key, else the other. With
+  // neither, its line from the column it names (else from its start) to its
+  // end. Empty when it names no place and no line, or without places.
+  SourceRange place(const Finding& finding) const;
   SourcePoint pointAt(uint32_t offset) const;
   // The column of point in UTF-16 code units (1-based), from the kept text; a
-  // byte that is not UTF-8 counts as one unit. The byte column without text.
+  // byte that is not UTF-8 counts as one unit, a point inside a character
+  // names its start. The byte column without text.
   int32_t utf16Column(const SourcePoint& point) const;
 
   bool readToEnd() const { return outcome == Outcome::Checked; }
-
-private:
-  // utf16Column's last point: where it may go on from.
-  mutable int32_t m_utf16Line = 0;
-  mutable uint32_t m_utf16Offset = 0;
-  mutable int32_t m_utf16Units = 0;
-
-public:
   int exitStatus() const { return outcome == Outcome::Checked ? 0 : 1; }
   bool refused() const { return outcome != Outcome::Checked && outcome != Outcome::Stopped; }
+
+private:
+  Report(const Report& other, int);
+  // The lines read m_text when they read a text at all.
+  void rebindLines();
+
+  std::string m_text;
+  TextLines m_lines;
+  bool m_hasLines = false;
 };
 
 // Checks text[0..size) (text[size] must be NUL) exactly as ordalint does.
@@ -231,7 +254,7 @@ struct CheckOptions
   // path (without, a finding names no place): only the text format can do
   // without them. A pass needs them and has them.
   bool findPlaces = true;
-  // Keeps the checked text in Report::text.
+  // Keeps the checked text in the report (Report::text).
   bool keepText = false;
   // Run once the findings are made, with the text as the reader took it (not
   // for a file refused before it was read).

@@ -188,18 +188,6 @@ static void jsonRange(const char* key, const SourceRange& range, std::string& ou
   out += '}';
 }
 
-// Where the formats that point at one place point: of the key's text and what
-// the finding is about (the value, or the point where the read stopped), the
-// one on the line its text names, the key first; else the key, else the other.
-static SourceRange placeOf(const Report& report, const Finding& finding)
-{
-  SourceRange key = report.keyRange(finding);
-  SourceRange range = report.range(finding);
-  if (!key.empty() && (finding.line <= 0 || key.start.line == finding.line)) return key;
-  if (!range.empty() && (finding.line <= 0 || range.start.line == finding.line)) return range;
-  return key.empty() ? range : key;
-}
-
 static void jsonReport(const Report& report, const Sink& sink, std::string& out)
 {
   jsonField("{\"path\":", report.path, out);
@@ -226,6 +214,7 @@ static void jsonReport(const Report& report, const Sink& sink, std::string& out)
     if (!finding.path().empty()) jsonField(",\"path\":", finding.path(), out);
     jsonRange(",\"range\":", report.range(finding), out);
     jsonRange(",\"keyRange\":", report.keyRange(finding), out);
+    jsonRange(",\"place\":", report.place(finding), out);
     if (!finding.hint().empty()) jsonField(",\"hint\":", finding.hint(), out);
     if (finding.fixLine() > 0) {
       jsonField(",\"fix\":{\"line\":", finding.fixLine(), out);
@@ -299,33 +288,23 @@ static std::string artifactUri(const std::string& path)
   return uri;
 }
 
-// A byte column of report's text in UTF-16 code units, SARIF's default unit.
-// A point whose offset does not agree with its line and column (a place
-// named by line and column alone) keeps its byte column, as does every point
-// of a report without its text.
-static int32_t sarifColumn(const Report& report, const SourcePoint& point)
-{
-  if (point.line <= 0 || (size_t)point.line > report.lineStarts.size() || point.column <= 0) return point.column;
-  uint32_t offset = report.lineStarts[point.line - 1] + (uint32_t)(point.column - 1);
-  if (point.offset != offset || offset > report.text.size()) return point.column;
-  return report.utf16Column(point);
-}
+// A point's column in UTF-16 code units, SARIF's default unit; the byte
+// column of a report without its text.
+static int32_t sarifColumn(const Report& report, const SourcePoint& point) { return report.utf16Column(point); }
 
+// A column the text names, without a place to go with it: in bytes.
 static int32_t sarifColumn(const Report& report, int32_t line, int32_t column)
 {
-  SourcePoint point;
-  point.line = line;
-  point.column = column;
-  if (line > 0 && (size_t)line <= report.lineStarts.size() && column > 0)
-    point.offset = report.lineStarts[line - 1] + (uint32_t)(column - 1);
-  return sarifColumn(report, point);
+  if (line <= 0 || column <= 0 || (size_t)line > report.lines().lineCount()) return column;
+  SourcePoint point = report.pointAt(report.lines().lineStart((size_t)line - 1) + (uint32_t)(column - 1));
+  return point.line == line ? sarifColumn(report, point) : column;
 }
 
 // uri: the file's artifactUri, worked out once per file (it asks for the
 // working directory). No finding: a location of the file alone.
 static void sarifRegion(const Report& report, const Finding& finding, std::string& out)
 {
-  SourceRange place = placeOf(report, finding);
+  SourceRange place = report.place(finding);
   if (!place.empty()) {
     out += ",\"region\":{\"startLine\":";
     jsonNumber(place.start.line, out);
@@ -496,9 +475,9 @@ static void githubReport(const Report& report, const Sink& sink, std::string& ou
     // A hint as the message's second sentence, as in SARIF.
     std::string_view message = messageOf(finding.text());
     if (finding.hint().empty()) {
-      githubCommand(finding.severity == Severity::Error, report.path, placeOf(report, finding), message, out);
+      githubCommand(finding.severity == Severity::Error, report.path, report.place(finding), message, out);
     } else {
-      githubCommand(finding.severity == Severity::Error, report.path, placeOf(report, finding),
+      githubCommand(finding.severity == Severity::Error, report.path, report.place(finding),
                     std::string(message) + " " + hintSentence(finding.hint()), out);
     }
   }
@@ -549,7 +528,7 @@ static void gnuReport(const Report& report, const Sink& sink, std::string& out)
   }
   for (const Finding& finding : report.findings) {
     sink.between(out);
-    SourceRange place = placeOf(report, finding);
+    SourceRange place = report.place(finding);
     int32_t line = finding.line > 0 ? finding.line : place.start.line;
     int32_t column = finding.column;
     if (column <= 0) column = !place.empty() && place.start.line == line && place.start.column > 0 ? place.start.column : 1;

@@ -84,7 +84,7 @@ TEST(ReportWriters, DocumentsForEachOutcome)
   reports[0] = oneFinding("a b.plist", MessageId::EndOfFile, 1, 1);
   reports[0].findings[0].severity = Severity::Error;
   reports[0].findings[0].setPlaces({ 0, 0, XmlMessagePlaces::noOffset, XmlMessagePlaces::noOffset });
-  reports[0].lineStarts = { 0 };
+  reports[0].indexLines("");
   reports[0].outcome = Outcome::Stopped;
   reports[1].path = "gone";
   reports[1].outcome = Outcome::CannotStat;
@@ -97,7 +97,8 @@ TEST(ReportWriters, DocumentsForEachOutcome)
             "{\"path\":\"a b.plist\",\"outcome\":\"stopped\",\"readToEnd\":false,\"status\":1,\"findings\":[\n"
             "  {\"severity\":\"error\",\"kind\":\"markup\",\"rule\":\"end-of-file\","
             "\"text\":\"Unexpected end of file at line 1 col 1\\n\",\"line\":1,\"column\":1,"
-            "\"range\":{\"start\":{\"line\":1,\"column\":1,\"offset\":0},\"end\":{\"line\":1,\"column\":1,\"offset\":0}}}]},\n"
+            "\"range\":{\"start\":{\"line\":1,\"column\":1,\"offset\":0},\"end\":{\"line\":1,\"column\":1,\"offset\":0}},"
+            "\"place\":{\"start\":{\"line\":1,\"column\":1,\"offset\":0},\"end\":{\"line\":1,\"column\":1,\"offset\":0}}}]},\n"
             "{\"path\":\"gone\",\"outcome\":\"cannot-stat\",\"readToEnd\":false,\"status\":1,"
             "\"refusal\":\"Cannot stat file 'gone'\",\"findings\":[]}\n"
             "]\n");
@@ -259,7 +260,9 @@ TEST(ReportWriters, GithubEscapesPropertiesAndMessages)
 {
   Report report = unknownKey("dir,x/a:b%c\nd.plist", "A%\r\n,:B", 4);
   // The key's text on line 4, bytes 2 to 5; the value on lines 4 to 5.
-  report.lineStarts = { 0, 10, 20, 30, 40 };
+  std::string lines;
+  for (int i = 0; i < 5; ++i) lines += "123456789\n";
+  report.indexLines(lines);
   Finding& finding = report.findings[0];
   finding.setPlaces({ 36, 42, 31, 35 });
   std::string out;
@@ -280,8 +283,7 @@ TEST(ReportWriters, GithubEscapesPropertiesAndMessages)
 TEST(ReportWriters, SarifColumnsAreUtf16CodeUnits)
 {
   Report report = oneFinding("p", "Unknown key '/Gr\xc3\xb6\xc3\x9f" "e:2'. Skipped.");
-  report.text = "<dict>\n\xf0\x9f\x98\x80\xff<key>Gr\xc3\xb6\xc3\x9f" "e</key><true/>\n</dict>\n";
-  report.lineStarts = { 0, 7, 37 };
+  report.keepText("<dict>\n\xf0\x9f\x98\x80\xff<key>Gr\xc3\xb6\xc3\x9f" "e</key><true/>\n</dict>\n");
   Finding& finding = report.findings[0];
   // The key's text, bytes 6 to 13 of line 2 (after 4 + 1 + 5 bytes): units 5 to 10.
   finding.setPlaces({ 7 + 23, 7 + 30, 7 + 10, 7 + 17 });
@@ -308,7 +310,7 @@ TEST(ReportWriters, SarifColumnsAreUtf16CodeUnits)
   writeGithub(&report, 1, github);
   EXPECT_NE(github.find(",line=2,endLine=2,col=11,endColumn=18,"), std::string::npos) << github;
   // Without the text, bytes.
-  report.text.clear();
+  report.forgetText();
   sarif.clear();
   writeSarif(&report, 1, sarif);
   EXPECT_NE(sarif.find("\"region\":{\"startLine\":2,\"startColumn\":11,\"endLine\":2,\"endColumn\":18}"),
