@@ -66,6 +66,7 @@ set(ORDALINT_SCHEMA_SOURCES
 set(ORDALINT_REPORT_SOURCES
   src/report/Check.cpp
   src/report/CheckStream.cpp
+  src/report/Finding.cpp
   src/report/Report.cpp
   src/report/Rules.cpp
   src/report/SchemaDescription.cpp
@@ -81,6 +82,7 @@ set(ORDALINT_NATIVE_SETTINGS_SOURCES
 
 set(ORDALINT_ASSIST_SOURCES
   src/assist/AssistedCheck.cpp
+  src/assist/Diff.cpp
   src/assist/Fixes.cpp
   src/assist/Hints.cpp
   src/assist/Outline.cpp)

@@ -2,6 +2,7 @@
 // file is not held twice for them.
 #include "AssistedCheck.h"
 
+#include "Fixes.h"
 #include "Hints.h"
 
 namespace {
@@ -15,6 +16,8 @@ public:
     m_ran = true;
     if (!report->findings.empty()) addHints(report, text.data(), text.size());
     if (m_assistance.aside != NULL) setAsideFindings(report, *m_assistance.aside);
+    // Among the fixes left: what is set aside is not fixed either.
+    if (!report->findings.empty()) decideApplicability(report, text);
   }
   bool ran() const { return m_ran; }
 

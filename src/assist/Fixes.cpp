@@ -15,113 +15,150 @@
 // A fix of this finding renames a key: its new name must be new in the dictionary.
 static bool renamesKey(const Finding& finding) { return messageForm(finding.messageId()).hinter == MessageHinter::Key; }
 
-// The finding's fix as an edit, when it fits the text: inside it, and on one
-// line before and after.
-static bool editOfFix(const Finding& finding, std::string_view text, size_t index, TextEdit* edit)
+// The edits fit the text: inside it, and none over a line feed, before or after.
+static bool fitsText(const Fix& fix, std::string_view text)
 {
-  if (finding.fixLine() <= 0) return false;
-  size_t begin = finding.fixOffset(), length = (size_t)finding.fixLength();
-  if (begin > text.size() || length > text.size() - begin) return false;
-  if (memchr(text.data() + begin, '\n', length) != NULL) return false;
-  if (finding.fix().find('\n') != std::string::npos) return false;
-  edit->begin = (uint32_t)begin;
-  edit->end = (uint32_t)(begin + length);
-  edit->replacement = finding.fix();
-  edit->finding = index;
+  for (const Edit& edit : fix.edits) {
+    if (edit.begin > edit.end || edit.end > text.size()) return false;
+    if (memchr(text.data() + edit.begin, '\n', edit.end - edit.begin) != NULL) return false;
+    if (edit.text.find('\n') != std::string::npos) return false;
+  }
   return true;
 }
 
-std::vector<TextEdit> sureEdits(const Report& report, std::string_view text)
+namespace {
+
+// An edit of a fix that may be sure, with its finding.
+struct Candidate
 {
-  std::vector<TextEdit> edits;
+  const Edit* edit;
+  size_t finding;
+};
+
+} // namespace
+
+void decideApplicability(Report* report, std::string_view text)
+{
+  std::vector<Finding>& findings = report->findings;
   DictionaryKeys keys(text);
+  std::vector<Candidate> candidates;
+  std::vector<bool> sure(findings.size(), false);
   // Renames by dictionary and new name: two of them would make one key twice.
   std::map<std::pair<long, std::string>, size_t> renames;
-  for (size_t i = 0; i < report.findings.size(); ++i) {
-    const Finding& finding = report.findings[i];
-    TextEdit edit;
-    if (!editOfFix(finding, text, i, &edit)) continue;
-    if (renamesKey(finding)) {
+  std::vector<std::pair<long, std::string>> renameOf(findings.size());
+  for (size_t i = 0; i < findings.size(); ++i) {
+    const Fix* fix = findings[i].fix();
+    if (fix == NULL || !fitsText(*fix, text)) continue;
+    if (renamesKey(findings[i])) {
+      const Edit& edit = fix->edits[0];
       long dictionary = keys.dictionaryOf(edit.begin);
-      if (dictionary < 0) continue;
-      if (keys.hasKey(edit.begin, edit.replacement)) continue;
-      ++renames[std::make_pair(dictionary, asciiFolded(edit.replacement))];
+      if (fix->edits.size() != 1 || dictionary < 0 || keys.hasKey(edit.begin, edit.text)) continue;
+      renameOf[i] = std::make_pair(dictionary, asciiFolded(edit.text));
+      ++renames[renameOf[i]];
     }
-    edits.push_back(std::move(edit));
+    sure[i] = true;
+    for (const Edit& edit : fix->edits) candidates.push_back({ &edit, i });
   }
-  std::stable_sort(edits.begin(), edits.end(), [](const TextEdit& a, const TextEdit& b) { return a.begin < b.begin; });
-  std::vector<bool> keep(edits.size(), true);
-  for (size_t i = 0; i < edits.size(); ++i) {
-    const TextEdit& edit = edits[i];
-    if (renamesKey(report.findings[edit.finding])) {
-      long dictionary = keys.dictionaryOf(edit.begin);
-      if (renames[std::make_pair(dictionary, asciiFolded(edit.replacement))] > 1) keep[i] = false;
-    }
-    // Touching: overlapping, or two edits at one point (which would go first?).
-    if (i + 1 < edits.size()) {
-      const TextEdit& next = edits[i + 1];
-      if (next.begin < edit.end || next.begin == edit.begin) keep[i] = keep[i + 1] = false;
-    }
-  }
-  // An edit overlapped by one further back than its neighbour.
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.edit->begin < b.edit->begin; });
   uint32_t reach = 0;
-  for (size_t i = 0; i < edits.size(); ++i) {
-    if (i > 0 && edits[i].begin < reach) keep[i] = false;
-    reach = std::max(reach, edits[i].end);
-  }
-  std::vector<TextEdit> sure;
-  for (size_t i = 0; i < edits.size(); ++i)
-    if (keep[i]) sure.push_back(std::move(edits[i]));
-  return sure;
-}
-
-bool sureEditOf(const Report& report, std::string_view text, size_t finding, TextEdit* edit)
-{
-  for (TextEdit& candidate : sureEdits(report, text)) {
-    if (candidate.finding == finding) {
-      *edit = std::move(candidate);
-      return true;
+  for (size_t k = 0; k < candidates.size(); ++k) {
+    const Candidate& c = candidates[k];
+    if (renamesKey(findings[c.finding]) && renames[renameOf[c.finding]] > 1) sure[c.finding] = false;
+    // Touching: overlapping, or two edits at one point (which would go first?).
+    if (k + 1 < candidates.size()) {
+      const Candidate& next = candidates[k + 1];
+      if (next.edit->begin < c.edit->end || next.edit->begin == c.edit->begin) sure[c.finding] = sure[next.finding] = false;
     }
+    // Overlapped by an edit further back than its neighbour.
+    if (k > 0 && c.edit->begin < reach) sure[c.finding] = false;
+    reach = std::max(reach, c.edit->end);
   }
-  return false;
+  for (size_t i = 0; i < findings.size(); ++i)
+    findings[i].setApplicability(sure[i] ? Applicability::Sure : Applicability::Unsure);
 }
 
-std::string applyEdits(std::string_view text, const std::vector<TextEdit>& edits)
+std::vector<Fix> sureFixes(const Report& report)
+{
+  std::vector<Fix> fixes;
+  for (const Finding& finding : report.findings)
+    if (finding.hasSureFix()) fixes.push_back(*finding.fix());
+  std::stable_sort(fixes.begin(), fixes.end(),
+                   [](const Fix& a, const Fix& b) { return a.edits[0].begin < b.edits[0].begin; });
+  return fixes;
+}
+
+std::vector<Edit> editsOf(const std::vector<Fix>& fixes)
+{
+  std::vector<Edit> edits;
+  for (const Fix& fix : fixes) edits.insert(edits.end(), fix.edits.begin(), fix.edits.end());
+  std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+  return edits;
+}
+
+std::string applyEdits(std::string_view text, const std::vector<Edit>& edits)
 {
   std::string out;
   size_t size = text.size();
-  for (const TextEdit& edit : edits) size += edit.replacement.size();
+  for (const Edit& edit : edits) size += edit.text.size();
   out.reserve(size);
   size_t at = 0;
-  for (const TextEdit& edit : edits) {
+  for (const Edit& edit : edits) {
     out.append(text.data() + at, edit.begin - at);
-    out += edit.replacement;
+    out += edit.text;
     at = edit.end;
   }
   out.append(text.data() + at, text.size() - at);
   return out;
 }
 
-uint32_t editedOffset(const std::vector<TextEdit>& edits, uint32_t offset)
+uint32_t editedOffset(const std::vector<Edit>& edits, uint32_t offset)
 {
   long long shift = 0;
-  for (const TextEdit& edit : edits) {
+  for (const Edit& edit : edits) {
     if (edit.end > offset) break;
-    shift += (long long)edit.replacement.size() - (long long)(edit.end - edit.begin);
+    shift += (long long)edit.text.size() - (long long)(edit.end - edit.begin);
   }
   return (uint32_t)((long long)offset + shift);
 }
 
-std::vector<size_t> addedFindings(const Report& before, const Report& after, const std::vector<TextEdit>& edits)
+// Where the read stopped: the furthest point a markup finding names; none
+// (UINT32_MAX) when it names none.
+static uint32_t stopOf(const Report& report)
 {
-  // Where the first read stopped, in the edited text; past it nothing was compared.
-  uint32_t unread = UINT32_MAX;
-  if (before.outcome == Outcome::Stopped && !before.findings.empty()) {
-    for (const Finding& finding : before.findings) {
-      if (finding.kind != FindingKind::Markup) continue;
-      SourceRange stop = before.range(finding);
-      if (!stop.empty()) unread = editedOffset(edits, stop.start.offset);
-    }
+  uint32_t stop = UINT32_MAX;
+  if (report.outcome != Outcome::Stopped) return stop;
+  for (const Finding& finding : report.findings) {
+    if (finding.kind != FindingKind::Markup) continue;
+    SourceRange at = report.range(finding);
+    if (!at.empty()) stop = stop == UINT32_MAX ? at.start.offset : std::max(stop, at.start.offset);
+  }
+  return stop;
+}
+
+// Whether a range of the edited text touches what one of the edits wrote.
+static bool atAnEdit(const SourceRange& range, const std::vector<std::pair<uint32_t, uint32_t>>& written)
+{
+  if (range.empty()) return false;
+  uint32_t begin = range.start.offset, end = range.end.offset;
+  for (const auto& span : written) {
+    // A point touches what it stands in or at the ends of; a range, what it overlaps.
+    bool touches = begin == end ? span.first <= begin && begin <= span.second : begin < span.second && end > span.first;
+    if (touches) return true;
+  }
+  return false;
+}
+
+std::vector<size_t> addedFindings(const Report& before, const Report& after, const std::vector<Edit>& edits)
+{
+  // Where the first read stopped, in the edited text; past it nothing was
+  // compared, and what is found there is new reach, unless an edit wrote it.
+  uint32_t stop = stopOf(before);
+  uint32_t unread = stop == UINT32_MAX ? UINT32_MAX : editedOffset(edits, stop);
+  std::vector<std::pair<uint32_t, uint32_t>> written;
+  for (const Edit& edit : edits) {
+    uint32_t at = editedOffset(edits, edit.begin);
+    written.emplace_back(at, at + (uint32_t)edit.text.size());
   }
   std::map<std::tuple<int, std::string_view, std::string_view>, size_t> had;
   for (const Finding& finding : before.findings)
@@ -135,24 +172,21 @@ std::vector<size_t> addedFindings(const Report& before, const Report& after, con
       continue;
     }
     SourceRange range = after.range(finding);
-    if (!range.empty() && range.start.offset >= unread) continue;
+    bool edited = atAnEdit(range, written) || atAnEdit(after.keyRange(finding), written);
+    if (!edited && !range.empty() && unread != UINT32_MAX && range.start.offset > unread) continue;
     added.push_back(i);
   }
-  // A read that got to the end before must get there again.
-  if (before.readToEnd() && !after.readToEnd() && added.empty()) added.push_back(after.findings.size());
+  // A read never stops earlier than it did: one that got to the end gets
+  // there again, one that stopped gets at least as far.
+  bool earlier = !after.readToEnd() && (before.readToEnd() || (unread != UINT32_MAX && stopOf(after) < unread));
+  if (earlier && added.empty()) added.push_back(after.findings.size());
   return added;
 }
 
-static Report checkText(const std::string& text, const std::string& path, const CheckOptions& options,
-                        const Assistance& assistance)
-{
-  return checkConfig(text.c_str(), text.size(), path.c_str(), options, assistance);
-}
-
-// More edits than this are not tried one by one: each try is a whole check.
+// More fixes than this are not tried one by one: each try is a whole check.
 static const size_t maxSingleTries = 64;
 
-FixResult fixText(std::string_view text, const Report& before, const std::vector<TextEdit>& edits,
+FixResult fixText(std::string_view text, const Report& before, const std::vector<Fix>& fixes,
                   const CheckOptions& options, const Assistance& assistance)
 {
   FixResult result;
@@ -160,27 +194,28 @@ FixResult fixText(std::string_view text, const Report& before, const std::vector
   recheck.findPlaces = true;
   recheck.keepTree = false;
   recheck.growHeapForLargeFiles = false;
-  auto tryEdits = [&](const std::vector<TextEdit>& chosen, std::string* edited, Report* report) {
-    *edited = applyEdits(text, chosen);
-    *report = checkText(*edited, before.path, recheck, assistance);
-    return addedFindings(before, *report, chosen).empty();
+  auto tryFixes = [&](const std::vector<Fix>& chosen, std::string* edited, Report* report) {
+    std::vector<Edit> edits = editsOf(chosen);
+    *edited = applyEdits(text, edits);
+    *report = checkConfig(edited->c_str(), edited->size(), before.path.c_str(), recheck, assistance);
+    return addedFindings(before, *report, edits).empty();
   };
   std::string edited;
   Report report;
-  if (!edits.empty() && tryEdits(edits, &edited, &report)) {
-    result.made = edits.size();
-    result.applied = edits;
+  if (!fixes.empty() && tryFixes(fixes, &edited, &report)) {
+    result.made = fixes.size();
+    result.applied = fixes;
     result.text = std::move(edited);
     result.after = std::move(report);
     return result;
   }
   // Together they add a finding: each alone, then those that passed together.
-  std::vector<TextEdit> kept;
-  if (edits.size() > 1 && edits.size() <= maxSingleTries) {
-    for (const TextEdit& edit : edits)
-      if (tryEdits(std::vector<TextEdit>(1, edit), &edited, &report)) kept.push_back(edit);
-    if (!kept.empty() && tryEdits(kept, &edited, &report)) {
-      result.refused = edits.size() - kept.size();
+  std::vector<Fix> kept;
+  if (fixes.size() > 1 && fixes.size() <= maxSingleTries) {
+    for (const Fix& fix : fixes)
+      if (tryFixes(std::vector<Fix>(1, fix), &edited, &report)) kept.push_back(fix);
+    if (!kept.empty() && tryFixes(kept, &edited, &report)) {
+      result.refused = fixes.size() - kept.size();
       result.made = kept.size();
       result.applied = std::move(kept);
       result.text = std::move(edited);
@@ -189,7 +224,7 @@ FixResult fixText(std::string_view text, const Report& before, const std::vector
     }
   }
   // Nothing made: the text is as it was, and so is its report.
-  result.refused = edits.size();
+  result.refused = fixes.size();
   result.text.assign(text.data(), text.size());
   return result;
 }
@@ -203,88 +238,21 @@ FixResult fixAll(std::string_view text, const Report& before, const CheckOptions
 {
   Assistance hinted = assistance;
   hinted.hints = true;
-  FixResult result = fixText(text, before, sureEdits(before, text), options, hinted);
+  FixResult result = fixText(text, before, sureFixes(before), options, hinted);
   for (int round = 1; round < maxRounds && result.made > 0; ++round) {
-    std::vector<TextEdit> edits = sureEdits(result.after, result.text);
-    if (edits.empty()) break;
-    FixResult next = fixText(result.text, result.after, edits, options, hinted);
+    std::vector<Fix> fixes = sureFixes(result.after);
+    if (fixes.empty()) break;
+    FixResult next = fixText(result.text, result.after, fixes, options, hinted);
     if (next.made == 0) break;
     result.made += next.made;
     result.text = std::move(next.text);
     result.after = std::move(next.after);
   }
   // What is left are the sure fixes that would add findings.
-  if (result.made > 0) result.refused = sureEdits(result.after, result.text).size();
+  if (result.made > 0) result.refused = sureFixes(result.after).size();
   result.applied.clear();
   // The hints were for the rounds: the report has them only when asked.
-  if (!assistance.hints) {
-    Finding none;
-    for (Finding& finding : result.after.findings) finding.takeSuggestion(none);
-  }
+  if (!assistance.hints)
+    for (Finding& finding : result.after.findings) finding.dropSuggestion();
   return result;
-}
-
-// The lines of text: [begin, end) of each, its line feed not included.
-static std::vector<std::pair<size_t, size_t>> linesOf(std::string_view text)
-{
-  std::vector<std::pair<size_t, size_t>> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    const char* feed = (const char*)memchr(text.data() + at, '\n', text.size() - at);
-    size_t end = feed == NULL ? text.size() : (size_t)(feed - text.data());
-    lines.emplace_back(at, end);
-    at = end + 1;
-  }
-  return lines;
-}
-
-static void diffLine(char sign, std::string_view text, std::pair<size_t, size_t> line, std::string& out)
-{
-  out += sign;
-  out.append(text.data() + line.first, line.second - line.first);
-  out += '\n';
-  if (line.second == text.size()) out += "\\ No newline at end of file\n";
-}
-
-std::string unifiedDiff(const std::string& path, std::string_view text, std::string_view edited)
-{
-  std::string out;
-  // Edits change bytes within lines: both texts have the same lines, and
-  // the changed ones are those that differ.
-  std::vector<std::pair<size_t, size_t>> oldLines = linesOf(text), newLines = linesOf(edited);
-  if (oldLines.size() != newLines.size()) return out;
-  std::vector<size_t> changed;
-  for (size_t i = 0; i < oldLines.size(); ++i) {
-    std::string_view a = text.substr(oldLines[i].first, oldLines[i].second - oldLines[i].first);
-    std::string_view b = edited.substr(newLines[i].first, newLines[i].second - newLines[i].first);
-    if (a != b) changed.push_back(i);
-  }
-  if (changed.empty()) return out;
-  out += "--- " + path + "\n+++ " + path + "\n";
-  const size_t context = 3;
-  for (size_t c = 0; c < changed.size();) {
-    size_t first = changed[c] >= context ? changed[c] - context : 0;
-    size_t last = c;
-    while (last + 1 < changed.size() && changed[last + 1] - changed[last] <= 2 * context) ++last;
-    size_t end = std::min(oldLines.size(), changed[last] + context + 1);
-    size_t count = end - first;
-    out += "@@ -" + std::to_string(first + 1) + "," + std::to_string(count) + " +" + std::to_string(first + 1) + "," +
-           std::to_string(count) + " @@\n";
-    size_t next = c;
-    for (size_t i = first; i < end;) {
-      if (next > last || changed[next] != i) {
-        diffLine(' ', text, oldLines[i++], out);
-        continue;
-      }
-      // A run of changed lines: the old ones, then the new ones.
-      size_t run = 0;
-      while (next + run <= last && changed[next + run] == i + run) ++run;
-      for (size_t k = i; k < i + run; ++k) diffLine('-', text, oldLines[k], out);
-      for (size_t k = i; k < i + run; ++k) diffLine('+', edited, newLines[k], out);
-      i += run;
-      next += run;
-    }
-    c = last + 1;
-  }
-  return out;
 }

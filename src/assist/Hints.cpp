@@ -5,7 +5,6 @@
 // exists, a word of the list, an element that would be read.
 #include "Hints.h"
 
-#include <ctype.h>
 #include <string.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "AsciiCase.h"
 #include "PerThread.h"
 #include "SchemaDescription.h"
+#include "TextLines.h"
 
 // Edit distance with adjacent transpositions (optimal string alignment) of
 // two folded texts; any value above bound is given as bound + 1, and the rows
@@ -117,27 +117,18 @@ class Source
 {
 public:
   Source(const Report& report, const char* text, size_t size)
-    : m_report(report), m_text(text), m_size(strnlen(text, size)), m_bytes(size), m_keys(std::string_view(text, m_size))
+    : m_report(report), m_text(text), m_size(strnlen(text, size)), m_bytes(size), m_keys(std::string_view(text, m_size)),
+      m_lines(std::string_view(text, m_size))
   {
   }
 
   // [begin, end) of line (1-based); false past the end.
   bool lineAt(int32_t line, size_t* begin, size_t* end)
   {
-    countLines();
-    if (line < 1 || (size_t)line > m_starts.size()) return false;
-    *begin = m_starts[(size_t)line - 1];
-    *end = (size_t)line < m_starts.size() ? m_starts[(size_t)line] - 1 : m_size;
+    if (line < 1 || (size_t)line > m_lines.lineCount()) return false;
+    *begin = m_lines.lineStart((size_t)line - 1);
+    *end = m_lines.lineEnd((size_t)line - 1);
     return true;
-  }
-
-  // The line (1-based) that holds text offset at, and its start.
-  int32_t lineOf(size_t at, size_t* begin)
-  {
-    countLines();
-    size_t index = (size_t)(std::upper_bound(m_starts.begin(), m_starts.end(), at) - m_starts.begin()) - 1;
-    *begin = m_starts[index];
-    return (int32_t)(index + 1);
   }
 
   const Report& m_report;
@@ -153,16 +144,7 @@ public:
   size_t m_cursor = 0;
 
 private:
-  void countLines()
-  {
-    if (!m_starts.empty()) return;
-    m_starts.push_back(0);
-    const char* end = m_text + m_size;
-    for (const char* p = m_text; (p = (const char*)memchr(p, '\n', (size_t)(end - p))) != NULL;)
-      m_starts.push_back((size_t)(++p - m_text));
-  }
-
-  std::vector<size_t> m_starts;
+  TextLines m_lines;
 };
 
 // One element of the text: <name>text</name> or <name/>.
@@ -248,22 +230,13 @@ bool findValue(Source& source, int32_t line, const std::string& name, Element* e
   return readElement(source, before, element) && element->begin >= begin;
 }
 
-// The column (1-based, in bytes) of text offset at, and its line's number.
-void placeOf(Source& source, size_t at, int32_t* line, int32_t* column)
-{
-  size_t begin;
-  *line = source.lineOf(at, &begin);
-  *column = (int32_t)(at - begin + 1);
-}
-
 void setFix(Source& source, Finding* finding, size_t at, size_t length, const std::string& replacement)
 {
-  // A fix stays on one line, so its column and length say it all.
-  for (size_t i = at; i < at + length; ++i)
-    if (source.m_text[i] == '\n') return;
-  int32_t line, column;
-  placeOf(source, at, &line, &column);
-  finding->setFix(line, column, (int32_t)length, replacement, (uint32_t)at);
+  // An edit keeps every line where it was: --diff shows changed lines.
+  if (memchr(source.m_text + at, '\n', length) != NULL || replacement.find('\n') != std::string::npos) return;
+  Fix fix;
+  fix.edits.push_back(Edit{ (uint32_t)at, (uint32_t)(at + length), replacement });
+  finding->setFix(std::move(fix));
 }
 
 std::string lastKeyOf(const std::string& path)
@@ -365,10 +338,23 @@ bool keyOfEntry(Source& source, const Finding& finding, size_t* begin, size_t* e
   if (close == t + at) return false;
   const char* open = std::find_end(from, close, "<key>", "<key>" + 5);
   if (open == close) return false;
-  // Between the key and the stop: white space, then the refused element.
   const char* p = close + 6;
   while (p < t + at && isXmlSpace(*p)) ++p;
-  if (p < t + at && (*p != '<' || std::search(p, t + at, "<key>", "<key>" + 5) != t + at)) return false;
+  if (p == t + at) {
+    // A key element where the read stopped, after another one: it is the
+    // element the reader refused as the entry's value, and the entry's key
+    // is the one before it.
+    const char* q = open;
+    while (q > from && isXmlSpace(q[-1])) --q;
+    if (q - from >= 6 && memcmp(q - 6, "</key>", 6) == 0) {
+      close = q - 6;
+      open = std::find_end(from, close, "<key>", "<key>" + 5);
+      if (open == close) return false;
+    }
+  } else if (*p != '<' || std::search(p, t + at, "<key>", "<key>" + 5) != t + at) {
+    // Between the key and the stop: white space, then the refused element.
+    return false;
+  }
   if (memchr(open + 5, '<', (size_t)(close - open - 5)) != NULL) return false;
   *begin = (size_t)(open + 5 - t);
   *end = (size_t)(close - t);
@@ -489,21 +475,54 @@ void hintWord(Source& source, Finding* finding)
   setFix(source, finding, value.textBegin, value.text.size(), near);
 }
 
-// What the loader reads as an integer: decimal digits with an optional
-// minus sign, or 0x and hex digits.
-bool looksLikeInteger(const std::string& text)
+// The node of the integer a value of node is read as: node itself, or a
+// union's or composite's alternative; NULL when there is none.
+const XmlSchemaNode* integerNodeOf(const XmlSchemaNode* node)
 {
-  size_t i = 0;
+  if (node == NULL) return NULL;
+  if (strcmp(node->m_kind, "integer") == 0) return node;
+  if (strcmp(node->m_kind, "union") != 0 && strcmp(node->m_kind, "composite") != 0) return NULL;
+  for (const auto& item : node->m_items)
+    if (const XmlSchemaNode* integer = integerNodeOf(item.get())) return integer;
+  return NULL;
+}
+
+int hexDigit(char c)
+{
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Whether the loader reads text as an integer of the node's range, without a
+// message: decimal digits with an optional minus sign (not -0), or 0x and hex
+// digits. Any 64-bit integer fits a node the schema does not know.
+bool integerFits(const std::string& text, const XmlSchemaNode* node)
+{
+  int64_t minimum = node != NULL ? node->m_minimum : INT64_MIN;
+  uint64_t maximum = node != NULL ? node->m_maximum : UINT64_MAX;
+  uint64_t value = 0;
+  bool negative = false;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    for (i = 2; i < text.size(); ++i)
-      if (!isxdigit((unsigned char)text[i])) return false;
-    return true;
+    for (size_t i = 2; i < text.size(); ++i) {
+      int digit = hexDigit(text[i]);
+      if (digit < 0 || (value & 0xF000000000000000ull) != 0) return false;
+      value = value * 16 + (uint64_t)digit;
+    }
+  } else {
+    size_t i = 0;
+    if (i < text.size() && text[i] == '-') negative = true, ++i;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      uint64_t digit = (uint64_t)(text[i] - '0');
+      if (value > (UINT64_MAX - digit) / 10) return false;
+      value = value * 10 + digit;
+    }
   }
-  if (i < text.size() && text[i] == '-') ++i;
-  if (i == text.size()) return false;
-  for (; i < text.size(); ++i)
-    if (text[i] < '0' || text[i] > '9') return false;
-  return true;
+  if (negative) return value != 0 && value <= 9223372036854775808ull && (int64_t)(0 - value) >= minimum;
+  return !(minimum > 0 && value < (uint64_t)minimum) && value <= maximum;
 }
 
 // The words after an element hint when the reader stopped at the key.
@@ -539,7 +558,7 @@ void hintElement(Source& source, Finding* finding, int wanted, bool advise)
   }
   const std::string& name = value.name;
   bool number = name == "integer" || name == "real";
-  if ((wanted & integerWanted) && (name == "string" || name == "real") && looksLikeInteger(value.text)) {
+  if ((wanted & integerWanted) && (name == "string" || name == "real") && integerFits(value.text, integerNodeOf(node))) {
     suggestElement(source, finding, value, "<integer>" + value.text + "</integer>");
   } else if ((wanted & stringWanted) && (name == "true" || name == "false") && value.empty) {
     suggestElement(source, finding, value, "<string>" + name + "</string>");

@@ -203,10 +203,8 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
     }
   }
   // The hints were worked out for the fixes: shown only when asked for.
-  if (!run.hints) {
-    Finding none;
-    for (Finding& finding : report.findings) finding.takeSuggestion(none);
-  }
+  if (!run.hints)
+    for (Finding& finding : report.findings) finding.dropSuggestion();
   if (!shown.keepText) report.forgetText();
   return report;
 }

@@ -563,30 +563,30 @@ struct Handlers
     if (!document->checked) return respond(id, actions);
     check(*document);
     const Report& report = document->report;
-    const std::vector<TextEdit> edits = sureEdits(report, document->text);
     const size_t maxVerifiedFixes = 32;
     size_t verified = 0;
     for (size_t i = 0; i < report.findings.size(); ++i) {
       const Finding& finding = report.findings[i];
-      if (finding.fixLine() <= 0) continue;
+      if (finding.fix() == NULL) continue;
       uint32_t placeBegin, placeEnd;
       bool stop;
       findingPlace(*document, finding, &placeBegin, &placeEnd, &stop);
       if (placeEnd < begin || placeBegin > end) continue;
-      // The edit --fix and the page make: a sure one, kept only when the text
+      // The fix --fix and the page make: a sure one, kept only when the text
       // checked again has no finding it did not have. Each is a check of
       // the whole text: a range of many findings offers its first ones.
-      auto sure = std::find_if(edits.begin(), edits.end(), [&](const TextEdit& e) { return e.finding == i; });
-      if (sure == edits.end() || verified == maxVerifiedFixes) continue;
+      if (!finding.hasSureFix() || verified == maxVerifiedFixes) continue;
       ++verified;
+      const Fix& sure = *finding.fix();
       Assistance hints;
       hints.hints = true;
-      if (fixText(document->text, report, { *sure }, CheckOptions(), hints).made != 1) continue;
-      Json edit = { { "range", range(*document, sure->begin, sure->end) }, { "newText", sure->replacement } };
-      Json action = { { "title", "Replace with '" + sure->replacement + "'" },
+      if (fixText(document->text, report, { sure }, CheckOptions(), hints).made != 1) continue;
+      Json edits = Json::array();
+      for (const Edit& e : sure.edits) edits.push_back({ { "range", range(*document, e.begin, e.end) }, { "newText", e.text } });
+      Json action = { { "title", "Replace with '" + sure.edits[0].text + "'" },
                       { "kind", "quickfix" },
                       { "isPreferred", true },
-                      { "edit", { { "changes", { { document->uri, Json::array({ edit }) } } } } } };
+                      { "edit", { { "changes", { { document->uri, std::move(edits) } } } } } };
       uint32_t stopAt;
       action["diagnostics"] = Json::array();
       action["diagnostics"].push_back(diagnosticOf(*document, finding, &stopAt));

@@ -188,6 +188,36 @@ static void jsonRange(const char* key, const SourceRange& range, std::string& ou
   out += '}';
 }
 
+// An edit as its line, column, length and offset (bytes), and its text.
+static void jsonEdit(const Report& report, const Edit& edit, std::string& out)
+{
+  SourcePoint at = report.pointAt(edit.begin);
+  jsonField("{\"line\":", at.line, out);
+  jsonField(",\"column\":", at.column, out);
+  jsonField(",\"length\":", (long long)(edit.end - edit.begin), out);
+  jsonField(",\"offset\":", (long long)edit.begin, out);
+  jsonField(",\"text\":", edit.text, out);
+  out += '}';
+}
+
+// A fix of one edit is that edit; of more, their list.
+static void jsonFix(const Report& report, const Fix& fix, std::string& out)
+{
+  out += ",\"fix\":";
+  if (fix.edits.size() == 1) {
+    jsonEdit(report, fix.edits[0], out);
+  } else {
+    out += "{\"edits\":[";
+    for (size_t i = 0; i < fix.edits.size(); ++i) {
+      if (i > 0) out += ',';
+      jsonEdit(report, fix.edits[i], out);
+    }
+    out += "]}";
+  }
+  out += ",\"applicability\":";
+  out += fix.applicability == Applicability::Sure ? "\"sure\"" : "\"unsure\"";
+}
+
 static void jsonReport(const Report& report, const Sink& sink, std::string& out)
 {
   jsonField("{\"path\":", report.path, out);
@@ -216,14 +246,7 @@ static void jsonReport(const Report& report, const Sink& sink, std::string& out)
     jsonRange(",\"keyRange\":", report.keyRange(finding), out);
     jsonRange(",\"place\":", report.place(finding), out);
     if (!finding.hint().empty()) jsonField(",\"hint\":", finding.hint(), out);
-    if (finding.fixLine() > 0) {
-      jsonField(",\"fix\":{\"line\":", finding.fixLine(), out);
-      jsonField(",\"column\":", finding.fixColumn(), out);
-      jsonField(",\"length\":", finding.fixLength(), out);
-      jsonField(",\"offset\":", (long long)finding.fixOffset(), out);
-      jsonField(",\"text\":", finding.fix(), out);
-      out += '}';
-    }
+    if (const Fix* fix = finding.fix()) jsonFix(report, *fix, out);
     out += '}';
   }
   out += ']';
@@ -345,22 +368,29 @@ static std::string hintSentence(const std::string& hint)
   return sentence;
 }
 
-// The hint's one edit: the bytes of a key, a word or an element replaced.
-static void sarifFix(const std::string& uri, const Report& report, const Finding& finding, std::string& out)
+// The hint's edits: the bytes of a key, a word or an element replaced.
+static void sarifFix(const std::string& uri, const Report& report, const Finding& finding, const Fix& fix,
+                     std::string& out)
 {
   out += ",\"fixes\":[{\"description\":{\"text\":";
   jsonString(hintSentence(finding.hint()), out);
   out += "},\"artifactChanges\":[{\"artifactLocation\":{\"uri\":";
   jsonString(uri, out);
-  out += "},\"replacements\":[{\"deletedRegion\":{\"startLine\":";
-  jsonNumber(finding.fixLine(), out);
-  out += ",\"startColumn\":";
-  jsonNumber(sarifColumn(report, finding.fixLine(), finding.fixColumn()), out);
-  out += ",\"endColumn\":";
-  jsonNumber(sarifColumn(report, finding.fixLine(), finding.fixColumn() + finding.fixLength()), out);
-  out += "},\"insertedContent\":{\"text\":";
-  jsonString(finding.fix(), out);
-  out += "}}]}]}]";
+  out += "},\"replacements\":[";
+  for (size_t i = 0; i < fix.edits.size(); ++i) {
+    const Edit& edit = fix.edits[i];
+    SourcePoint from = report.pointAt(edit.begin), to = report.pointAt(edit.end);
+    out += i > 0 ? ",{\"deletedRegion\":{\"startLine\":" : "{\"deletedRegion\":{\"startLine\":";
+    jsonNumber(from.line, out);
+    out += ",\"startColumn\":";
+    jsonNumber(sarifColumn(report, from), out);
+    out += ",\"endColumn\":";
+    jsonNumber(sarifColumn(report, to), out);
+    out += "},\"insertedContent\":{\"text\":";
+    jsonString(edit.text, out);
+    out += "}}";
+  }
+  out += "]}]}]";
 }
 
 static void sarifBegin(std::string& out)
@@ -402,7 +432,7 @@ static void sarifResults(const Report& report, size_t* results, const Sink& sink
     else jsonString(std::string(messageOf(finding.text())) + " " + hintSentence(finding.hint()), out);
     out += "},";
     sarifLocation(uri, &report, &finding, out);
-    if (finding.fixLine() > 0) sarifFix(uri, report, finding, out);
+    if (const Fix* fix = finding.fix()) sarifFix(uri, report, finding, *fix, out);
     out += '}';
   }
 }

@@ -90,12 +90,21 @@ const HintCase hintCases[] = {
     "Expecting boolean value at line 3.", "write <true/> or <false/>; the read stopped at this key, so the rest of the file was not checked" },
   { "number for a string, on the next line", "<key>Boot</key><dict>\n<key>Arguments</key>\n<integer>7</integer></dict>",
     "Expecting a <string> tag following key '/Boot/Arguments' at line 3.", "write <string>7</string>; the read stopped at this key, so the rest of the file was not checked" },
+  { "a key for a string", "<key>Boot</key><dict>\n<key>Arguments</key>\n<key>X</key><integer>1</integer></dict>",
+    "Expecting a <string> tag following key '/Boot/Arguments' at line 3.", "write the value as a <string>; the read stopped at this key, so the rest of the file was not checked" },
   { "array for a string", "<key>Boot</key><dict>\n<key>Arguments</key>\n<array/></dict>",
     "Expecting a <string> tag following key '/Boot/Arguments' at line 3.", "write the value as a <string>; the read stopped at this key, so the rest of the file was not checked" },
   { "true for an integer", "<key>Boot</key><dict>\n<key>Timeout</key>\n<true/></dict>",
     "Expecting a <integer> tag following key '/Boot/Timeout' for tag '/Boot/Timeout:3'.", "write the value as an <integer>" },
   { "real for an integer", "<key>Boot</key><dict>\n<key>Timeout</key>\n<real>5</real></dict>",
     "Expecting a <integer> tag following key '/Boot/Timeout' for tag '/Boot/Timeout:3'.", "write <integer>5</integer>" },
+  // Only an integer the key's range holds.
+  { "a string integer beyond the range", "<key>Boot</key><dict>\n<key>XMPDetection</key><string>-9223372036854775809</string></dict>",
+    "Expecting int64 or bool for tag '/Boot/XMPDetection:2'", "" },
+  { "a string integer within the range", "<key>Boot</key><dict>\n<key>XMPDetection</key><real>-9223372036854775808</real></dict>",
+    "Expecting int64 or bool for tag '/Boot/XMPDetection:2'", "write <integer>-9223372036854775808</integer>" },
+  { "minus zero", "<key>Boot</key><dict>\n<key>Timeout</key>\n<real>-0</real></dict>",
+    "Expecting a <integer> tag following key '/Boot/Timeout' for tag '/Boot/Timeout:3'.", "write the value as an <integer>" },
   { "number for data", "<key>RtVariables</key><dict>\n<key>ROM</key>\n<integer>5</integer></dict>",
     "Expecting a <data> tag following key '/RtVariables/ROM' at line 3.", "write the bytes as <data> in Base64, or as a <string>" },
   // A key of that name elsewhere, where its value would be read, before a
@@ -234,10 +243,10 @@ TEST(Hints, StartOfFile)
     ASSERT_EQ(report.outcome, Outcome::Stopped) << c.name;
     const Finding& finding = report.findings.back();
     EXPECT_EQ(finding.hint(), c.hint) << c.name;
-    EXPECT_EQ(finding.fixLine() > 0, c.fix != NULL) << c.name;
-    if (c.fix != NULL) {
-      EXPECT_EQ(finding.fix(), c.fix) << c.name;
-      EXPECT_EQ(finding.fixOffset(), 0u) << c.name;
+    EXPECT_EQ(finding.fix() != NULL, c.fix != NULL) << c.name;
+    if (c.fix != NULL && finding.fix() != NULL) {
+      EXPECT_EQ(finding.fix()->edits[0].text, c.fix) << c.name;
+      EXPECT_EQ(finding.fix()->edits[0].begin, 0u) << c.name;
     }
   }
   // A file without a declaration that reads anyway gets nothing.
@@ -266,10 +275,11 @@ TEST(Hints, FixesReplaceTheirText)
     Report report = checkConfig(text.c_str(), text.size(), "config.plist", CheckOptions(), options);
     ASSERT_EQ(report.findings.size(), 1u) << c.body;
     const Finding& finding = report.findings[0];
-    ASSERT_EQ(finding.fixLine(), 2) << c.body;
-    size_t lineStart = text.find('\n') + 1;
-    EXPECT_EQ(text.substr(lineStart + (size_t)finding.fixColumn() - 1, (size_t)finding.fixLength()), c.replaced) << c.body;
-    EXPECT_EQ(finding.fix(), c.fix) << c.body;
+    ASSERT_NE(finding.fix(), nullptr) << c.body;
+    const Edit& edit = finding.fix()->edits[0];
+    EXPECT_EQ(report.pointAt(edit.begin).line, 2) << c.body;
+    EXPECT_EQ(text.substr(edit.begin, edit.end - edit.begin), c.replaced) << c.body;
+    EXPECT_EQ(edit.text, c.fix) << c.body;
   }
 }
 
@@ -285,9 +295,11 @@ TEST(Hints, FixesOfKeysOnOneLine)
   size_t expected[] = { line.find("Tmeout"), line.find("Fsat"), line.rfind("Tmeout") };
   for (size_t i = 0; i < 3; ++i) {
     const Finding& finding = report.findings[i];
-    EXPECT_EQ(finding.fixLine(), 2) << i;
-    EXPECT_EQ((size_t)finding.fixColumn(), expected[i] + 1) << i;
-    EXPECT_EQ(finding.fix(), i == 1 ? "Fast" : "Timeout") << i;
+    ASSERT_NE(finding.fix(), nullptr) << i;
+    SourcePoint at = report.pointAt(finding.fix()->edits[0].begin);
+    EXPECT_EQ(at.line, 2) << i;
+    EXPECT_EQ((size_t)at.column, expected[i] + 1) << i;
+    EXPECT_EQ(finding.fix()->edits[0].text, i == 1 ? "Fast" : "Timeout") << i;
   }
 }
 
@@ -298,7 +310,7 @@ TEST(Hints, OnlyWhenAsked)
   Report report = checkConfig(text.c_str(), text.size(), "config.plist");
   ASSERT_EQ(report.findings.size(), 1u);
   EXPECT_EQ(report.findings[0].hint(), "");
-  EXPECT_EQ(report.findings[0].fixLine(), 0);
+  EXPECT_EQ(report.findings[0].fix(), nullptr);
 }
 
 TEST(Hints, Distance)

@@ -383,16 +383,11 @@ TEST(TreacherousKeys, EveryFormatSaysWhatTheCheckRecorded)
       EXPECT_EQ(region["startColumn"].integer(), utf16ColumnOf(report, place.start)) << what;
       EXPECT_EQ(region["endLine"].integer(), place.end.line) << what;
       EXPECT_EQ(region["endColumn"].integer(), utf16ColumnOf(report, place.end)) << what;
-      if (f.fixLine() > 0) {
+      if (f.fix() != NULL) {
         const Json& deleted =
           r["fixes"].items[0]["artifactChanges"].items[0]["replacements"].items[0]["deletedRegion"];
-        SourcePoint from, to;
-        from.line = to.line = f.fixLine();
-        from.column = f.fixColumn();
-        to.column = f.fixColumn() + f.fixLength();
-        from.offset = report.lines().lineStart((size_t)f.fixLine() - 1) + (uint32_t)from.column - 1;
-        to.offset = from.offset + (uint32_t)f.fixLength();
-        EXPECT_EQ(deleted["startLine"].integer(), f.fixLine()) << what;
+        SourcePoint from = report.pointAt(f.fix()->edits[0].begin), to = report.pointAt(f.fix()->edits[0].end);
+        EXPECT_EQ(deleted["startLine"].integer(), from.line) << what;
         EXPECT_EQ(deleted["startColumn"].integer(), utf16ColumnOf(report, from)) << what;
         EXPECT_EQ(deleted["endColumn"].integer(), utf16ColumnOf(report, to)) << what;
       }

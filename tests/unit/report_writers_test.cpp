@@ -222,11 +222,19 @@ TEST(ReportWriters, FindingsCopyAndMoveWhole)
   Report report = oneFinding("p", MessageId::UnknownKey, "/SMBIOS", 14, "BiosRelaseDate", 4);
   Finding& original = report.findings[0];
   original.setHint("did you mean 'BiosReleaseDate'?");
-  original.setFix(4, 6, 14, "BiosReleaseDate", 93);
+  Fix fix;
+  fix.edits.push_back(Edit{ 93, 107, "BiosReleaseDate" });
+  fix.applicability = Applicability::Sure;
+  original.setFix(fix);
   auto same = [](const Finding& a, const Finding& b) {
+    bool sameFix = a.fix() == NULL ? b.fix() == NULL
+                                   : b.fix() != NULL && a.fix()->edits.size() == 1 && b.fix()->edits.size() == 1 &&
+                                       a.fix()->edits[0].begin == b.fix()->edits[0].begin &&
+                                       a.fix()->edits[0].end == b.fix()->edits[0].end &&
+                                       a.fix()->edits[0].text == b.fix()->edits[0].text &&
+                                       a.fix()->applicability == b.fix()->applicability;
     return a.text() == b.text() && a.rule() == b.rule() && a.path() == b.path() && a.line == b.line &&
-           a.hint() == b.hint() && a.fix() == b.fix() && a.fixLine() == b.fixLine() &&
-           a.fixColumn() == b.fixColumn() && a.fixLength() == b.fixLength() && a.fixOffset() == b.fixOffset();
+           a.hint() == b.hint() && sameFix;
   };
   Finding copy(original);
   EXPECT_TRUE(same(copy, original));
@@ -242,7 +250,7 @@ TEST(ReportWriters, FindingsCopyAndMoveWhole)
   EXPECT_EQ(copy.text(), "");
   EXPECT_EQ(copy.path(), "");
   EXPECT_EQ(copy.hint(), "");
-  EXPECT_EQ(copy.fixLine(), 0);
+  EXPECT_EQ(copy.fix(), nullptr);
   assigned = std::move(moved);
   EXPECT_TRUE(same(assigned, original));
   size_t count;
@@ -287,7 +295,9 @@ TEST(ReportWriters, SarifColumnsAreUtf16CodeUnits)
   Finding& finding = report.findings[0];
   // The key's text, bytes 6 to 13 of line 2 (after 4 + 1 + 5 bytes): units 5 to 10.
   finding.setPlaces({ 7 + 23, 7 + 30, 7 + 10, 7 + 17 });
-  finding.setFix(2, 11, 7, "GroesseX", 7 + 10);
+  Fix fix;
+  fix.edits.push_back(Edit{ 7 + 10, 7 + 17, "GroesseX" });
+  finding.setFix(fix);
   finding.setHint("did you mean 'Groesse'?");
   std::string sarif;
   writeSarif(&report, 1, sarif);
@@ -301,6 +311,11 @@ TEST(ReportWriters, SarifColumnsAreUtf16CodeUnits)
   writeJson(&report, 1, json);
   EXPECT_NE(json.find("\"keyRange\":{\"start\":{\"line\":2,\"column\":11,\"offset\":17},"
                       "\"end\":{\"line\":2,\"column\":18,\"offset\":24}}"),
+            std::string::npos)
+    << json;
+  // The edit's line and column in bytes, and whether the fix is sure.
+  EXPECT_NE(json.find("\"fix\":{\"line\":2,\"column\":11,\"length\":7,\"offset\":17,\"text\":\"GroesseX\"},"
+                      "\"applicability\":\"unsure\"}"),
             std::string::npos)
     << json;
   std::string gnu;
