@@ -155,10 +155,13 @@ std::vector<size_t> addedFindings(const Report& before, const Report& after, con
   // compared, and what is found there is new reach, unless an edit wrote it.
   uint32_t stop = stopOf(before);
   uint32_t unread = stop == UINT32_MAX ? UINT32_MAX : editedOffset(edits, stop);
+  // What each edit wrote, in the edited text.
   std::vector<std::pair<uint32_t, uint32_t>> written;
+  long long shift = 0;
   for (const Edit& edit : edits) {
-    uint32_t at = editedOffset(edits, edit.begin);
+    uint32_t at = (uint32_t)((long long)edit.begin + shift);
     written.emplace_back(at, at + (uint32_t)edit.text.size());
+    shift += (long long)edit.text.size() - (long long)(edit.end - edit.begin);
   }
   std::map<std::tuple<int, std::string_view, std::string_view>, size_t> had;
   for (const Finding& finding : before.findings)

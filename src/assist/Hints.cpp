@@ -547,16 +547,17 @@ void hintElement(Source& source, Finding* finding, int wanted, bool advise)
     if (key.empty() || !findValue(source, finding->line, key, &value)) return;
   }
   bool plainText = value.text.find('&') == std::string::npos;
-  // A string that must be a word of a list is no way out unless it is one.
+  const std::string& name = value.name;
+  // A string that must be a word of a list is no way out unless it is one;
+  // a key where the value should be is no value to judge.
   const XmlSchemaNode* node = finding->path().empty() ? NULL : schemaNodeAt(std::string(finding->path()));
-  if (node != NULL && node->m_wordCount > 0 && !node->m_wordsAnywhere) {
+  if (node != NULL && node->m_wordCount > 0 && !node->m_wordsAnywhere && name != "key") {
     std::string text = value.empty ? value.name : value.text;
     bool listed = false;
     for (size_t i = 0; i < node->m_wordCount; ++i)
       listed |= hintDistance(text, node->m_words[i]) == 0 && text.size() == strlen(node->m_words[i]);
     if (!listed) wanted &= ~stringWanted;
   }
-  const std::string& name = value.name;
   bool number = name == "integer" || name == "real";
   if ((wanted & integerWanted) && (name == "string" || name == "real") && integerFits(value.text, integerNodeOf(node))) {
     suggestElement(source, finding, value, "<integer>" + value.text + "</integer>");

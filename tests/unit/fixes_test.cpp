@@ -133,6 +133,14 @@ TEST(Fixes, TheSecondCheckSeesPastTheOldStop)
   }
 }
 
+// What an insertion writes is where it stands in the edited text: the end
+// of the file the declaration lets the read reach is past it, new reach.
+TEST(Fixes, WhatAnInsertionWroteIsWhereItStands)
+{
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  EXPECT_EQ(fixed("<plist "), declaration + "<plist ");
+}
+
 // Each edit alone, then those that add nothing together: a fix that reveals a
 // finding of its own is left out, the others made.
 TEST(Fixes, EditsThatAddFindingsAreLeftOut)
