@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "AsciiCase.h"
-#include "Hints.h"
+#include "Outline.h"
 
 // A fix of this finding renames a key: its new name must be new in the dictionary.
 static bool renamesKey(const Finding& finding) { return messageForm(finding.messageId()).hinter == MessageHinter::Key; }
@@ -40,7 +40,9 @@ struct Candidate
 void decideApplicability(Report* report, std::string_view text)
 {
   std::vector<Finding>& findings = report->findings;
-  DictionaryKeys keys(text);
+  // The keys of the text's dictionaries, read when a rename first asks.
+  Outline keys;
+  bool keysRead = false;
   std::vector<Candidate> candidates;
   std::vector<bool> sure(findings.size(), false);
   // Renames by dictionary and new name: two of them would make one key twice.
@@ -51,6 +53,8 @@ void decideApplicability(Report* report, std::string_view text)
     if (fix == NULL || !fitsText(*fix, text)) continue;
     if (renamesKey(findings[i])) {
       const Edit& edit = fix->edits[0];
+      if (!keysRead) keys.build(text);
+      keysRead = true;
       long dictionary = keys.dictionaryOf(edit.begin);
       if (fix->edits.size() != 1 || dictionary < 0 || keys.hasKey(edit.begin, edit.text)) continue;
       renameOf[i] = std::make_pair(dictionary, asciiFolded(edit.text));

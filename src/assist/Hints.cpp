@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "AsciiCase.h"
+#include "Outline.h"
 #include "PerThread.h"
 #include "SchemaDescription.h"
 #include "TextLines.h"
@@ -117,8 +118,7 @@ class Source
 {
 public:
   Source(const Report& report, const char* text, size_t size)
-    : m_report(report), m_text(text), m_size(strnlen(text, size)), m_bytes(size), m_keys(std::string_view(text, m_size)),
-      m_lines(std::string_view(text, m_size))
+    : m_report(report), m_text(text), m_size(strnlen(text, size)), m_bytes(size), m_lines(std::string_view(text, m_size))
   {
   }
 
@@ -131,11 +131,18 @@ public:
     return true;
   }
 
+  // The keys of the text's dictionaries, read when a hint first asks.
+  const Outline& keys()
+  {
+    if (!m_keysRead) m_keys.build(std::string_view(m_text, m_size));
+    m_keysRead = true;
+    return m_keys;
+  }
+
   const Report& m_report;
   const char* m_text;
   size_t m_size;  // up to the first NUL, as the reader takes it
   size_t m_bytes; // the whole file
-  DictionaryKeys m_keys;
   // Findings come in the order of the text: a key named on a line is looked
   // for after the one the previous finding on that line named, so that a
   // file written on one long line is not searched from its start each time,
@@ -145,6 +152,8 @@ public:
 
 private:
   TextLines m_lines;
+  Outline m_keys;
+  bool m_keysRead = false;
 };
 
 // One element of the text: <name>text</name> or <name/>.
@@ -429,8 +438,8 @@ void hintUnknownKey(Source& source, Finding* finding)
   // would be there twice.
   SourceRange keyRange = source.m_report.keyRange(*finding);
   if (!keyRange.empty()) {
-    if (source.m_keys.hasKey(keyRange.start.offset, known->m_name)) return;
-    if (known->m_oldName != NULL && source.m_keys.hasKey(keyRange.start.offset, known->m_oldName)) return;
+    if (source.keys().hasKey(keyRange.start.offset, known->m_name)) return;
+    if (known->m_oldName != NULL && source.keys().hasKey(keyRange.start.offset, known->m_oldName)) return;
   }
   if (valueKnown && !fits(known->m_value.get(), value)) return;
   finding->setHint(std::string("did you mean '") + near + "'?");
@@ -682,112 +691,4 @@ void addHints(Report* report, const char* text, size_t size)
 {
   Source source(*report, text, size);
   for (Finding& finding : report->findings) hintFinding(source, &finding);
-}
-
-// The markup only: comments, declarations and sections are passed over whole,
-// an element's text holds no '<'.
-void DictionaryKeys::scan()
-{
-  m_scanned = true;
-  const char* t = m_text.data();
-  size_t n = m_text.size();
-  std::vector<long> open; // the dictionaries and arrays (-1) being read
-  auto skipTo = [&](size_t from, const char* end) {
-    if (from >= n) return n;
-    const char* at = end[1] == 0 ? (const char*)memchr(t + from, end[0], n - from)
-                                 : std::search(t + from, t + n, end, end + strlen(end));
-    return at == NULL || at == t + n ? n : (size_t)(at - t) + strlen(end);
-  };
-  auto startsWith = [&](size_t at, const char* word) {
-    size_t length = strlen(word);
-    return at + length <= n && memcmp(t + at, word, length) == 0;
-  };
-  auto isElement = [&](size_t at, const char* name) {
-    // <name>, <name ...>; not <name/> nor <nameMore>
-    size_t length = strlen(name);
-    if (!startsWith(at, name)) return false;
-    char c = at + length < n ? t[at + length] : 0;
-    return c == '>' || isXmlSpace(c) || c == '/';
-  };
-  // Tags are told by the byte after their '<', and only a dictionary's or an
-  // array's opening tag is read to its '>' (it may close itself): the others
-  // end before the next '<' anyway.
-  for (size_t at = 0; at < n;) {
-    const char* lt = (const char*)memchr(t + at, '<', n - at);
-    if (lt == NULL) break;
-    at = (size_t)(lt - t);
-    char next = at + 1 < n ? t[at + 1] : 0;
-    if (next == '!') {
-      if (startsWith(at, "<!--")) at = skipTo(at + 4, "-->");
-      else if (startsWith(at, "<![CDATA[")) at = skipTo(at + 9, "]]>");
-      else at = skipTo(at + 2, ">");
-    } else if (next == '?') {
-      at = skipTo(at + 2, "?>");
-    } else if (next == '/') {
-      if ((isElement(at + 2, "dict") || isElement(at + 2, "array")) && !open.empty()) open.pop_back();
-      at += 2;
-    } else if ((next == 'd' && isElement(at + 1, "dict")) || (next == 'a' && isElement(at + 1, "array"))) {
-      size_t close = skipTo(at + 1, ">");
-      bool selfClosing = close >= 2 && close <= n && t[close - 2] == '/' && t[close - 1] == '>';
-      if (!selfClosing) {
-        if (next == 'd') {
-          open.push_back((long)m_byDictionary.size());
-          m_byDictionary.emplace_back();
-        } else {
-          open.push_back(-1);
-        }
-      }
-      at = close;
-    } else if (next == 'k' && startsWith(at, "<key>")) {
-      size_t begin = at + 5;
-      const char* end = (const char*)memchr(t + begin, '<', n - begin);
-      size_t stop = end == NULL ? n : (size_t)(end - t);
-      long dictionary = open.empty() ? -1 : open.back();
-      if (dictionary >= 0) {
-        m_byDictionary[(size_t)dictionary].push_back((uint32_t)m_keys.size());
-        m_keys.push_back({ (uint32_t)begin, (uint32_t)(stop - begin), dictionary });
-      }
-      at = stop;
-    } else {
-      at += 1;
-    }
-  }
-}
-
-long DictionaryKeys::dictionaryOf(uint32_t keyOffset)
-{
-  if (!m_scanned) scan();
-  auto it = std::lower_bound(m_keys.begin(), m_keys.end(), keyOffset,
-                             [](const Key& key, uint32_t offset) { return key.offset < offset; });
-  if (it == m_keys.end() || it->offset != keyOffset) return -1;
-  return it->dictionary;
-}
-
-// FNV-1a over the dictionary and the folded name.
-uint64_t DictionaryKeys::nameHash(long dictionary, std::string_view name)
-{
-  uint64_t h = 14695981039346656037ull ^ (uint64_t)dictionary;
-  for (char c : name) h = (h ^ (unsigned char)asciiLower(c)) * 1099511628211ull;
-  return h;
-}
-
-bool DictionaryKeys::hasKey(uint32_t keyOffset, std::string_view name)
-{
-  long dictionary = dictionaryOf(keyOffset);
-  if (dictionary < 0) return false;
-  const std::vector<uint32_t>& keys = m_byDictionary[(size_t)dictionary];
-  auto named = [&](uint32_t index) {
-    return asciiEqualIgnoringCase(m_text.substr(m_keys[index].offset, m_keys[index].length), name);
-  };
-  if (keys.size() <= 64) return std::any_of(keys.begin(), keys.end(), named);
-  auto made = m_byName.find(dictionary);
-  if (made == m_byName.end()) {
-    made = m_byName.emplace(dictionary, std::unordered_multimap<uint64_t, uint32_t>()).first;
-    for (uint32_t index : keys)
-      made->second.emplace(nameHash(dictionary, m_text.substr(m_keys[index].offset, m_keys[index].length)), index);
-  }
-  auto range = made->second.equal_range(nameHash(dictionary, name));
-  return std::any_of(range.first, range.second, [&](const std::pair<const uint64_t, uint32_t>& entry) {
-    return named(entry.second);
-  });
 }

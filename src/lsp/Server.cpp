@@ -535,7 +535,7 @@ struct Handlers
     bool inName = key >= 0 && outline.nodes[key].nameBegin <= offset && offset <= outline.nodes[key].nameEnd;
     if (key >= 0 && !inName) return respond(id, none);
     int dict = key >= 0 ? outline.nodes[key].parent : outline.containerAt(offset);
-    if (dict < 0 || outline.nodes[dict].tag != "dict") return respond(id, none);
+    if (dict < 0 || !outline.isDict(dict)) return respond(id, none);
     for (const XmlSchemaKey* missing : missingKeys(outline, dict, key)) {
       const XmlSchemaKey& entry = *missing;
       Json item = { { "label", entry.m_name }, { "kind", 10 }, { "detail", describeValue(*entry.m_value) } };
@@ -597,7 +597,7 @@ struct Handlers
 
   // -- the outline
 
-  static int symbolKind(const std::string& tag)
+  static int symbolKind(std::string_view tag)
   {
     if (tag == "dict") return 19;                     // Object
     if (tag == "array") return 18;                    // Array
@@ -619,23 +619,25 @@ struct Handlers
   Json symbol(Server::Document& document, const Outline& outline, int index, uint32_t containerEnd, int depth = 0)
   {
     const OutlineNode& node = outline.nodes[index];
+    const std::string_view tag = outline.tag(index);
+    const std::string name = outline.name(index);
     uint32_t begin = node.keyBegin != OutlineNode::none ? node.keyBegin : node.valueBegin;
     uint32_t end = node.valueEnd != OutlineNode::none                  ? node.valueEnd
-                   : node.tag == "dict" || node.tag == "array"         ? containerEnd
+                   : node.container != 0                               ? containerEnd
                    : node.textEnd != OutlineNode::none                 ? node.textEnd
                    : node.keyEnd != OutlineNode::none                  ? node.keyEnd
                                                                        : begin;
     if (end < begin) end = begin;
     uint32_t nameBegin = node.nameBegin != OutlineNode::none ? node.nameBegin : begin;
     uint32_t nameEnd = node.nameEnd != OutlineNode::none ? node.nameEnd : begin;
-    Json item = { { "name", node.name.empty() ? std::string("(no name)") : node.name },
-                  { "kind", symbolKind(node.tag) },
+    Json item = { { "name", name.empty() ? std::string("(no name)") : name },
+                  { "kind", symbolKind(tag) },
                   { "range", range(document, begin, end) },
                   { "selectionRange", range(document, nameBegin, nameEnd) } };
-    if (!node.tag.empty()) item["detail"] = node.tag;
+    if (!tag.empty()) item["detail"] = std::string(tag);
     Json children = Json::array();
     if (depth < maxSymbolDepth) {
-      for (int child : node.children)
+      for (int child : outline.children(index))
         if (placed(outline.nodes[child])) children.push_back(symbol(document, outline, child, end, depth + 1));
     }
     if (!children.empty()) item["children"] = std::move(children);
@@ -649,7 +651,7 @@ struct Handlers
     Json symbols = Json::array();
     const Outline& outline = document->currentOutline();
     if (document->checked && !outline.nodes.empty())
-      for (int child : outline.nodes[0].children)
+      for (int child : outline.children(0))
         if (placed(outline.nodes[child]))
           symbols.push_back(symbol(*document, outline, child, (uint32_t)document->text.size()));
     respond(id, symbols);
