@@ -399,12 +399,12 @@ std::string sectionName(const std::string& path) { return path.empty() ? "/ (the
 
 void hintUnknownKey(Source& source, Finding* finding)
 {
-  const std::string path(finding->path());
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return;
-  std::string key = path.substr(slash + 1);
-  const XmlSchemaNode* dict = schemaDictAt(path.substr(0, slash));
+  // The key as the message records it, whatever it holds ('/' too), and the
+  // path of its dictionary.
+  std::string_view dictionaryPath;
+  const std::string key(finding->pathKey(&dictionaryPath));
   if (key.empty()) return;
+  const XmlSchemaNode* dict = schemaDictAt(std::string(dictionaryPath));
   Element value;
   bool valueKnown = valueOfEntry(source, *finding, &value);
   // A key of that very name elsewhere, where the value would be read, says

@@ -150,6 +150,21 @@ std::string_view Finding::argumentText(MessageRole role) const
   return std::string_view();
 }
 
+std::string_view Finding::pathKey(std::string_view* dictionary) const
+{
+  std::string_view path = this->path();
+  for (size_t i = 0, n = argumentCount(); i + 1 < n; ++i) {
+    Argument a = argument(i), b = argument(i + 1);
+    // "'%s/%.*s": the path's own two arguments, joined by adoptMessage.
+    if (a.role != MessageRole::Path || b.role != MessageRole::Key || a.text.data() != path.data() ||
+        b.text.data() + b.text.size() != path.data() + path.size() || b.text.data() != a.text.data() + a.text.size() + 1)
+      continue;
+    if (dictionary != NULL) *dictionary = a.text;
+    return b.text;
+  }
+  return std::string_view();
+}
+
 bool Finding::places(XmlMessagePlaces* out) const
 {
   const char* record = placesRecord();

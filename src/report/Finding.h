@@ -119,6 +119,10 @@ public:
   MessageId messageId() const { return (MessageId)ruleIndex(); }
   // The tag path the text names; empty when none.
   std::string_view path() const { return text().substr(m_pathBegin, m_pathLength); }
+  // Where the message names the path's last key apart from its dictionary's
+  // path (an unknown key), that key, whatever bytes it holds ('/' too), and
+  // *dictionary that path; empty otherwise.
+  std::string_view pathKey(std::string_view* dictionary = NULL) const;
 
   // What the finding probably means to write instead ("did you mean
   // 'BiosReleaseDate'?"); empty when nothing is sure enough. Only checks

@@ -77,6 +77,17 @@ bool keyPatternMatches(std::string_view pattern, std::string_view path)
   return matchFrom(componentsOf(pattern), 0, componentsOf(path), 0);
 }
 
+bool keyPatternMatches(std::string_view pattern, const Finding& finding)
+{
+  std::string_view dictionary;
+  std::string_view key = finding.pathKey(&dictionary);
+  if (key.empty()) return keyPatternMatches(pattern, finding.path());
+  if (pattern.empty() || pattern[0] != '/') return false;
+  std::vector<std::string_view> parts = dictionary.empty() ? std::vector<std::string_view>() : componentsOf(dictionary);
+  parts.push_back(key);
+  return matchFrom(componentsOf(pattern), 0, parts, 0);
+}
+
 void setAsideFindings(Report* report, const SetAside& settings)
 {
   if (settings.empty()) return;
@@ -94,7 +105,7 @@ void setAsideFindings(Report* report, const SetAside& settings)
     }
     if (!finding.path().empty()) {
       for (size_t k = 0; k < settings.keys.size() && !drop; ++k) {
-        if (keyPatternMatches(settings.keys[k], finding.path())) {
+        if (keyPatternMatches(settings.keys[k], finding)) {
           ++keyCounts[k];
           drop = true;
         }

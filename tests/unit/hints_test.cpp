@@ -27,6 +27,9 @@ const HintCase hintCases[] = {
     "Unknown key '/SMBIOS/SerailNumber:2'. Skipped.", "did you mean 'SerialNumber'?" },
   { "extra letter", "<key>Boot</key><dict>\n<key>Timeoutt</key><integer>1</integer></dict>",
     "Unknown key '/Boot/Timeoutt:2'. Skipped.", "did you mean 'Timeout'?" },
+  // The key whole, as the message records it: not split at a '/' it holds.
+  { "a key holding a slash", "<key>Boot</key><dict>\n<key>Time/out</key><integer>1</integer></dict>",
+    "Unknown key '/Boot/Time/out:2'. Skipped.", "did you mean 'Timeout'?" },
   { "wrong case and a slip", "<key>SMBIOS</key><dict>\n<key>biosrelasedate</key><string>x</string></dict>",
     "Unknown key '/SMBIOS/biosrelasedate:2'. Skipped.", "did you mean 'BiosReleaseDate'?" },
   { "two slips", "<key>SMBIOS</key><dict>\n<key>BiosRelaseDat</key><string>x</string></dict>",
