@@ -67,10 +67,16 @@ set(ORDALINT_REPORT_SOURCES
   src/report/Check.cpp
   src/report/CheckStream.cpp
   src/report/Finding.cpp
+  src/report/GithubWriter.cpp
+  src/report/GnuWriter.cpp
+  src/report/JsonText.cpp
+  src/report/JsonWriter.cpp
   src/report/Report.cpp
+  src/report/ReportStream.cpp
   src/report/Rules.cpp
+  src/report/SarifWriter.cpp
   src/report/SchemaDescription.cpp
-  src/report/Writers.cpp)
+  src/report/TextWriter.cpp)
 
 set(ORDALINT_SETTINGS_SOURCES
   src/settings/SetAside.cpp)

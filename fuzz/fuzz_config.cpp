@@ -15,6 +15,7 @@
 
 #include "AssistedCheck.h"
 #include "Report.h"
+#include "Writers.h"
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {

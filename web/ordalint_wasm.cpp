@@ -14,6 +14,7 @@
 #include "AssistedCheck.h"
 #include "Fixes.h"
 #include "Report.h"
+#include "Writers.h"
 #include "SchemaDescription.h"
 
 static std::string textOut;

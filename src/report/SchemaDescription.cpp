@@ -8,6 +8,7 @@
 #include "AsciiCase.h"
 #include "ConfigPlist.h"
 #include "Report.h"
+#include "Writers.h"
 
 static XmlSchemaNode* describeConfig()
 {

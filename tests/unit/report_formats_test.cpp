@@ -12,6 +12,7 @@
 
 #include "AssistedCheck.h"
 #include "Report.h"
+#include "Writers.h"
 
 namespace {
 

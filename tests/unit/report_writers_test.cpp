@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "ReadFile.h"
 #include "ReadStream.h"
 #include "Report.h"
+#include "Writers.h"
 #include "test_support.h"
 
 namespace {
@@ -188,8 +190,9 @@ TEST(ReportWriters, StreamsInPiecesMakeTheWholeDocument)
     std::string joined;
     size_t count = 0;
   };
-  for (ReportFormat format :
-       { ReportFormat::Text, ReportFormat::Json, ReportFormat::Sarif, ReportFormat::Github, ReportFormat::Gnu }) {
+  size_t formatCount;
+  const ReportFormat* formats = reportFormats(&formatCount);
+  for (const ReportFormat& format : std::vector<ReportFormat>(formats, formats + formatCount)) {
     std::string whole;
     ReportStream plain(format);
     plain.begin(whole);
@@ -209,8 +212,8 @@ TEST(ReportWriters, StreamsInPiecesMakeTheWholeDocument)
       }
       stream.end(out);
       pieces.joined += out;
-      EXPECT_EQ(pieces.joined, whole) << (int)format << " " << bytes;
-      EXPECT_GE(pieces.count, bytes == 1 ? 30u : 2u) << (int)format << " " << bytes;
+      EXPECT_EQ(pieces.joined, whole) << format.name << " " << bytes;
+      EXPECT_GE(pieces.count, bytes == 1 ? 30u : 2u) << format.name << " " << bytes;
     }
   }
 }
