@@ -89,9 +89,15 @@ set(ORDALINT_NATIVE_SETTINGS_SOURCES
 set(ORDALINT_ASSIST_SOURCES
   src/assist/AssistedCheck.cpp
   src/assist/Diff.cpp
+  src/assist/ElementHints.cpp
   src/assist/Fixes.cpp
+  src/assist/HintText.cpp
   src/assist/Hints.cpp
-  src/assist/Outline.cpp)
+  src/assist/KeyHints.cpp
+  src/assist/Nearness.cpp
+  src/assist/Outline.cpp
+  src/assist/StartHints.cpp
+  src/assist/WordHints.cpp)
 
 # The language server, apart from its main: the fuzz target drives it too.
 set(ORDALINT_LSP_SOURCES

@@ -36,7 +36,45 @@ struct SkipFrame
   int32_t line;
   int32_t col;
 };
-}
+
+// The elements being skipped, innermost last. Most skipped values are
+// shallow: their frames fit on the call stack, and the heap is used only
+// past that.
+class SkipStack
+{
+public:
+  SkipStack() = default;
+  SkipStack(const SkipStack&) = delete;
+  SkipStack& operator=(const SkipStack&) = delete;
+  ~SkipStack()
+  {
+    if (m_frames != m_local) free(m_frames);
+  }
+  size_t depth() const { return m_depth; }
+  SkipFrame& top() { return m_frames[m_depth - 1]; }
+  void pop() { --m_depth; }
+  void push(const SkipFrame& frame)
+  {
+    if (m_depth == m_capacity) grow();
+    m_frames[m_depth++] = frame;
+  }
+
+private:
+  void grow()
+  {
+    m_capacity *= 2;
+    SkipFrame* grown = (SkipFrame*)realloc(m_frames == m_local ? NULL : m_frames, m_capacity * sizeof(SkipFrame));
+    if (grown == NULL) panic("XmlLiteParser::skipUntilClosingTag : realloc(%zu) returned NULL. System halted\n", m_capacity * sizeof(SkipFrame));
+    if (m_frames == m_local) memcpy(grown, m_local, sizeof m_local);
+    m_frames = grown;
+  }
+
+  SkipFrame m_local[16];
+  SkipFrame* m_frames = m_local;
+  size_t m_depth = 0;
+  size_t m_capacity = sizeof m_local / sizeof m_local[0];
+};
+} // namespace
 
 // Skips the content and the closing tag of an element whose opening tag was
 // just read. Nested elements are tracked on a heap stack rather than the call
@@ -44,14 +82,7 @@ struct SkipFrame
 // messages are those of a recursive descent.
 bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
 {
-  // Most skipped values are shallow: their frames fit on the call stack, and
-  // the heap is used only past that.
-  SkipFrame local[16];
-  SkipFrame* stack = local;
-  size_t depth = 0;
-  size_t capacity = sizeof local / sizeof local[0];
-  bool result = false;
-
+  SkipStack stack;
   for (;;) {
     // Enter the element (tag, tagLength).
     const char* next;
@@ -61,52 +92,33 @@ bool XmlLiteParser::skipUntilClosingTag(const char* tag, size_t tagLength)
     if (after != NULL) {
       // Closed at once: what the reading below does, without a frame.
       advancePastSpace(after);
-      if (*m_current != '<' && *m_current != 0 && !textAfterClosingTag(*m_current, tag, tagLength)) goto done;
-      if (depth == 0) { result = true; goto done; }
-      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
+      if (*m_current != '<' && *m_current != 0 && !textAfterClosingTag(*m_current, tag, tagLength)) return false;
+      if (stack.depth() == 0) return true;
+      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) return false;
     } else {
       const char* text;
       size_t textLength;
       readString(&text, &textLength);
       int32_t line = m_line;
       int32_t col = m_column;
-      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
-      if (isOpening && text != NULL) {
-        addXmlError<MessageId::TextAndTag>(true, (int)tagLength, tag, line, col);
-        goto done;
-      }
-      if (depth == capacity) {
-        capacity *= 2;
-        SkipFrame* grown = (SkipFrame*)realloc(stack == local ? NULL : stack, capacity * sizeof(SkipFrame));
-        if (grown == NULL) panic("XmlLiteParser::skipUntilClosingTag : realloc(%zu) returned NULL. System halted\n", capacity * sizeof(SkipFrame));
-        if (stack == local) memcpy(grown, local, sizeof local);
-        stack = grown;
-      }
-      stack[depth].tag = tag;
-      stack[depth].tagLength = tagLength;
-      stack[depth].line = line;
-      stack[depth].col = col;
-      ++depth;
+      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) return false;
+      if (isOpening && text != NULL) return addXmlError<MessageId::TextAndTag>(true, (int)tagLength, tag, line, col);
+      stack.push(SkipFrame{ tag, tagLength, line, col });
     }
 
     // Close as many elements as the tags read allow, then descend again.
     while (!isOpening) {
-      SkipFrame& top = stack[depth - 1];
-      if (!strnnIsEqual(next, nextLength, top.tag, top.tagLength)) {
-        addXmlError<MessageId::ExpectedClosingTag>(true, (int)top.tagLength, top.tag, top.line, top.col);
-        goto done;
-      }
-      if (!checkAfterClosingTag(top.tag, top.tagLength)) goto done;
-      --depth;
-      if (depth == 0) { result = true; goto done; }
-      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) goto done;
+      SkipFrame& top = stack.top();
+      if (!strnnIsEqual(next, nextLength, top.tag, top.tagLength))
+        return addXmlError<MessageId::ExpectedClosingTag>(true, (int)top.tagLength, top.tag, top.line, top.col);
+      if (!checkAfterClosingTag(top.tag, top.tagLength)) return false;
+      stack.pop();
+      if (stack.depth() == 0) return true;
+      if (!readTag(&next, &nextLength, &isOpening, &isClosing)) return false;
     }
     tag = next;
     tagLength = nextLength;
   }
-done:
-  if (stack != local) free(stack);
-  return result;
 }
 
 bool XmlLiteParser::skipNextTag()
