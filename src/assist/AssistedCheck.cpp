@@ -2,6 +2,8 @@
 // file is not held twice for them.
 #include "AssistedCheck.h"
 
+#include <string.h>
+
 #include "Fixes.h"
 #include "Hints.h"
 
@@ -14,10 +16,12 @@ public:
   void run(Report* report, std::string_view text) override
   {
     m_ran = true;
-    if (!report->findings.empty()) addHints(report, text.data(), text.size());
+    // One outline of the keys, as the reader took the text, for both.
+    LazyOutline keys(std::string_view(text.data(), strnlen(text.data(), text.size())));
+    if (!report->findings.empty()) addHints(report, text.data(), text.size(), &keys);
     if (m_assistance.aside != NULL) setAsideFindings(report, *m_assistance.aside);
     // Among the fixes left: what is set aside is not fixed either.
-    if (!report->findings.empty()) decideApplicability(report, text);
+    if (!report->findings.empty()) decideApplicability(report, text, &keys);
   }
   bool ran() const { return m_ran; }
 

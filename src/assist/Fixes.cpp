@@ -39,10 +39,13 @@ struct Candidate
 
 void decideApplicability(Report* report, std::string_view text)
 {
+  LazyOutline keys(std::string_view(text.data(), strnlen(text.data(), text.size())));
+  decideApplicability(report, text, &keys);
+}
+
+void decideApplicability(Report* report, std::string_view text, LazyOutline* keys)
+{
   std::vector<Finding>& findings = report->findings;
-  // The keys of the text's dictionaries, read when a rename first asks.
-  Outline keys;
-  bool keysRead = false;
   std::vector<Candidate> candidates;
   std::vector<bool> sure(findings.size(), false);
   // Renames by dictionary and new name: two of them would make one key twice.
@@ -53,10 +56,8 @@ void decideApplicability(Report* report, std::string_view text)
     if (fix == NULL || !fitsText(*fix, text)) continue;
     if (renamesKey(findings[i])) {
       const Edit& edit = fix->edits[0];
-      if (!keysRead) keys.build(text);
-      keysRead = true;
-      long dictionary = keys.dictionaryOf(edit.begin);
-      if (fix->edits.size() != 1 || dictionary < 0 || keys.hasKey(edit.begin, edit.text)) continue;
+      long dictionary = keys->get().dictionaryOf(edit.begin);
+      if (fix->edits.size() != 1 || dictionary < 0 || keys->get().hasKey(edit.begin, edit.text)) continue;
       renameOf[i] = std::make_pair(dictionary, asciiFolded(edit.text));
       ++renames[renameOf[i]];
     }

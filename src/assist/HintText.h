@@ -21,8 +21,10 @@ namespace hinting {
 class Source
 {
 public:
-  Source(const Report& report, const char* text, size_t size)
-    : m_report(report), m_text(text), m_size(strnlen(text, size)), m_bytes(size), m_lines(std::string_view(text, m_size))
+  // keys: the outline of text's first size bytes up to a NUL.
+  Source(const Report& report, const char* text, size_t size, LazyOutline* keys)
+    : m_report(report), m_text(text), m_size(strnlen(text, size)), m_bytes(size), m_keys(keys),
+      m_lines(std::string_view(text, m_size))
   {
   }
 
@@ -36,17 +38,13 @@ public:
   }
 
   // The keys of the text's dictionaries, read when a hint first asks.
-  const Outline& keys()
-  {
-    if (!m_keysRead) m_keys.build(std::string_view(m_text, m_size));
-    m_keysRead = true;
-    return m_keys;
-  }
+  const Outline& keys() { return m_keys->get(); }
 
   const Report& m_report;
   const char* m_text;
   size_t m_size;  // up to the first NUL, as the reader takes it
   size_t m_bytes; // the whole file
+  LazyOutline* m_keys;
   // Findings come in the order of the text: a key named on a line is looked
   // for after the one the previous finding on that line named, so that a
   // file written on one long line is not searched from its start each time,
@@ -56,8 +54,6 @@ public:
 
 private:
   TextLines m_lines;
-  Outline m_keys;
-  bool m_keysRead = false;
 };
 
 // One element of the text: <name>text</name> or <name/>.

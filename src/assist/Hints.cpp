@@ -6,6 +6,8 @@
 // message table names its hinter.
 #include "Hints.h"
 
+#include <string.h>
+
 #include "HintText.h"
 
 using namespace hinting;
@@ -26,8 +28,14 @@ static void hintFinding(Source& source, Finding* finding)
   }
 }
 
+void addHints(Report* report, const char* text, size_t size, LazyOutline* keys)
+{
+  Source source(*report, text, size, keys);
+  for (Finding& finding : report->findings) hintFinding(source, &finding);
+}
+
 void addHints(Report* report, const char* text, size_t size)
 {
-  Source source(*report, text, size);
-  for (Finding& finding : report->findings) hintFinding(source, &finding);
+  LazyOutline keys(std::string_view(text, strnlen(text, size)));
+  addHints(report, text, size, &keys);
 }

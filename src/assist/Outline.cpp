@@ -10,6 +10,22 @@ static bool isNameByte(char c) { return c != '>' && c != '/' && !isXmlSpace(c); 
 
 namespace {
 
+// The bytes a tag's name runs over as the scan reads them: not '<' either,
+// which starts another tag. A table: every tag's name is read through it.
+struct NameBytes
+{
+  bool is[256];
+  NameBytes()
+  {
+    for (int c = 0; c < 256; ++c) is[c] = isNameByte((char)c) && c != '<';
+  }
+};
+const NameBytes nameBytes;
+
+} // namespace
+
+namespace {
+
 const size_t npos = std::string_view::npos;
 
 struct Scanner
@@ -62,32 +78,31 @@ struct Scanner
     while (i < n) {
       size_t lt = find('<', i);
       if (lt == npos) break;
-      if (startsWith(lt, "<!--")) {
+      char first = lt + 1 < n ? text[lt + 1] : '\0';
+      if (first == '!' && startsWith(lt, "<!--")) {
         size_t end = text.find("-->", lt + 4);
         i = end == npos ? n : end + 3;
         continue;
       }
-      if (startsWith(lt, "<![CDATA[")) {
+      if (first == '!' && startsWith(lt, "<![CDATA[")) {
         size_t end = text.find("]]>", lt + 9);
         i = end == npos ? n : end + 3;
         continue;
       }
-      // A '>' is looked for only up to the next '<'.
-      size_t next = find('<', lt + 1);
-      size_t limit = next == npos ? n : next;
-      const char* g = (const char*)memchr(text.data() + lt + 1, '>', limit - (lt + 1));
-      if (g == NULL) {
-        i = lt + 1; // a tag being typed: not one yet
-        continue;
-      }
-      size_t gt = (size_t)(g - text.data());
-      i = gt + 1;
-      char first = text[lt + 1];
-      if (first == '?' || first == '!') continue;
+      // A '>' is looked for only up to the next '<': a tag is short, and
+      // its bytes are read one by one, its name's on the way.
       bool closing = first == '/';
       size_t nameBegin = lt + 1 + (closing ? 1 : 0);
       size_t nameEnd = nameBegin;
-      while (nameEnd < gt && isNameByte(text[nameEnd])) ++nameEnd;
+      while (nameEnd < n && nameBytes.is[(unsigned char)text[nameEnd]]) ++nameEnd;
+      size_t gt = nameEnd;
+      while (gt < n && text[gt] != '>' && text[gt] != '<') ++gt;
+      if (gt >= n || text[gt] == '<') {
+        i = lt + 1; // a tag being typed: not one yet
+        continue;
+      }
+      i = gt + 1;
+      if (first == '?' || first == '!') continue;
       std::string_view name = text.substr(nameBegin, nameEnd - nameBegin);
       bool selfClosing = !closing && text[gt - 1] == '/';
       if (closing) {
@@ -182,7 +197,10 @@ void Outline::build(std::string_view text)
   nodes.clear();
   m_keys.clear();
   m_byName.clear();
+  // Most files hold an entry every few dozen bytes.
+  nodes.reserve(text.size() / 32);
   Scanner scanner{ text, *this, {}, {}, {}, {}, -1 };
+  scanner.lastChild.reserve(text.size() / 32);
   scanner.run();
   // Nodes are made in the order of the text.
   for (size_t k = 0; k < nodes.size(); ++k)

@@ -103,3 +103,23 @@ private:
   // For each large dictionary asked about: the hash of a folded name -> its key nodes.
   mutable std::unordered_map<int32_t, std::unordered_multimap<uint64_t, int32_t>> m_byName;
 };
+
+// An outline of a text made when it is first asked for: the hints and the
+// fixes' decision ask of the same one, and a report without renames asks
+// of none.
+class LazyOutline
+{
+public:
+  explicit LazyOutline(std::string_view text) : m_text(text) {}
+  const Outline& get()
+  {
+    if (!m_built) m_outline.build(m_text);
+    m_built = true;
+    return m_outline;
+  }
+
+private:
+  std::string_view m_text;
+  Outline m_outline;
+  bool m_built = false;
+};

@@ -1,6 +1,6 @@
 #include "JsonText.h"
 
-#include <stdio.h>
+#include <charconv>
 
 #include "AsciiCase.h"
 #include "Utf8Sequence.h"
@@ -51,9 +51,10 @@ void jsonString(std::string_view text, std::string& out)
 
 void jsonNumber(long long value, std::string& out)
 {
+  // Several numbers a finding: without the C library's formatter.
   char digits[24];
-  snprintf(digits, sizeof digits, "%lld", value);
-  out += digits;
+  std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, (size_t)(written.ptr - digits));
 }
 
 void jsonField(const char* key, std::string_view value, std::string& out)

@@ -75,9 +75,10 @@ static void jsonReport(const Report& report, const Sink& sink, std::string& out)
     jsonField(",\"line\":", finding.line, out);
     if (finding.column > 0) jsonField(",\"column\":", finding.column, out);
     if (!finding.path().empty()) jsonField(",\"path\":", finding.path(), out);
-    jsonRange(",\"range\":", report.range(finding), out);
-    jsonRange(",\"keyRange\":", report.keyRange(finding), out);
-    jsonRange(",\"place\":", report.place(finding), out);
+    SourceRange range = report.range(finding), key = report.keyRange(finding);
+    jsonRange(",\"range\":", range, out);
+    jsonRange(",\"keyRange\":", key, out);
+    jsonRange(",\"place\":", report.place(finding, key, range), out);
     if (!finding.hint().empty()) jsonField(",\"hint\":", finding.hint(), out);
     if (const Fix* fix = finding.fix()) jsonFix(report, *fix, out);
     out += '}';

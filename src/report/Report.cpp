@@ -131,10 +131,10 @@ SourceRange Report::keyRange(const Finding& finding) const
   return rangeOf(*this, places.keyBegin, places.keyEnd);
 }
 
-SourceRange Report::place(const Finding& finding) const
+SourceRange Report::place(const Finding& finding) const { return place(finding, keyRange(finding), range(finding)); }
+
+SourceRange Report::place(const Finding& finding, const SourceRange& key, const SourceRange& about) const
 {
-  SourceRange key = keyRange(finding);
-  SourceRange about = range(finding);
   auto named = [&](const SourceRange& r) { return !r.empty() && (finding.line <= 0 || r.start.line == finding.line); };
   if (named(key)) return key;
   if (named(about)) return about;

@@ -75,6 +75,8 @@ public:
   // neither, its line from the column it names (else from its start) to its
   // end. Empty when it names no place and no line, or without places.
   SourceRange place(const Finding& finding) const;
+  // The same, from the finding's key range and range already told.
+  SourceRange place(const Finding& finding, const SourceRange& key, const SourceRange& about) const;
   SourcePoint pointAt(uint32_t offset) const;
   // The column of point in UTF-16 code units (1-based), from the kept text; a
   // byte that is not UTF-8 counts as one unit, a point inside a character
