@@ -152,15 +152,19 @@ std::string_view Finding::argumentText(MessageRole role) const
 
 std::string_view Finding::pathKey(std::string_view* dictionary) const
 {
-  std::string_view path = this->path();
-  for (size_t i = 0, n = argumentCount(); i + 1 < n; ++i) {
-    Argument a = argument(i), b = argument(i + 1);
-    // "'%s/%.*s": the path's own two arguments, joined by adoptMessage.
-    if (a.role != MessageRole::Path || b.role != MessageRole::Key || a.text.data() != path.data() ||
-        b.text.data() + b.text.size() != path.data() + path.size() || b.text.data() != a.text.data() + a.text.size() + 1)
+  const char* record = placesRecord();
+  if (record == NULL) return std::string_view();
+  XmlMessageArgument arguments[5];
+  size_t count = readMessageArguments((MessageId)ruleBits(), record, arguments);
+  for (size_t i = 0; i + 1 < count; ++i) {
+    const XmlMessageArgument& a = arguments[i];
+    const XmlMessageArgument& b = arguments[i + 1];
+    // "'%s/%.*s": the path's own two arguments, as adoptMessage joined them.
+    if (a.role != MessageRole::Path || b.role != MessageRole::Key || a.begin != m_pathBegin ||
+        b.begin != a.begin + a.length + 1 || b.begin + b.length != m_pathBegin + m_pathLength)
       continue;
-    if (dictionary != NULL) *dictionary = a.text;
-    return b.text;
+    if (dictionary != NULL) *dictionary = text().substr(a.begin, a.length);
+    return text().substr(b.begin, b.length);
   }
   return std::string_view();
 }
