@@ -16,12 +16,14 @@ public:
   void run(Report* report, std::string_view text) override
   {
     m_ran = true;
-    // One outline of the keys, as the reader took the text, for both.
-    LazyOutline keys(std::string_view(text.data(), strnlen(text.data(), text.size())));
+    // One outline of the keys for both: the hints read the text up to a
+    // NUL, as the reader does; a fix must not repeat a key even past one.
+    std::string_view read(text.data(), strnlen(text.data(), text.size()));
+    LazyOutline keys(read), allKeys(text);
     if (!report->findings.empty()) addHints(report, text.data(), text.size(), &keys);
     if (m_assistance.aside != NULL) setAsideFindings(report, *m_assistance.aside);
     // Among the fixes left: what is set aside is not fixed either.
-    if (!report->findings.empty()) decideApplicability(report, text, &keys);
+    if (!report->findings.empty()) decideApplicability(report, text, read.size() == text.size() ? &keys : &allKeys);
   }
   bool ran() const { return m_ran; }
 

@@ -39,7 +39,7 @@ struct Candidate
 
 void decideApplicability(Report* report, std::string_view text)
 {
-  LazyOutline keys(std::string_view(text.data(), strnlen(text.data(), text.size())));
+  LazyOutline keys(text);
   decideApplicability(report, text, &keys);
 }
 

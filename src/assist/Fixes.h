@@ -23,8 +23,7 @@
 // a new name that the dictionary already has, two fixes that touch the same
 // bytes (both), and a fix that does not fit text.
 void decideApplicability(Report* report, std::string_view text);
-// The same, with the outline of the text as the reader takes it (up to its
-// first NUL), made when a rename first asks.
+// The same, with the outline of text, made when a rename first asks.
 void decideApplicability(Report* report, std::string_view text, LazyOutline* keys);
 
 // The sure fixes of the report, in the order of the text.

@@ -5,24 +5,21 @@
 #include <algorithm>
 
 #include "AsciiCase.h"
+#include "XmlNameBytes.h"
 
 static bool isNameByte(char c) { return c != '>' && c != '/' && !isXmlSpace(c); }
 
-namespace {
-
-// The bytes a tag's name runs over as the scan reads them: not '<' either,
-// which starts another tag. A table: every tag's name is read through it.
-struct NameBytes
+// A tag's name as the reader reads it: its first byte, whatever it is (but
+// the end of a tag or of its name, or another tag's start), then letters and
+// digits, by the reader's table: every tag's name is read through it.
+static size_t nameEndFrom(std::string_view text, size_t at)
 {
-  bool is[256];
-  NameBytes()
-  {
-    for (int c = 0; c < 256; ++c) is[c] = isNameByte((char)c) && c != '<';
-  }
-};
-const NameBytes nameBytes;
-
-} // namespace
+  size_t n = text.size();
+  if (at >= n || !isNameByte(text[at]) || text[at] == '<') return at;
+  ++at;
+  while (at < n && xmlNameBytes.is[(unsigned char)text[at]]) ++at;
+  return at;
+}
 
 namespace {
 
@@ -93,8 +90,7 @@ struct Scanner
       // its bytes are read one by one, its name's on the way.
       bool closing = first == '/';
       size_t nameBegin = lt + 1 + (closing ? 1 : 0);
-      size_t nameEnd = nameBegin;
-      while (nameEnd < n && nameBytes.is[(unsigned char)text[nameEnd]]) ++nameEnd;
+      size_t nameEnd = nameEndFrom(text, nameBegin);
       size_t gt = nameEnd;
       while (gt < n && text[gt] != '>' && text[gt] != '<') ++gt;
       if (gt >= n || text[gt] == '<') {
@@ -219,9 +215,8 @@ std::string_view Outline::tag(int node) const
 {
   const OutlineNode& n = nodes[node];
   if (n.valueBegin == OutlineNode::none) return std::string_view();
-  size_t begin = n.valueBegin + 1, end = begin;
-  while (end < m_text.size() && isNameByte(m_text[end])) ++end;
-  return m_text.substr(begin, end - begin);
+  size_t begin = n.valueBegin + 1;
+  return m_text.substr(begin, nameEndFrom(m_text, begin) - begin);
 }
 
 std::string Outline::path(int node) const

@@ -129,8 +129,9 @@ struct CheckOptions
   bool findPlaces = true;
   // Keeps the checked text in the report (Report::text).
   bool keepText = false;
-  // Run once the findings are made, with the text as the reader took it (not
-  // for a file refused before it was read).
+  // Run once the findings are made, with the text as checked (every byte of
+  // it: the reader's text ends at a NUL, if there is one); not for a file
+  // refused before it was read.
   CheckPass* pass = NULL;
 };
 Report checkFile(const char* path, const CheckOptions& options);

@@ -69,6 +69,10 @@ TEST(Outline, KeysOfTheDictionaryOfAKey)
     // A declaration that is not closed by "?>" hides none of the keys after it.
     { "after a damaged declaration", "<?xml version=\"1.0\" encodin\n<dict><key>Boot</key><dict><key>Timout</key><true/><key>Timeout</key><true/></dict></dict>",
       "Timout", "Timeout", true },
+    // A tag's name as the reader reads it: letters and digits after its
+    // first byte, whatever follows them before the '>'.
+    { "a byte after the list's name", "<plist\x04version=\"1.0\"><dict><key>Boot</key><dict><key>Timout</key><true/><key>Timeout</key><true/></dict></dict>",
+      "Timout", "Timeout", true },
     { "a large dictionary, there", many, "K7", "k99", true },
     { "a large dictionary, not there", many, "K7", "K100", false },
   };
