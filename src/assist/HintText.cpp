@@ -6,6 +6,9 @@
 
 namespace hinting {
 
+static const char openKey[] = "<key>";
+static const char closeKey[] = "</key>";
+
 // The opening tag after white space from at: *at moved to its '<', the end
 // of its name; 0 when there is none.
 static size_t openingTag(const Source& source, size_t* at)
@@ -162,9 +165,9 @@ bool keyOfEntry(Source& source, const Finding& finding, size_t* begin, size_t* e
   const char* t = source.m_text;
   size_t at = stop.start.offset;
   const char* from = at > maxScan ? t + at - maxScan : t;
-  const char* close = std::find_end(from, t + at, "</key>", "</key>" + 6);
+  const char* close = std::find_end(from, t + at, closeKey, closeKey + 6);
   if (close == t + at) return false;
-  const char* open = std::find_end(from, close, "<key>", "<key>" + 5);
+  const char* open = std::find_end(from, close, openKey, openKey + 5);
   if (open == close) return false;
   const char* p = close + 6;
   while (p < t + at && isXmlSpace(*p)) ++p;
@@ -176,10 +179,10 @@ bool keyOfEntry(Source& source, const Finding& finding, size_t* begin, size_t* e
     while (q > from && isXmlSpace(q[-1])) --q;
     if (q - from >= 6 && memcmp(q - 6, "</key>", 6) == 0) {
       close = q - 6;
-      open = std::find_end(from, close, "<key>", "<key>" + 5);
+      open = std::find_end(from, close, openKey, openKey + 5);
       if (open == close) return false;
     }
-  } else if (*p != '<' || std::search(p, t + at, "<key>", "<key>" + 5) != t + at) {
+  } else if (*p != '<' || std::search(p, t + at, openKey, openKey + 5) != t + at) {
     // Between the key and the stop: white space, then the refused element.
     return false;
   }

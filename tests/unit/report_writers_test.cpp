@@ -291,6 +291,44 @@ TEST(ReportWriters, GithubEscapesPropertiesAndMessages)
 // SARIF counts columns in UTF-16 code units from the kept text (a letter of
 // two bytes is one unit, an emoji of four is two, a byte that is not UTF-8
 // one); JSON, GitHub and gnu keep bytes.
+// The one place a finding points at: of its key's text and its range, the
+// one on the line its text names, the key first; else the key, else the
+// range; with neither, its line from the column it names.
+TEST(ReportWriters, APlaceForEachFinding)
+{
+  const uint32_t none = XmlMessagePlaces::noOffset;
+  // Lines 1 to 4 of ten bytes each.
+  std::string lines;
+  for (int i = 0; i < 4; ++i) lines += "123456789\n";
+  struct
+  {
+    const char* name;
+    int line;   // the line the text names
+    int column; // the column it names, 0 for none
+    XmlMessagePlaces places;
+    uint32_t begin, end;
+  } cases[] = {
+    { "the key on the named line", 2, 0, { 20, 25, 12, 15 }, 12, 15 },
+    { "the range on the named line", 3, 0, { 20, 25, 12, 15 }, 20, 25 },
+    { "neither: the key", 4, 0, { 20, 25, 12, 15 }, 12, 15 },
+    { "only a range", 4, 0, { 20, 25, none, none }, 20, 25 },
+    { "a point", 3, 0, { 22, 22, none, none }, 22, 22 },
+    { "no place: the line from its column", 3, 4, { none, none, none, none }, 23, 29 },
+    { "no place: the line", 2, 0, { none, none, none, none }, 10, 19 },
+  };
+  for (const auto& c : cases) {
+    Report report = oneFinding("p", MessageId::ExpectingTagEnd, 'x', c.line, c.column);
+    report.findings[0].line = c.line;
+    report.findings[0].column = c.column;
+    report.findings[0].setPlaces(c.places);
+    report.indexLines(lines);
+    SourceRange place = report.place(report.findings[0]);
+    ASSERT_FALSE(place.empty()) << c.name;
+    EXPECT_EQ(place.start.offset, c.begin) << c.name;
+    EXPECT_EQ(place.end.offset, c.end) << c.name;
+  }
+}
+
 TEST(ReportWriters, SarifColumnsAreUtf16CodeUnits)
 {
   Report report = oneFinding("p", "Unknown key '/Gr\xc3\xb6\xc3\x9f" "e:2'. Skipped.");
