@@ -29,6 +29,7 @@ set(ORDALINT_FOUNDATION_SOURCES
   src/foundation/ReadFile.cpp
   src/foundation/ReadStream.cpp
   src/foundation/Signals_${ORDALINT_SYSTEM}.cpp
+  src/foundation/TextLines.cpp
   src/foundation/XString.cpp
   src/foundation/XStringArray.cpp
   src/foundation/panic.cpp
@@ -75,25 +76,44 @@ set(ORDALINT_SCHEMA_SOURCES
 set(ORDALINT_REPORT_SOURCES
   src/report/Check.cpp
   src/report/CheckStream.cpp
-  src/report/Fixes.cpp
-  src/report/Hints.cpp
+  src/report/Finding.cpp
+  src/report/GithubWriter.cpp
+  src/report/GnuWriter.cpp
+  src/report/JsonText.cpp
+  src/report/JsonWriter.cpp
   src/report/Report.cpp
+  src/report/ReportStream.cpp
   src/report/Rules.cpp
+  src/report/SarifWriter.cpp
   src/report/SchemaDescription.cpp
-  src/report/SetAside.cpp
-  src/report/Writers.cpp)
+  src/report/TextWriter.cpp)
+
+set(ORDALINT_SETTINGS_SOURCES
+  src/settings/SetAside.cpp)
 
 # The settings file is read by the native programs only: the web page has
 # no folders to look in.
-set(ORDALINT_NATIVE_REPORT_SOURCES
-  src/report/ConfigFile.cpp)
+set(ORDALINT_NATIVE_SETTINGS_SOURCES
+  src/settings/ConfigFile.cpp)
+
+set(ORDALINT_ASSIST_SOURCES
+  src/assist/AssistedCheck.cpp
+  src/assist/Diff.cpp
+  src/assist/ElementHints.cpp
+  src/assist/Fixes.cpp
+  src/assist/HintText.cpp
+  src/assist/Hints.cpp
+  src/assist/KeyHints.cpp
+  src/assist/Nearness.cpp
+  src/assist/Outline.cpp
+  src/assist/StartHints.cpp
+  src/assist/WordHints.cpp)
 
 # The language server, apart from its main: the fuzz target drives it too.
 set(ORDALINT_LSP_SOURCES
   src/lsp/Framing.cpp
   src/lsp/Inbox.cpp
   src/lsp/Keys.cpp
-  src/lsp/Outline.cpp
   src/lsp/ParseMessage.cpp
   src/lsp/Server.cpp
   src/lsp/Text.cpp)

@@ -13,7 +13,9 @@
 
 #include <string>
 
+#include "AssistedCheck.h"
 #include "Report.h"
+#include "Writers.h"
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
@@ -29,10 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (size > 0) memcpy(buffer, data, size);
   buffer[size] = 0;
   CheckOptions options;
-  options.hints = true;
   // SARIF's columns in UTF-16 code units read the kept text.
   options.keepText = true;
-  Report report = checkConfig(buffer, size, "fuzz/input.plist", options);
+  Assistance hints;
+  hints.hints = true;
+  Report report = checkConfig(buffer, size, "fuzz/input.plist", options, hints);
   free(buffer);
   if (report.outcome == Outcome::CannotAllocate) return 0;
 
@@ -42,9 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Every message of the program names a line.
     if (finding.line <= 0 || finding.rule() == "other") __builtin_trap();
     if (finding.kind == FindingKind::Markup && finding.severity != Severity::Error) __builtin_trap();
-    // An edit names a place of the file that holds the replaced bytes.
-    if (finding.fixLine() != 0 && (finding.fixColumn() <= 0 || finding.fixLength() < 0 || (size_t)finding.fixLength() > size))
-      __builtin_trap();
+    // An edit names bytes of the file, on one line.
+    if (const Fix* fix = finding.fix()) {
+      for (const Edit& edit : fix->edits) {
+        if (edit.begin > edit.end || edit.end > size) __builtin_trap();
+        if (report.pointAt(edit.begin).line != report.pointAt(edit.end).line) __builtin_trap();
+      }
+    }
   }
   // A file refused without a single error would leave its user guessing.
   if (!report.readToEnd() && !anyError) __builtin_trap();

@@ -9,6 +9,7 @@
 #include "OutOfMemory.h"
 #include "ProgramEntry.h"
 #include "Report.h"
+#include "Writers.h"
 
 int programMain(int argc, char** argv)
 {

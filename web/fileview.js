@@ -131,8 +131,8 @@ export class FileView {
   }
 
   // bytes: the file (a Uint8Array). findings: the report's, each with its
-  // severity, its text as the list shows it, its line and column, and its
-  // range when the report gives one.
+  // severity, its text as the list shows it, its line, and its ranges and
+  // place as the report gives them.
   show(bytes, findings) {
     this.bytes = bytes;
     this.highlighted = 0;
@@ -164,18 +164,12 @@ export class FileView {
       if (this.marks.has(finding.line)) this.marks.get(finding.line).push(mark);
       else this.marks.set(finding.line, [mark]);
       const underlines = [];
-      // A finding about a key underlines the key's text and its value's.
-      for (const range of [finding.keyRange, finding.range]) {
-        if (range) underlines.push({ severity: finding.severity, first: range.start.line, last: range.end.line, from: range.start.offset, to: range.end.offset });
-      }
-      if (underlines.length === 0 && finding.line <= this.lineCount) {
-        // Without a range: the line from the finding's column, or from its
-        // first character that is not a space.
-        let from = this.starts[finding.line - 1];
-        const to = this.lineEnd(finding.line);
-        if (finding.column > 0) from = Math.min(to, from + finding.column - 1);
-        else while (from < to && (this.bytes[from] === 0x20 || this.bytes[from] === 0x09)) from++;
-        underlines.push({ severity: finding.severity, first: finding.line, last: finding.line, from, to });
+      // A finding about a key underlines the key's text and its value's;
+      // one with neither, the place the report gives it (its line).
+      const ranges = [finding.keyRange, finding.range].filter((range) => range);
+      if (ranges.length === 0 && finding.place) ranges.push(finding.place);
+      for (const range of ranges) {
+        underlines.push({ severity: finding.severity, first: range.start.line, last: range.end.line, from: range.start.offset, to: range.end.offset });
       }
       for (const underline of underlines) {
         if (underline.first === underline.last) {

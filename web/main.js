@@ -184,9 +184,9 @@ async function showReport(name, answer, bytes, fixes) {
   const marks = report.findings.map((finding) => ({
     severity: finding.severity,
     line: finding.line,
-    column: finding.column,
     range: finding.range,
     keyRange: finding.keyRange,
+    place: finding.place,
     shown: `${finding.severity === 'error' ? 'Error' : 'Warning'}: ${displayText(finding.text)}`,
   }));
   // The file view measures itself while the list is still short; the long

@@ -6,12 +6,15 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "AssistedCheck.h"
 #include "Fixes.h"
 #include "Report.h"
+#include "Writers.h"
 #include "SchemaDescription.h"
 
 static std::string textOut;
@@ -56,31 +59,36 @@ void* realloc(void* pointer, size_t size)
 
 // The outputs of one report of text: the page shows a fix button on the
 // findings listed in fixableOut (their indexes, in the order of the text).
-static int writeOutputs(const Report& report, std::string_view text)
+static int writeOutputs(const Report& report)
 {
   textOut.clear();
   jsonOut.clear();
   writeText(report, textOut);
   writeJson(&report, 1, jsonOut);
   fixableOut.clear();
-  for (const TextEdit& edit : sureEdits(report, text)) fixableOut.push_back((uint32_t)edit.finding);
+  // In the order of the text, as the fixes are made one by one.
+  std::vector<std::pair<uint32_t, uint32_t>> sure;
+  for (size_t i = 0; i < report.findings.size(); ++i)
+    if (report.findings[i].hasSureFix()) sure.emplace_back(report.findings[i].fix()->edits[0].begin, (uint32_t)i);
+  std::stable_sort(sure.begin(), sure.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& fix : sure) fixableOut.push_back(fix.second);
   return report.exitStatus();
 }
 
 // The fixes need the hints, which the page shows anyway.
-static CheckOptions pageOptions()
+static Assistance pageAssistance()
 {
-  CheckOptions options;
-  options.hints = true;
-  return options;
+  Assistance assistance;
+  assistance.hints = true;
+  return assistance;
 }
 
 // text[size] must be NUL. Returns the exit status ordalint would give.
 extern "C" EMSCRIPTEN_KEEPALIVE int ordalint_check(const char* text, size_t size, const char* displayPath)
 {
   allocationFailed = false;
-  Report report = checkConfig(text, size, displayPath, pageOptions());
-  return writeOutputs(report, std::string_view(text, size));
+  Report report = checkConfig(text, size, displayPath, CheckOptions(), pageAssistance());
+  return writeOutputs(report);
 }
 
 // The fix of the finding at index finding of text's report (the one
@@ -92,14 +100,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ordalint_fix(const char* text, size_t size, 
 {
   allocationFailed = false;
   std::string_view original(text, size);
-  CheckOptions options = pageOptions();
-  Report before = checkConfig(text, size, displayPath, options);
-  TextEdit edit;
-  if (!sureEditOf(before, original, finding, &edit)) return -1;
-  FixResult fixed = fixText(original, before, std::vector<TextEdit>(1, edit), options);
+  Report before = checkConfig(text, size, displayPath, CheckOptions(), pageAssistance());
+  if (finding >= before.findings.size() || !before.findings[finding].hasSureFix()) return -1;
+  FixResult fixed = fixText(original, before, { *before.findings[finding].fix() }, CheckOptions(), pageAssistance());
   if (fixed.made != 1) return -1;
   fixedOut = std::move(fixed.text);
-  return writeOutputs(fixed.after, fixedOut);
+  return writeOutputs(fixed.after);
 }
 
 // After a check that did not return: 1 when it stopped for want of memory.

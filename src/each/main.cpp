@@ -16,95 +16,22 @@
 #include <thread>
 #include <vector>
 
+#include "AssistedCheck.h"
 #include "ConfigFile.h"
 #include "FileAccess.h"
 #include "Fixes.h"
+#include "Options.h"
 #include "OutOfMemory.h"
 #include "ProgramEntry.h"
 #include "Report.h"
 #include "SchemaDescription.h"
 #include "SetAside.h"
-#include "WriteFile.h"
 #include "Signals.h"
-
-static const char usageText[] =
-  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints]\n"
-  "                     [--fix [--break-hard-links] | --diff]\n"
-  "                     [--ignore RULE]... [--ignore-key PATH]... [--no-config] [-j N]\n"
-  "                     [--stdin-filename NAME] [--] PATH...\n"
-  "       ordalint-each --schema\n"
-  "       ordalint-each --version\n"
-  "\n"
-  "Checks each PATH as ordalint does, all in one process, and reports them in\n"
-  "the order given. In the text format every line ordalint would write is\n"
-  "printed as \"PATH: LINE\", standard output to standard output and standard\n"
-  "error to standard error, empty lines included. Removing the \"PATH: \"\n"
-  "prefix gives ordalint's own output unchanged. A PATH of \"-\" is standard\n"
-  "input, named \"<stdin>\" in the reports unless --stdin-filename names it.\n"
-  "\n"
-  "ordalint's own exit status is 0 whenever the file could be read as a\n"
-  "configuration, even when it printed \"Error\" or \"Warning\" lines; it is 1 only\n"
-  "when the file cannot be read or the reading stopped at broken markup. Use\n"
-  "--strict to fail on findings too.\n"
-  "\n"
-  "Options:\n"
-  "  --strict           a file also fails when it has a finding of severity error\n"
-  "                     (an \"Error\" line of the text format)\n"
-  "  --strict-warnings  a file also fails when it has any finding, error or\n"
-  "                     warning\n"
-  "  --format FORMAT    text (the default), json, sarif (SARIF 2.1.0), github\n"
-  "                     (GitHub Actions workflow commands) or gnu (the\n"
-  "                     compilers' PATH:LINE:COLUMN: error: TEXT [rule] lines)\n"
-  "  --stdin-filename NAME\n"
-  "                     the name the reports give the file read from \"-\"\n"
-  "  --hints            adds to findings what was probably meant (a near key,\n"
-  "                     the section of a key, a word of the list, the element\n"
-  "                     to write); in the text format as a line \"  hint: ...\"\n"
-  "                     after the finding\n"
-  "  --fix              makes the sure fixes in each file (a key renamed to its one\n"
-  "                     nearest key, a word to its one nearest word, an element\n"
-  "                     replaced), when the file checked again has no finding it\n"
-  "                     did not have; the report is then that of the fixed file.\n"
-  "                     A file that is read-only, not a regular file (a FIFO, a\n"
-  "                     device), hard-linked, or whose extended attributes or ACLs\n"
-  "                     cannot be kept is left as it is, with a line saying why\n"
-  "  --break-hard-links with --fix, writes a file of several hard links as a new\n"
-  "                     file under the name given, the other names keeping the\n"
-  "                     old text\n"
-  "  --diff             prints what --fix would change as a unified diff, instead\n"
-  "                     of the report, and writes nothing; exits with 1 when\n"
-  "                     something would change\n"
-  "  --ignore RULE      drops the findings of the rule (a rule id of the JSON\n"
-  "                     report, such as unknown-key); repeatable\n"
-  "  --ignore-key PATH  drops the findings about a tag path: '*' stands for one\n"
-  "                     key, '**' for any number (/ACPI/**/Foo); repeatable\n"
-  "  --no-config        reads no .ordalint.json (found in the file's folder or a\n"
-  "                     folder above it, with the same settings as \"ignore\" and\n"
-  "                     \"ignoreKeys\" lists)\n"
-  "  --schema           prints every key the program knows, as JSON, and exits\n"
-  "  -j N               checks N files at once; by default one per processor\n"
-  "  --version          prints the version and exits\n"
-  "  --                 ends the options; every later argument is a path\n"
-  "  -h, --help         prints this text and exits\n"
-  "\n"
-  "Exit status:\n"
-  "  0    every file passed: it was read to its end (and, with --strict or\n"
-  "       --strict-warnings, has none of the findings named above)\n"
-  "  1    at least one file failed, or the report could not be written\n"
-  "  2    wrong usage\n"
-  "  130  interrupted (SIGINT)\n"
-  "  143  terminated (SIGTERM)\n";
-
-enum class Strictness { None, Errors, Warnings };
+#include "WriteFile.h"
+#include "Writers.h"
 
 // How much of a file's report is made before it is written, where it can be.
 static const size_t writePiece = (size_t)1 << 16;
-
-static int usageError(const char* format, const char* word)
-{
-  fprintf(stderr, format, word);
-  return 2;
-}
 
 // Whether the findings fail the file: by their severity, in every format.
 static bool failsStrictly(Strictness strictness, const Report& report)
@@ -125,15 +52,13 @@ struct Slot
   std::string out, err;
 };
 
-enum class FixMode { None, Fix, Diff };
-
 struct Run
 {
   char* const* paths; // argv's own
   size_t count;
   const char* stdinName; // the name of the file read from "-"
   bool stdinNamed = false; // by --stdin-filename: its folder's settings apply
-  ReportFormat format;
+  const ReportFormat* format;
   Strictness strictness;
   bool hints = false;
   FixMode fixMode = FixMode::None;
@@ -166,10 +91,8 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
 {
   const char* path = run.paths[index];
   CheckOptions options = shown;
-  options.hints = true;
   options.keepText = true;
   options.findPlaces = true;
-  const SetAside& aside = run.settings[run.settingsOf[index]];
   std::string said = std::string("ordalint-each: ") + path + ": ";
   // A FIFO or a device would be read once by the check: a diff of it could
   // never be applied to it.
@@ -180,9 +103,11 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
     slot.failed = true;
     return Report();
   }
-  Report report = checkFile(path, options);
   // What is set aside is not fixed either.
-  setAsideFindings(&report, aside);
+  Assistance assistance;
+  assistance.hints = true;
+  assistance.aside = &run.settings[run.settingsOf[index]];
+  Report report = checkFile(path, options, assistance);
   if (report.refused()) {
     if (run.fixMode == FixMode::Diff) {
       slot.err += report.refusal + "\n";
@@ -190,11 +115,12 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
     }
     return report;
   }
-  FixResult fixed = fixAll(report.text, report, shown, &aside);
+  assistance.hints = run.hints;
+  FixResult fixed = fixAll(report.text(), report, shown, assistance);
   if (fixed.refused > 0)
     slot.err += said + plural(fixed.refused, "fix", "fixes") + " not made: the file would have findings it has not\n";
   if (run.fixMode == FixMode::Diff) {
-    slot.out = unifiedDiff(path, report.text, fixed.text);
+    slot.out = unifiedDiff(path, report.text(), fixed.text);
     slot.failed = !slot.out.empty();
     return report;
   }
@@ -202,7 +128,7 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
     std::string error;
     ReplaceOptions replacing;
     replacing.breakHardLinks = run.breakHardLinks;
-    switch (replaceFile(path, report.text, fixed.text, replacing, &error)) {
+    switch (replaceFile(path, report.text(), fixed.text, replacing, &error)) {
       case WriteFileResult::Written:
         slot.err += said + plural(fixed.made, "fix", "fixes") + " made\n";
         return std::move(fixed.after);
@@ -230,11 +156,9 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
     }
   }
   // The hints were worked out for the fixes: shown only when asked for.
-  if (!shown.hints) {
-    Finding none;
-    for (Finding& finding : report.findings) finding.takeSuggestion(none);
-  }
-  if (!shown.keepText) report.text.clear();
+  if (!run.hints)
+    for (Finding& finding : report.findings) finding.dropSuggestion();
+  if (!shown.keepText) report.forgetText();
   return report;
 }
 
@@ -251,21 +175,21 @@ static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
   CheckOptions options;
   const SetAside& aside = run.settings[run.settingsOf[index]];
   // Keys are set aside by their paths, which only places give.
-  options.findPlaces = run.format != ReportFormat::Text || !aside.keys.empty();
-  // SARIF counts columns in UTF-16 code units, which need the lines' bytes.
-  options.keepText = run.format == ReportFormat::Sarif;
-  options.hints = run.hints;
+  options.findPlaces = run.format->needsPlaces || !aside.keys.empty();
+  options.keepText = run.format->needsText;
   Report report;
   if (run.fixMode != FixMode::None) {
     report = fixOne(run, index, options, slot);
     if (run.fixMode == FixMode::Diff) return;
   } else {
-    report = standardInput ? checkStream(stdin, path, options) : checkFile(path, options);
-    setAsideFindings(&report, aside);
+    Assistance assistance;
+    assistance.hints = run.hints;
+    assistance.aside = &aside;
+    report = standardInput ? checkStream(stdin, path, options, assistance) : checkFile(path, options, assistance);
   }
   // After what is set aside is dropped: it fails nothing either.
   slot.failed |= report.exitStatus() != 0 || failsStrictly(run.strictness, report);
-  if (run.format != ReportFormat::Text) {
+  if (!run.format->madeWhereChecked) {
     slot.report = std::move(report);
     return;
   }
@@ -366,144 +290,51 @@ static bool findSettings(Run& run, const SetAside& given, bool readConfig)
   return true;
 }
 
-int programMain(int argc, char** argv)
+// What the options ask for instead of a check.
+static int act(Action action)
 {
-  setlocale(LC_ALL, "en_US");
-  installOutOfMemoryHandler();
-  Strictness strictness = Strictness::None;
-  ReportFormat format = ReportFormat::Text;
-  long jobs = 0;
-  bool hints = false;
-  const char* stdinName = NULL;
-  FixMode fixMode = FixMode::None;
-  bool breakHardLinks = false;
-  SetAside given;
-  bool readConfig = true;
-  int i = 1;
-  for (; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (strcmp(arg, "--strict") == 0) {
-      if (strictness != Strictness::Warnings) strictness = Strictness::Errors;
-    } else if (strcmp(arg, "--strict-warnings") == 0) {
-      strictness = Strictness::Warnings;
-    } else if (strcmp(arg, "-h") == 0 || strcmp(arg, "--help") == 0) {
-      fputs(usageText, stdout);
-      return fflush(stdout) == 0 ? 0 : 1;
-    } else if (strcmp(arg, "--hints") == 0) {
-      hints = true;
-    } else if (strcmp(arg, "--fix") == 0 || strcmp(arg, "--diff") == 0) {
-      FixMode mode = arg[2] == 'f' ? FixMode::Fix : FixMode::Diff;
-      if (fixMode != FixMode::None && fixMode != mode)
-        return usageError("ordalint-each: --fix and --diff cannot go together%s\n", "");
-      fixMode = mode;
-    } else if (strcmp(arg, "--break-hard-links") == 0) {
-      breakHardLinks = true;
-    } else if (strcmp(arg, "--ignore") == 0 || strncmp(arg, "--ignore=", 9) == 0) {
-      const char* rule = arg[8] == '=' ? arg + 9 : i + 1 < argc ? argv[++i] : NULL;
-      if (rule == NULL) return usageError("ordalint-each: --ignore needs a rule id (see ordalint-each --help)%s\n", "");
-      if (!knownRule(rule))
-        return usageError("ordalint-each: --ignore: no rule is called '%s' (a --format sarif log lists every rule)\n", rule);
-      given.add(SetAside{ { rule }, {} });
-    } else if (strcmp(arg, "--ignore-key") == 0 || strncmp(arg, "--ignore-key=", 13) == 0) {
-      const char* key = arg[12] == '=' ? arg + 13 : i + 1 < argc ? argv[++i] : NULL;
-      if (key == NULL) return usageError("ordalint-each: --ignore-key needs a tag path (see ordalint-each --help)%s\n", "");
-      if (!validKeyPattern(key))
-        return usageError("ordalint-each: --ignore-key: '%s' is no tag path (it starts with '/', as /ACPI/**/Foo)\n", key);
-      given.add(SetAside{ {}, { key } });
-    } else if (strcmp(arg, "--no-config") == 0) {
-      readConfig = false;
-    } else if (strcmp(arg, "--schema") == 0) {
-      std::string schema;
-      writeSchemaJson(schema);
-      writeOut(schema);
+  std::string text;
+  switch (action) {
+    case Action::Check: break;
+    case Action::Help: fputs(usageText, stdout); return fflush(stdout) == 0 ? 0 : 1;
+    case Action::Version: printf("ordalint-each (ordalint) %s\n", ordalintVersion()); return fflush(stdout) == 0 ? 0 : 1;
+    case Action::Schema:
+      writeSchemaJson(text);
+      writeOut(text);
       return 0;
-    } else if (strcmp(arg, "--version") == 0) {
-      printf("ordalint-each (ordalint) %s\n", ordalintVersion());
-      return fflush(stdout) == 0 ? 0 : 1;
-    } else if (strcmp(arg, "--format") == 0 || strncmp(arg, "--format=", 9) == 0) {
-      const char* name = arg[8] == '=' ? arg + 9 : i + 1 < argc ? argv[++i] : NULL;
-      if (name == NULL) return usageError("ordalint-each: --format needs a format (see ordalint-each --help)\n", "");
-      if (strcmp(name, "text") == 0) format = ReportFormat::Text;
-      else if (strcmp(name, "json") == 0) format = ReportFormat::Json;
-      else if (strcmp(name, "sarif") == 0) format = ReportFormat::Sarif;
-      else if (strcmp(name, "github") == 0) format = ReportFormat::Github;
-      else if (strcmp(name, "gnu") == 0) format = ReportFormat::Gnu;
-      else return usageError("ordalint-each: unknown format '%s': text, json, sarif, github or gnu\n", name);
-    } else if (strcmp(arg, "--stdin-filename") == 0 || strncmp(arg, "--stdin-filename=", 17) == 0) {
-      stdinName = arg[16] == '=' ? arg + 17 : i + 1 < argc ? argv[++i] : NULL;
-      if (stdinName == NULL || *stdinName == 0)
-        return usageError("ordalint-each: --stdin-filename needs a name (see ordalint-each --help)\n", "");
-    } else if (strncmp(arg, "-j", 2) == 0) {
-      const char* number = arg[2] != 0 ? arg + 2 : i + 1 < argc ? argv[++i] : "";
-      char* end;
-      errno = 0;
-      jobs = strtol(number, &end, 10);
-      if (*number < '0' || *number > '9' || *end != 0 || errno != 0 || jobs < 1 || jobs > 1024)
-        return usageError("ordalint-each: -j needs a number of files from 1 to 1024, not '%s'\n", number);
-    } else if (strcmp(arg, "--") == 0) {
-      ++i;
-      break;
-    } else if (arg[0] == '-' && arg[1] != 0) {
-      return usageError("ordalint-each: unknown option '%s' (see ordalint-each --help)\n", arg);
-    } else {
-      break;
-    }
   }
-  if (i >= argc) return usageError("ordalint-each: no path given (see ordalint-each --help)\n", "");
-  int standardInputs = 0;
-  for (int p = i; p < argc; ++p) standardInputs += strcmp(argv[p], "-") == 0;
-  if (standardInputs > 1) return usageError("ordalint-each: standard input ('-') can be read only once\n", "");
-  if (stdinName != NULL && standardInputs == 0)
-    return usageError("ordalint-each: --stdin-filename names standard input, but no PATH is '-'\n", "");
+  return 0;
+}
 
-  if (breakHardLinks && fixMode != FixMode::Fix)
-    return usageError("ordalint-each: --break-hard-links goes with --fix%s\n", "");
-
-  // Fixes are written back to the file they were read from.
-  if (standardInputs > 0 && fixMode != FixMode::None)
-    return usageError("ordalint-each: --fix and --diff take files, not standard input ('-')\n", "");
-
-  Run run;
-  run.paths = argv + i;
-  run.count = (size_t)(argc - i);
-  run.stdinName = stdinName != NULL ? stdinName : "<stdin>";
-  run.stdinNamed = stdinName != NULL;
-  if (!findSettings(run, given, readConfig)) return 2;
-
-  exitOnInterrupt();
-
-  if (jobs == 0) jobs = (long)std::thread::hardware_concurrency();
-  if (jobs < 1) jobs = 1;
-  if ((size_t)jobs > run.count) jobs = (long)run.count;
-  run.format = format;
-  run.strictness = strictness;
-  run.hints = hints;
-  run.fixMode = fixMode;
-  run.breakHardLinks = breakHardLinks;
-  run.window = (size_t)jobs * 4;
-  if (jobs > 1) run.slots.resize(run.window);
-
-  // pthread_create, not std::thread, whose failure (no memory for another
-  // stack) would end the program: the threads that could be started do the
-  // work, and with none the files are checked here one after the other.
+// Starts up to jobs workers (pthread_create, not std::thread, whose failure,
+// no memory for another stack, would end the program: the threads that
+// could be started do the work); none for one job, or when none could be.
+static std::vector<pthread_t> startWorkers(Run& run, long jobs)
+{
   std::vector<pthread_t> workers;
-  if (jobs > 1) {
-    for (long w = 0; w < jobs; ++w) {
-      pthread_t thread;
-      if (pthread_create(&thread, NULL, workerThread, &run) != 0) break;
-      workers.push_back(thread);
-    }
-    if (workers.empty()) jobs = 1;
+  if (jobs <= 1) return workers;
+  for (long w = 0; w < jobs; ++w) {
+    pthread_t thread;
+    if (pthread_create(&thread, NULL, workerThread, &run) != 0) break;
+    workers.push_back(thread);
   }
+  return workers;
+}
 
+// Checks every file, the workers ahead and this thread writing in order.
+static int runChecks(Run& run, long jobs)
+{
+  std::vector<pthread_t> workers = startWorkers(run, jobs);
+  bool parallel = !workers.empty();
   // A diff stands alone, instead of the report.
-  ReportStream stream(fixMode == FixMode::Diff ? ReportFormat::Text : format);
+  bool asChecked = run.format->madeWhereChecked || run.fixMode == FixMode::Diff;
+  ReportStream stream(*run.format);
   std::string out;
-  stream.begin(out);
+  if (!asChecked) stream.begin(out);
   bool failed = false;
   for (size_t index = 0; index < run.count; ++index) {
     Slot slot;
-    if (jobs > 1) {
+    if (parallel) {
       std::unique_lock<std::mutex> lock(run.mutex);
       Slot& next = run.slots[index % run.window];
       run.changed.wait(lock, [&] { return next.done; });
@@ -515,7 +346,7 @@ int programMain(int argc, char** argv)
       checkOne(run, index, slot, true);
     }
     failed |= slot.failed;
-    if (format == ReportFormat::Text || fixMode == FixMode::Diff) {
+    if (asChecked) {
       writeOut(slot.out);
     } else {
       stream.add(slot.report, out, writePiece, flushOut, NULL);
@@ -525,7 +356,39 @@ int programMain(int argc, char** argv)
     writeErr(slot.err);
   }
   for (pthread_t thread : workers) pthread_join(thread, NULL);
-  stream.end(out);
+  if (!asChecked) stream.end(out);
   writeOut(out);
   return failed ? 1 : 0;
+}
+
+int programMain(int argc, char** argv)
+{
+  setlocale(LC_ALL, "en_US");
+  installOutOfMemoryHandler();
+  Options options;
+  int status = parseOptions(argc, argv, &options);
+  if (status >= 0) return status;
+  if (options.action != Action::Check) return act(options.action);
+
+  Run run;
+  run.paths = options.paths;
+  run.count = options.pathCount;
+  run.stdinName = options.stdinName != NULL ? options.stdinName : "<stdin>";
+  run.stdinNamed = options.stdinName != NULL;
+  if (!findSettings(run, options.given, options.readConfig)) return 2;
+
+  exitOnInterrupt();
+
+  long jobs = options.jobs;
+  if (jobs == 0) jobs = (long)std::thread::hardware_concurrency();
+  if (jobs < 1) jobs = 1;
+  if ((size_t)jobs > run.count) jobs = (long)run.count;
+  run.format = options.format;
+  run.strictness = options.strictness;
+  run.hints = options.hints;
+  run.fixMode = options.fixMode;
+  run.breakHardLinks = options.breakHardLinks;
+  run.window = (size_t)jobs * 4;
+  if (jobs > 1) run.slots.resize(run.window);
+  return runChecks(run, jobs);
 }

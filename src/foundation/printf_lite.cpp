@@ -88,17 +88,29 @@ static void handle_line_start(PrintfParams* printfParams)
   }
 }
 
+// The buffer, full, to the callback in its own unit.
+static void transmit_full(PrintfParams* printfParams)
+{
+  if (printfParams->unicodeOutput)
+    printfParams->transmitCallback.transmitWBufCallBack(printfParams->buf.wbuf, PRINTF_LITE_BUF_SIZE, printfParams->context);
+  else
+    printfParams->transmitCallback.transmitBufCallBack(printfParams->buf.buf, PRINTF_LITE_BUF_SIZE, printfParams->context);
+  printfParams->bufIndex = 0;
+}
+
+// After a character is stored: a line feed starts a line, a full buffer goes.
+static inline void after_char(int c, PrintfParams* printfParams)
+{
+  if (c == '\n' && printfParams->newlinePtr != NULL) *printfParams->newlinePtr = 1;
+  if (printfParams->bufIndex == PRINTF_LITE_BUF_SIZE) transmit_full(printfParams);
+}
+
 static void print_utf8_char(int c, PrintfParams* printfParams)
 {
   handle_line_start(printfParams);
   if (c == '\n' && printfParams->emitCR) print_utf8_char('\r', printfParams);
   printfParams->buf.buf[printfParams->bufIndex++] = (char)c;
-  if (c == '\n' && printfParams->newlinePtr != NULL) *printfParams->newlinePtr = 1;
-  if (printfParams->bufIndex == PRINTF_LITE_BUF_SIZE) {
-    printfParams->transmitCallback.transmitBufCallBack(printfParams->buf.buf, PRINTF_LITE_BUF_SIZE,
-                                                       printfParams->context);
-    printfParams->bufIndex = 0;
-  }
+  after_char(c, printfParams);
 }
 
 // 8-bit output without line decorations stores bytes as they are, so runs of
@@ -117,11 +129,7 @@ static void put_plain_run(const char* s, size_t n, PrintfParams* printfParams)
     printfParams->bufIndex = (uint8_t)(printfParams->bufIndex + k);
     s += k;
     n -= k;
-    if (printfParams->bufIndex == PRINTF_LITE_BUF_SIZE) {
-      printfParams->transmitCallback.transmitBufCallBack(printfParams->buf.buf, PRINTF_LITE_BUF_SIZE,
-                                                         printfParams->context);
-      printfParams->bufIndex = 0;
-    }
+    if (printfParams->bufIndex == PRINTF_LITE_BUF_SIZE) transmit_full(printfParams);
   }
 }
 
@@ -130,12 +138,7 @@ static void print_wchar(int c, PrintfParams* printfParams)
   handle_line_start(printfParams);
   if (c == '\n' && printfParams->emitCR) print_wchar('\r', printfParams);
   printfParams->buf.wbuf[printfParams->bufIndex++] = (wchar_t)c;
-  if (c == '\n' && printfParams->newlinePtr != NULL) *printfParams->newlinePtr = 1;
-  if (printfParams->bufIndex == PRINTF_LITE_BUF_SIZE) {
-    printfParams->transmitCallback.transmitWBufCallBack(printfParams->buf.wbuf, PRINTF_LITE_BUF_SIZE,
-                                                        printfParams->context);
-    printfParams->bufIndex = 0;
-  }
+  after_char(c, printfParams);
 }
 
 static void flush_buf(PrintfParams* printfParams)
@@ -609,31 +612,39 @@ void wprintf_with_callback(const char* format, transmitWBufCallBackType transmit
   va_end(valist);
 }
 
-typedef struct {
-  char* pos;
+} // extern "C"
+
+// A buffer of size units (the last for the NUL) that the formatter's chunks
+// are copied into, as far as they fit; length counts them all.
+template <class C> struct BufferPrint
+{
+  C* pos;
   size_t room;
   int length;
-} SPrintfContext;
-
-static void transmitSPrintf(const char* buf, unsigned int nbchar, void* context)
-{
-  SPrintfContext* ctx = (SPrintfContext*)context;
-  for (unsigned int i = 0; i < nbchar && ctx->room > 0; ++i) {
-    *ctx->pos++ = buf[i];
-    ctx->room--;
+  BufferPrint(C* buf, size_t size) : pos(buf), room(size > 0 ? size - 1 : 0), length(0) {}
+  static void transmit(const C* buf, unsigned int nbchar, void* context)
+  {
+    BufferPrint* print = (BufferPrint*)context;
+    for (unsigned int i = 0; i < nbchar && print->room > 0; ++i) {
+      *print->pos++ = buf[i];
+      print->room--;
+    }
+    print->length += (int)nbchar;
   }
-  ctx->length += (int)nbchar;
-}
+  int end(size_t size)
+  {
+    if (size > 0) *pos = 0;
+    return length;
+  }
+};
+
+extern "C" {
 
 int vsnprintfl(char* buf, size_t size, const char* format, va_list valist)
 {
-  SPrintfContext ctx;
-  ctx.pos = buf;
-  ctx.room = size > 0 ? size - 1 : 0;
-  ctx.length = 0;
-  vprintf_with_callback(format, valist, transmitSPrintf, &ctx);
-  if (size > 0) *ctx.pos = 0;
-  return ctx.length;
+  BufferPrint<char> print(buf, size);
+  vprintf_with_callback(format, valist, BufferPrint<char>::transmit, &print);
+  return print.end(size);
 }
 
 int snprintfl(char* buf, size_t size, const char* format, ...)
@@ -645,31 +656,11 @@ int snprintfl(char* buf, size_t size, const char* format, ...)
   return length;
 }
 
-typedef struct {
-  wchar_t* pos;
-  size_t room;
-  int length;
-} SWPrintfContext;
-
-static void transmitSWPrintf(const wchar_t* buf, unsigned int nbchar, void* context)
-{
-  SWPrintfContext* ctx = (SWPrintfContext*)context;
-  for (unsigned int i = 0; i < nbchar && ctx->room > 0; ++i) {
-    *ctx->pos++ = buf[i];
-    ctx->room--;
-  }
-  ctx->length += (int)nbchar;
-}
-
 int vsnwprintfl(wchar_t* buf, size_t size, const char* format, va_list valist)
 {
-  SWPrintfContext ctx;
-  ctx.pos = buf;
-  ctx.room = size > 0 ? size - 1 : 0;
-  ctx.length = 0;
-  vwprintf_with_callback_timestamp(format, valist, transmitSWPrintf, &ctx, NULL, 0);
-  if (size > 0) *ctx.pos = 0;
-  return ctx.length;
+  BufferPrint<wchar_t> print(buf, size);
+  vwprintf_with_callback_timestamp(format, valist, BufferPrint<wchar_t>::transmit, &print, NULL, 0);
+  return print.end(size);
 }
 
 int snwprintfl(wchar_t* buf, size_t size, const char* format, ...)

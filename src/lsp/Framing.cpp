@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "Text.h"
+#include "AsciiCase.h"
 
 static const char contentLength[] = "Content-Length";
 static const size_t contentLengthSize = sizeof contentLength - 1;
@@ -13,7 +13,7 @@ static const size_t largeBody = (size_t)1 << 16;
 
 static bool namesKnownHeader(std::string_view name)
 {
-  return equalsIgnoringAsciiCase(name, contentLength) || equalsIgnoringAsciiCase(name, "Content-Type");
+  return asciiEqualIgnoringCase(name, contentLength) || asciiEqualIgnoringCase(name, "Content-Type");
 }
 
 MessageReader::Result MessageReader::damaged(size_t resumeAt)
@@ -40,7 +40,7 @@ MessageReader::Result MessageReader::next(std::string* body)
       for (const char* colon; from < m_buffer.size() &&
                               (colon = (const char*)memchr(s + from, ':', m_buffer.size() - from)) != NULL;) {
         size_t at = (size_t)(colon - s) - contentLengthSize;
-        if (equalsIgnoringAsciiCase(std::string_view(s + at, contentLengthSize), contentLength)) {
+        if (asciiEqualIgnoringCase(std::string_view(s + at, contentLengthSize), contentLength)) {
           found = at;
           break;
         }
@@ -96,9 +96,9 @@ MessageReader::Result MessageReader::next(std::string* body)
       std::string_view name(s, (size_t)(colon - s));
       const char* value = colon + 1;
       const char* valueEnd = s + n;
-      while (value < valueEnd && (*value == ' ' || *value == '\t')) ++value;
-      while (valueEnd > value && (valueEnd[-1] == ' ' || valueEnd[-1] == '\t')) --valueEnd;
-      if (equalsIgnoringAsciiCase(name, contentLength)) {
+      while (value < valueEnd && isBlank(*value)) ++value;
+      while (valueEnd > value && isBlank(valueEnd[-1])) --valueEnd;
+      if (asciiEqualIgnoringCase(name, contentLength)) {
         if (haveLength || value == valueEnd) return damaged(resumeAt);
         length = 0;
         for (const char* d = value; d < valueEnd; ++d) {

@@ -2,8 +2,8 @@
 
 #include <string.h>
 
+#include "AsciiCase.h"
 #include "SchemaDescription.h"
-#include "Text.h"
 
 static bool is(const XmlSchemaNode& node, const char* kind) { return strcmp(node.m_kind, kind) == 0; }
 
@@ -80,11 +80,12 @@ static std::string quotedList(const std::vector<std::string>& names, bool markdo
 std::string describeKey(const Outline& outline, int key, bool markdown)
 {
   const OutlineNode& node = outline.nodes[key];
+  const std::string name = outline.name(key);
   std::string parentPath = outline.path(node.parent);
   if (parentPath.empty()) parentPath = "/";
   std::string text = quoted(outline.path(key), markdown) + "\n\n";
   const XmlSchemaNode* schema = schemaOf(outline, key);
-  if (!node.name.empty() && node.name[0] == '#') {
+  if (!name.empty() && name[0] == '#') {
     text += "A comment: keys that begin with '#' are skipped.";
   } else if (schema != NULL) {
     text += "Type: " + describeValue(*schema) + "\n\n";
@@ -95,7 +96,7 @@ std::string describeKey(const Outline& outline, int key, bool markdown)
     text += "Not checked: its dictionary is not one of the schema's.";
   } else {
     text += "Unknown at this place: not a key of " + quoted(parentPath, markdown) + "; it is skipped.";
-    std::vector<std::string> places = schemaDictsWithKey(node.name);
+    std::vector<std::string> places = schemaDictsWithKey(name);
     if (!places.empty()) text += "\n\nIt is a key of " + quotedList(places, markdown) + ".";
   }
   return text;
@@ -103,8 +104,8 @@ std::string describeKey(const Outline& outline, int key, bool markdown)
 
 static bool sameKey(const XmlSchemaKey& key, const std::string& name)
 {
-  return equalsIgnoringAsciiCase(name, key.m_name) ||
-         (key.m_oldName != NULL && equalsIgnoringAsciiCase(name, key.m_oldName));
+  return asciiEqualIgnoringCase(name, key.m_name) ||
+         (key.m_oldName != NULL && asciiEqualIgnoringCase(name, key.m_oldName));
 }
 
 std::vector<const XmlSchemaKey*> missingKeys(const Outline& outline, int dict, int except)
@@ -114,8 +115,8 @@ std::vector<const XmlSchemaKey*> missingKeys(const Outline& outline, int dict, i
   if (schema == NULL || !is(*schema, "dict")) return missing;
   for (const XmlSchemaKey& entry : schema->m_keys) {
     bool present = false;
-    for (int child : outline.nodes[dict].children)
-      present = present || (child != except && sameKey(entry, outline.nodes[child].name));
+    for (int child : outline.children(dict))
+      present = present || (child != except && sameKey(entry, outline.name(child)));
     if (!present) missing.push_back(&entry);
   }
   return missing;

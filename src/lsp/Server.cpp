@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AsciiCase.h"
 #include "Fixes.h"
 #include "Keys.h"
 #include "ParseMessage.h"
@@ -293,7 +294,7 @@ struct Handlers
   // list by the language the editor gave it.
   static bool isConfiguration(const std::string& uri, const std::string& languageId)
   {
-    return equalsIgnoringAsciiCase(uriBaseName(uri), "config.plist") || languageId == "xml" || languageId == "plist";
+    return asciiEqualIgnoringCase(uriBaseName(uri), "config.plist") || languageId == "xml" || languageId == "plist";
   }
 
   void didOpen(Json& params)
@@ -360,10 +361,10 @@ struct Handlers
   void check(Server::Document& document)
   {
     if (document.haveReport && !document.dirty) return;
-    CheckOptions options;
-    options.hints = true;
+    Assistance hints;
+    hints.hints = true;
     std::string path = displayPath(document.uri);
-    document.report = checkConfig(document.text.c_str(), document.text.size(), path.c_str(), options);
+    document.report = checkConfig(document.text.c_str(), document.text.size(), path.c_str(), CheckOptions(), hints);
     document.haveReport = true;
     document.reportVersion = document.version;
     document.dirty = false;
@@ -371,38 +372,30 @@ struct Handlers
     makeDiagnostics(document);
   }
 
-  // The offsets a finding names: its key's text, else its value's, else its
-  // line; a stop of the read is the point where it stopped.
+  // The offsets a finding names: the report's place; a stop of the read is
+  // the point where it stopped, and a place of no width that is not one
+  // (or none at all) is widened to its line, without its indentation.
   void findingPlace(const Server::Document& document, const Finding& finding, uint32_t* begin, uint32_t* end,
                     bool* stop)
   {
     const Report& report = document.report;
     *stop = finding.kind == FindingKind::Markup && report.outcome == Outcome::Stopped;
-    // Of the key's text and what the finding is about, the one on the line its
-    // text names, the key first; else the key, else the other: where the
-    // report's writers point too.
-    SourceRange key = report.keyRange(finding);
-    SourceRange about = report.range(finding);
-    SourceRange place;
-    if (!key.empty() && (finding.line <= 0 || key.start.line == finding.line)) place = key;
-    else if (!about.empty() && (finding.line <= 0 || about.start.line == finding.line)) place = about;
-    else place = key.empty() ? about : key;
+    SourceRange place = report.place(finding);
     int32_t line = !place.empty() ? place.start.line : finding.line;
     if (line <= 0) {
       *begin = *end = 0;
       return;
     }
     if (!place.empty()) {
-      *begin = document.lines.offsetOfColumn(document.text, place.start.line, place.start.column);
-      *end = document.lines.offsetOfColumn(document.text, place.end.line, place.end.column);
-      if (*end < *begin) *end = *begin;
+      *begin = place.start.offset;
+      *end = place.end.offset < place.start.offset ? place.start.offset : place.end.offset;
       if (*begin < *end || *stop) return;
     }
     // Only a line: the whole line, without its indentation.
     size_t index = (size_t)line - 1 < document.lines.lineCount() ? (size_t)line - 1 : document.lines.lineCount() - 1;
     *begin = document.lines.lineStart(index);
     *end = document.lines.lineEnd(document.text, index);
-    while (*begin < *end && (document.text[*begin] == ' ' || document.text[*begin] == '\t')) ++*begin;
+    while (*begin < *end && isBlank(document.text[*begin])) ++*begin;
     if (*begin == *end) *begin = document.lines.lineStart(index);
   }
 
@@ -551,7 +544,7 @@ struct Handlers
     bool inName = key >= 0 && outline.nodes[key].nameBegin <= offset && offset <= outline.nodes[key].nameEnd;
     if (key >= 0 && !inName) return respond(id, none);
     int dict = key >= 0 ? outline.nodes[key].parent : outline.containerAt(offset);
-    if (dict < 0 || outline.nodes[dict].tag != "dict") return respond(id, none);
+    if (dict < 0 || !outline.isDict(dict)) return respond(id, none);
     for (const XmlSchemaKey* missing : missingKeys(outline, dict, key)) {
       const XmlSchemaKey& entry = *missing;
       Json item = { { "label", entry.m_name }, { "kind", 10 }, { "detail", describeValue(*entry.m_value) } };
@@ -579,30 +572,30 @@ struct Handlers
     if (!document->checked) return respond(id, actions);
     check(*document);
     const Report& report = document->report;
-    const std::vector<TextEdit> edits = sureEdits(report, document->text);
     const size_t maxVerifiedFixes = 32;
     size_t verified = 0;
     for (size_t i = 0; i < report.findings.size(); ++i) {
       const Finding& finding = report.findings[i];
-      if (finding.fixLine() <= 0) continue;
+      if (finding.fix() == NULL) continue;
       uint32_t placeBegin, placeEnd;
       bool stop;
       findingPlace(*document, finding, &placeBegin, &placeEnd, &stop);
       if (placeEnd < begin || placeBegin > end) continue;
-      // The edit --fix and the page make: a sure one, kept only when the text
+      // The fix --fix and the page make: a sure one, kept only when the text
       // checked again has no finding it did not have. Each is a check of
       // the whole text: a range of many findings offers its first ones.
-      auto sure = std::find_if(edits.begin(), edits.end(), [&](const TextEdit& e) { return e.finding == i; });
-      if (sure == edits.end() || verified == maxVerifiedFixes) continue;
+      if (!finding.hasSureFix() || verified == maxVerifiedFixes) continue;
       ++verified;
-      CheckOptions options;
-      options.hints = true;
-      if (fixText(document->text, report, { *sure }, options).made != 1) continue;
-      Json edit = { { "range", range(*document, sure->begin, sure->end) }, { "newText", sure->replacement } };
-      Json action = { { "title", "Replace with '" + sure->replacement + "'" },
+      const Fix& sure = *finding.fix();
+      Assistance hints;
+      hints.hints = true;
+      if (fixText(document->text, report, { sure }, CheckOptions(), hints).made != 1) continue;
+      Json edits = Json::array();
+      for (const Edit& e : sure.edits) edits.push_back({ { "range", range(*document, e.begin, e.end) }, { "newText", e.text } });
+      Json action = { { "title", "Replace with '" + sure.edits[0].text + "'" },
                       { "kind", "quickfix" },
                       { "isPreferred", true },
-                      { "edit", { { "changes", { { document->uri, Json::array({ edit }) } } } } } };
+                      { "edit", { { "changes", { { document->uri, std::move(edits) } } } } } };
       uint32_t stopAt;
       action["diagnostics"] = Json::array();
       action["diagnostics"].push_back(diagnosticOf(*document, finding, &stopAt));
@@ -613,7 +606,7 @@ struct Handlers
 
   // -- the outline
 
-  static int symbolKind(const std::string& tag)
+  static int symbolKind(std::string_view tag)
   {
     if (tag == "dict") return 19;                     // Object
     if (tag == "array") return 18;                    // Array
@@ -635,23 +628,25 @@ struct Handlers
   Json symbol(Server::Document& document, const Outline& outline, int index, uint32_t containerEnd, int depth = 0)
   {
     const OutlineNode& node = outline.nodes[index];
+    const std::string_view tag = outline.tag(index);
+    const std::string name = outline.name(index);
     uint32_t begin = node.keyBegin != OutlineNode::none ? node.keyBegin : node.valueBegin;
     uint32_t end = node.valueEnd != OutlineNode::none                  ? node.valueEnd
-                   : node.tag == "dict" || node.tag == "array"         ? containerEnd
+                   : node.container != 0                               ? containerEnd
                    : node.textEnd != OutlineNode::none                 ? node.textEnd
                    : node.keyEnd != OutlineNode::none                  ? node.keyEnd
                                                                        : begin;
     if (end < begin) end = begin;
     uint32_t nameBegin = node.nameBegin != OutlineNode::none ? node.nameBegin : begin;
     uint32_t nameEnd = node.nameEnd != OutlineNode::none ? node.nameEnd : begin;
-    Json item = { { "name", node.name.empty() ? std::string("(no name)") : node.name },
-                  { "kind", symbolKind(node.tag) },
+    Json item = { { "name", name.empty() ? std::string("(no name)") : name },
+                  { "kind", symbolKind(tag) },
                   { "range", range(document, begin, end) },
                   { "selectionRange", range(document, nameBegin, nameEnd) } };
-    if (!node.tag.empty()) item["detail"] = node.tag;
+    if (!tag.empty()) item["detail"] = std::string(tag);
     Json children = Json::array();
     if (depth < maxSymbolDepth) {
-      for (int child : node.children)
+      for (int child : outline.children(index))
         if (placed(outline.nodes[child])) children.push_back(symbol(document, outline, child, end, depth + 1));
     }
     if (!children.empty()) item["children"] = std::move(children);
@@ -665,7 +660,7 @@ struct Handlers
     Json symbols = Json::array();
     const Outline& outline = document->currentOutline();
     if (document->checked && !outline.nodes.empty())
-      for (int child : outline.nodes[0].children)
+      for (int child : outline.children(0))
         if (placed(outline.nodes[child]))
           symbols.push_back(symbol(*document, outline, child, (uint32_t)document->text.size()));
     respond(id, symbols);

@@ -2,13 +2,6 @@
 
 #include <string.h>
 
-#include "AsciiCase.h"
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-  return a.size() == b.size() && asciiEqualIgnoringCase(a.data(), b.data(), a.size());
-}
-
 void LineIndex::reset(const std::string& text)
 {
   m_lastLine = SIZE_MAX;

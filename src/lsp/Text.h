@@ -10,9 +10,6 @@
 #include <string_view>
 #include <vector>
 
-// Names of keys and of headers are matched without regard to ASCII case.
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
-
 enum class PositionEncoding : uint8_t { Utf8, Utf16 };
 
 struct Position

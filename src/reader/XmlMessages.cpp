@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "AsciiCase.h"
 #include "OutOfMemory.h"
 #include "XmlLiteParser.h"
 
@@ -273,8 +274,6 @@ void XmlLiteParser::recordMessage(MessageId id, const char* about, size_t aboutL
   m_messages.add(id, block, (uint32_t)length);
 }
 
-static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 // The end of the element that starts at p, found by its closing tag: for a
 // value the reading refused without moving. p itself when no element starts
 // there; the opening tag alone when no closing tag follows.
@@ -286,7 +285,7 @@ static const char* elementEnd(const char* p, const char* textEnd)
   if (close[-1] == '/') return close + 1;
   const char* name = p + 1;
   const char* nameEnd = name;
-  while (nameEnd < close && !isSpace(*nameEnd) && *nameEnd != '/') ++nameEnd;
+  while (nameEnd < close && !isXmlSpace(*nameEnd) && *nameEnd != '/') ++nameEnd;
   size_t length = (size_t)(nameEnd - name);
   for (const char* q = close + 1; (q = (const char*)memchr(q, '<', (size_t)(textEnd - q))) != NULL; ++q) {
     if (q[1] == '/' && (size_t)(textEnd - q) >= length + 3 && memcmp(q + 2, name, length) == 0 && q[2 + length] == '>')
@@ -300,7 +299,7 @@ void XmlLiteParser::settleEntryValue()
   // The reading moved past the white space after the element.
   const char* end = m_current;
   if (end < m_entry.valueBegin) end = m_entry.valueBegin;
-  while (end > m_entry.valueBegin && isSpace(end[-1])) --end;
+  while (end > m_entry.valueBegin && isXmlSpace(end[-1])) --end;
   if (end == m_entry.valueBegin) end = elementEnd(end, m_bufferEnd);
   m_entry.valueEnd = end;
   uint32_t offset = (uint32_t)(end - m_buffer);

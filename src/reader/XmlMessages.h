@@ -1,8 +1,9 @@
-// Every message the validator can record, as one table: a row names its rule
-// id, kind, severity, printf format and the role of each conversion. A call
-// names its row and hands over the values the format takes; the text is
-// rendered from the row, and the roles say which bytes of it are the path,
-// the key, the line... so nothing downstream reads a text back.
+// Every message the validator can record, as one table built from the list
+// in XmlMessages.inc: a row names its rule id, kind, severity, printf format,
+// the role of each conversion and the hinter of its findings. A call names
+// its row and hands over the values the format takes; the text is rendered
+// from the row, and the roles say which bytes of it are the path, the key,
+// the line... so nothing downstream reads a text back.
 #pragma once
 
 #include <stddef.h>
@@ -39,12 +40,28 @@ enum class MessagePlace : uint8_t
   Value, // the value's text when the call gives it, else as Entry
 };
 
+// Which hinter runs for a row's findings: the reader knows nothing of hints,
+// only a name for the help that a layer above gives.
+enum class MessageHinter : uint8_t
+{
+  None,
+  Key,            // a key unknown where it stands: a near key, or the sections that have it
+  Word,           // a value that is none of its list's words: the nearest word
+  IntegerElement, // the element that would be read as the integer, else what to write
+  StringElement,  // the same for a string
+  BooleanElement, // the same for a boolean
+  BooleanValue,   // a boolean's element that holds none of its words: the element, only where sure
+  DataElement,    // the same as IntegerElement for bytes
+  TypedElement,   // the element that one of the types the text names would read
+};
+
 struct MessageForm
 {
   const char* id; // the stable rule id of the reports
   MessageKind kind;
   MessageSeverity severity;
   MessagePlace place;
+  MessageHinter hinter;
   const char* format;
   uint8_t roleCount; // one role per conversion, in order
   MessageRole roles[5];
@@ -52,151 +69,40 @@ struct MessageForm
 
 enum class MessageId : uint16_t
 {
-  // The reader's markup errors.
-  ExpectedOpeningTag,
-  ExpectedClosingTag,
-  ExpectingElement,
-  ExpectingClosingTag,
-  ExpectingOpeningTag,
-  ExpectingTag,
-  TextAndTag,
-  TextAfterTag,
-  ExpectingTagStart,
-  ExpectingTagEnd,
-  UnexpectedClosingTag,
-  EndOfFileInTag,
-  EndOfFile,
-  UnexpectedTag,
-  SlashAfterSelfClosing,
-  ExpectingBoolean,
-  ExpectingKey,
-  ExpectingString,
-  // Values of the wrong type or out of range.
-  ExpectingType,
-  ExpectingBool,
-  ExpectingData,
-  ExpectingIntegerElement,
-  IntegerRange,
-  IntegerStart,
-  IntegerNoDigit,
-  IntegerDecimalDigits,
-  IntegerHexDigits,
-  TrueWithText,
-  FalseWithText,
-  EmbeddedThemeType,
-  UnknownLanguage,
-  SubentriesTooDeep,
-  IntegerMinusZero,
-  CustomLogoValue,
-  BooleanOrAlways,
-  IntegerDetectOrNo,
-  IntegerMinOrMax,
-  InjectKextsValue,
-  MemoryType,
-  SlotDeviceType,
-  // Keys.
-  UnknownKey,
-  AlreadyDefined,
-  KeyPreviouslyDefined,
-  DefinedUnderNewName,
-  DefinedUnderOldName,
-  WasAlreadyDefined,
-  // Rules that tie the keys of one dictionary together.
-  AtiDataWithoutController,
-  AtiPatchWithoutController,
-  AtiPatchEmpty,
-  CustomWithoutInject,
-  CustomInjectFalse,
-  CustomInjectUndefined,
-  CustomLength,
-  EnabledWithoutAddress,
-  FindOrReplace,
-  // Not a form of this program: a text made elsewhere (tests, tools).
-  Other,
+#define MARKUP_ROW(name, ...) name,
+#define ERROR_ROW(name, ...) name,
+#define WARNING_ROW(name, ...) name,
+#include "XmlMessages.inc"
+#undef MARKUP_ROW
+#undef ERROR_ROW
+#undef WARNING_ROW
 };
 
+template <typename... Roles> constexpr uint8_t messageRoleCount(Roles...) { return (uint8_t)sizeof...(Roles); }
+
+// The rows, in the order of MessageId, in the names the list uses.
 namespace messageTable {
 constexpr MessageRole P = MessageRole::Path, L = MessageRole::Line, C = MessageRole::Column, K = MessageRole::Key,
                       V = MessageRole::Value, N = MessageRole::Number, T = MessageRole::TypeNames,
                       G = MessageRole::Tag, B = MessageRole::Char;
-constexpr MessageKind markup = MessageKind::Markup, schema = MessageKind::Schema;
-constexpr MessageSeverity error = MessageSeverity::Error, warning = MessageSeverity::Warning;
 constexpr MessagePlace stop = MessagePlace::Stop, entry = MessagePlace::Entry, value = MessagePlace::Value;
+
+#define MESSAGE_ROW(id, kind, severity, place, hinter, format, ...) \
+  { id, MessageKind::kind, MessageSeverity::severity, place, MessageHinter::hinter, format, \
+    messageRoleCount(__VA_ARGS__), { __VA_ARGS__ } },
+#define MARKUP_ROW(name, id, hinter, format, ...) MESSAGE_ROW(id, Markup, Error, stop, hinter, format, __VA_ARGS__)
+#define ERROR_ROW(name, id, place, hinter, format, ...) MESSAGE_ROW(id, Schema, Error, place, hinter, format, __VA_ARGS__)
+#define WARNING_ROW(name, id, place, hinter, format, ...) MESSAGE_ROW(id, Schema, Warning, place, hinter, format, __VA_ARGS__)
+inline constexpr MessageForm rows[] = {
+#include "XmlMessages.inc"
+};
+#undef MARKUP_ROW
+#undef ERROR_ROW
+#undef WARNING_ROW
+#undef MESSAGE_ROW
 } // namespace messageTable
 
-template <typename... Roles> constexpr uint8_t messageRoleCount(Roles...) { return (uint8_t)sizeof...(Roles); }
-
-#define MESSAGE_ROW(id, kind, severity, place, format, ...) \
-  { id, kind, severity, place, format, messageRoleCount(__VA_ARGS__), { __VA_ARGS__ } }
-
-// In the order of MessageId.
-inline constexpr MessageForm messageForms[] = {
-#define M(id, format, ...) MESSAGE_ROW(id, messageTable::markup, messageTable::error, messageTable::stop, format, __VA_ARGS__)
-#define E(id, place, format, ...) MESSAGE_ROW(id, messageTable::schema, messageTable::error, messageTable::place, format, __VA_ARGS__)
-#define W(id, place, format, ...) MESSAGE_ROW(id, messageTable::schema, messageTable::warning, messageTable::place, format, __VA_ARGS__)
-  // clang-format off
-  M("expected-opening-tag", "Expected an opening tag at line %d col %d\n", messageTable::L, messageTable::C),
-  M("expected-closing-tag", "Expected closing tag '%.*s' at line %d col %d\n", messageTable::G, messageTable::L, messageTable::C),
-  M("expecting-element", "Expecting a <%s> at line %d col %d\n", messageTable::G, messageTable::L, messageTable::C),
-  M("expecting-closing-tag", "Expecting closing tag '%s' at line %d.", messageTable::G, messageTable::L),
-  M("expecting-opening-tag", "Expecting opening tag '%s' at line %d.", messageTable::G, messageTable::L),
-  M("expecting-tag", "Expecting tag '%s' at line %d.", messageTable::G, messageTable::L),
-  M("text-and-tag", "Tag '%.*s' cannot contains text AND tag at line %d col %d\n", messageTable::G, messageTable::L, messageTable::C),
-  M("text-after-tag", "Unexpected char '%c' at line %d col %d after the end of tag '%.*s'. The containing tag cannot have text abd tab\n", messageTable::B, messageTable::L, messageTable::C, messageTable::G),
-  M("expecting-tag-start", "Unexpected char '%c' at line %d col %d while looking for a tag that must start with '<'\n", messageTable::B, messageTable::L, messageTable::C),
-  M("expecting-tag-end", "Unexpected char '%c' at line %d col %d while looking for closing char '>'\n", messageTable::B, messageTable::L, messageTable::C),
-  M("unexpected-closing-tag", "Unexpected closing tag '%.*s' at line %d col %d. Was expecting <key>.\n", messageTable::G, messageTable::L, messageTable::C),
-  M("end-of-file-in-tag", "Unexpected end of file at line %d col %d while looking for closing char '>'\n", messageTable::L, messageTable::C),
-  M("end-of-file", "Unexpected end of file at line %d col %d\n", messageTable::L, messageTable::C),
-  M("unexpected-tag", "Unexpected tag '%.*s' at line %d col %d. Was expecting <%s>.\n", messageTable::G, messageTable::L, messageTable::C, messageTable::G),
-  M("slash-after-self-closing", "unexpected '/' at line %d col %d. Tag like </true/> are illegal.\n", messageTable::L, messageTable::C),
-  M("expecting-boolean", "Expecting boolean value at line %d.", messageTable::L),
-  M("expecting-key", "Expecting a <key> tag in '%s' at line %d.", messageTable::P, messageTable::L),
-  M("expecting-string", "Expecting a <string> tag following key '%s' at line %d.", messageTable::P, messageTable::L),
-  E("expecting-type", entry, "Expecting %s for tag '%s:%d'", messageTable::T, messageTable::P, messageTable::L),
-  E("expecting-bool", value, "Expecting <true/> <false/> or <string> tag containing true, false, yes or no tag '%s:%d'", messageTable::P, messageTable::L),
-  E("expecting-data", entry, "Expecting a <data> tag following key '%s' at line %d.", messageTable::P, messageTable::L),
-  E("expecting-integer-element", entry, "Expecting a <integer> tag following key '%s' for tag '%s:%d'.", messageTable::P, messageTable::P, messageTable::L),
-  E("integer-range", value, "Expecting an integer between %lld and %llu for tag '%s:%d'.", messageTable::N, messageTable::N, messageTable::P, messageTable::L),
-  E("integer-start", value, "Expecting an integer starting with a decimal digit, a minus sign or '0x' for tag '%s:%d'.", messageTable::P, messageTable::L),
-  E("integer-no-digit", value, "Expecting at least one digit for integer for tag '%s:%d'.", messageTable::P, messageTable::L),
-  E("integer-decimal-digits", value, "Expecting decimal digits for tag '%s:%d'.", messageTable::P, messageTable::L),
-  E("integer-hex-digits", value, "Expecting hex digits for tag '%s:%d'.", messageTable::P, messageTable::L),
-  E("true-with-text", value, "Tag 'true' cannot contains text at line %d.", messageTable::L),
-  E("false-with-text", value, "Tag 'false' cannot contains text at line %d.", messageTable::L),
-  E("embedded-theme-type", value, "EmbeddedThemeType must \"Dark\" \"Light\" or \"Daytime\" at line %d.", messageTable::L),
-  E("unknown-language", value, "Language '%s' is unknown at line %d. Ignored.", messageTable::V, messageTable::L),
-  E("subentries-too-deep", entry, "SubEntries nested deeper than 32 levels in '%s:%d'. Skipped.", messageTable::P, messageTable::L),
-  W("integer-minus-zero", value, "Integer is -0. It's mathematically correct but looks like a mistake for tag '%s:%d'. Corrected to 0.", messageTable::P, messageTable::L),
-  W("custom-logo-value", value, "Expect a boolean or \"Apple\", \"Alternate\", \"Theme\" or an image pathname for tag '%s:%d'.", messageTable::P, messageTable::L),
-  W("boolean-or-always", value, "Expecting a boolean or \"Always\" for tag '%s:%d'.", messageTable::P, messageTable::L),
-  W("integer-detect-or-no", value, "Expecting an integer or \"Detect\" or \"No\" for tag '%s:%d'", messageTable::P, messageTable::L),
-  W("integer-min-or-max", value, "Expecting an integer or \"Min\" or \"Max\" for tag '%s:%d'.", messageTable::P, messageTable::L),
-  W("inject-kexts-value", value, "InjectKexts must be a boolean or \"Detect\" in dict '%s:%d'", messageTable::P, messageTable::L),
-  W("memory-type", value, "Type must be \"DDR\", \"DDR2\", \"DDR3\" or \"DDR4\" in dict '%s:%d'", messageTable::P, messageTable::L),
-  W("slot-device-type", value, "Type must be \"ATI\", \"NVidia\", \"IntelGFX\", \"LAN\", \"WIFI\", \"Firewire\", \"HDMI\", \"USB\" or \"NVME\" in dict '%s:%d'", messageTable::P, messageTable::L),
-  W("unknown-key", entry, "Unknown key '%s/%.*s:%d'. Skipped.", messageTable::P, messageTable::K, messageTable::L),
-  W("already-defined", entry, "Tag '%s:%d' is already defined. Previous value ignored.", messageTable::P, messageTable::L),
-  W("key-previously-defined", entry, "Tag '%s:%d' is previously defined. Previous value ignored.", messageTable::P, messageTable::L),
-  W("defined-under-new-name", entry, "Tag '%s:%d' was already defined with the new name '%s'. Previous value ignored.", messageTable::P, messageTable::L, messageTable::K),
-  W("defined-under-old-name", entry, "Tag '%s:%d' was already defined with the old name '%s'. Previous value ignored.", messageTable::P, messageTable::L, messageTable::K),
-  W("was-already-defined", entry, "Tag '%s:%d' was already defined. Previous value ignored.", messageTable::P, messageTable::L),
-  W("ati-data-without-controller", entry, "ATIConnectorsData is ignored because ATIConnectorsController is not defined in dict '%s:%d'.", messageTable::P, messageTable::L),
-  W("ati-patch-without-controller", entry, "ATIConnectorsPatch is ignored because ATIConnectorsController is not defined in dict '%s:%d'.", messageTable::P, messageTable::L),
-  W("ati-patch-empty", entry, "ATIConnectorsPatch length is ignored length==0 in dict '%s:%d'.", messageTable::P, messageTable::L),
-  W("custom-without-inject", entry, "Custom has to be defined if Inject is defined in dict '%s:%d'.", messageTable::P, messageTable::L),
-  W("custom-inject-false", entry, "Custom is defined and will be ignored because Inject is false in dict '%s:%d'.", messageTable::P, messageTable::L),
-  W("custom-inject-undefined", entry, "Custom is defined and will be ignored because Inject isn't defined '%s:%d'.", messageTable::P, messageTable::L),
-  W("custom-length", entry, "Custom length must be modulo 128 in dict '%s:%d'.", messageTable::P, messageTable::L),
-  W("enabled-without-address", entry, "Enabled is ignored because Address is not defined or 0 in dict '%s:%d'", messageTable::P, messageTable::L),
-  W("find-or-replace", entry, "One of Find or Replace has to be defined in dict '%s:%d'.", messageTable::P, messageTable::L),
-  E("other", entry, "%s", messageTable::V),
-// clang-format on
-#undef M
-#undef E
-#undef W
-};
-#undef MESSAGE_ROW
+inline constexpr const auto& messageForms = messageTable::rows;
 
 constexpr size_t messageFormCount = sizeof messageForms / sizeof messageForms[0];
 static_assert(messageFormCount == (size_t)MessageId::Other + 1, "one row per MessageId, in order");

@@ -14,20 +14,6 @@ static void refuseAllocation(Report* report, size_t size)
   allocationRefusal(size, report->path.c_str(), &report->refusal);
 }
 
-// Where each line starts, for the places' lines and columns: lines end at a
-// line feed, as the reader counts them.
-static void findLineStarts(Report* report, const char* text, size_t size)
-{
-  std::vector<uint32_t>& starts = report->lineStarts;
-  starts.clear();
-  starts.push_back(0);
-  const char* end = text + size;
-  for (const char* p = text; (p = (const char*)memchr(p, '\n', (size_t)(end - p))) != NULL;) {
-    ++p;
-    starts.push_back((uint32_t)(p - text));
-  }
-}
-
 // The trees left to the exit: plain pointers, which no destructor lets go of,
 // so that leak checkers see them reachable.
 void* keptTree[2];
@@ -49,16 +35,15 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
   if (!copied) {
     refuseAllocation(report, size);
   } else {
-    const bool places = options.findPlaces || options.hints;
+    const bool places = options.findPlaces || options.pass != NULL;
     parser->recordPlaces(places);
     bool ok = root->parse(parser, XString8());
-    if (places && parser->messageCount() > 0) findLineStarts(report, parser->buffer(), size);
-    if (options.keepText) report->text.assign(parser->buffer(), size);
-    // Without hints nothing reads the text again: it goes before the
+    // The lines for the places' lines and columns.
+    if (options.keepText) report->keepText(std::string(parser->buffer(), size));
+    else if (places && parser->messageCount() > 0) report->indexLines(std::string_view(parser->buffer(), size));
+    // Without a pass nothing reads the text again: it goes before the
     // findings are made, which can then take its room instead of more.
-    if (!options.hints) {
-      parser->releaseText();
-    }
+    if (options.pass == NULL) parser->releaseText();
     size_t count = parser->messageCount();
     report->findings.resize(count);
     // From the last, so that each message goes as soon as it is taken; a
@@ -76,8 +61,8 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
     }
     report->outcome = ok ? Outcome::Checked : Outcome::Stopped;
     // The parser's copy is the text as checked.
-    if (options.hints && !report->findings.empty())
-      addHints(report, parser->buffer(), (size_t)(parser->bufferEnd() - parser->buffer()));
+    if (options.pass != NULL)
+      options.pass->run(report, std::string_view(parser->buffer(), (size_t)(parser->bufferEnd() - parser->buffer())));
   }
   setCheckedFile(outer);
   if (options.keepTree) {

@@ -1,5 +1,5 @@
-// Findings and reports as data: a finding's text, row, arguments and places,
-// and a report's places in lines and columns.
+// Reports as data: a report's text and lines, and its findings' places in
+// lines and columns.
 #include "Report.h"
 
 #include <stdio.h>
@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "OutOfMemory.h"
-#include "Utf8Sequence.h"
 
 #ifndef ORDALINT_VERSION
 #define ORDALINT_VERSION "unknown"
@@ -31,224 +30,80 @@ const char* outcomeName(Outcome outcome)
   return "checked";
 }
 
-Finding::Finding(const Finding& other)
-  : severity(other.severity), kind(other.kind), m_rule(other.m_rule), line(other.line), column(other.column)
+Report::Report(const Report& other, int)
+  : path(other.path), outcome(other.outcome), refusal(other.refusal), findings(other.findings),
+    setAside(other.setAside), m_text(other.m_text), m_lines(other.m_lines), m_hasLines(other.m_hasLines)
 {
-  copyBlock(other);
-  if (other.m_suggestion != NULL) suggestion() = *other.m_suggestion;
+  rebindLines();
 }
 
-// The text and, when it has them, the places after it.
-void Finding::copyBlock(const Finding& other)
+Report::Report(Report&& other) noexcept
+  : path(std::move(other.path)), outcome(other.outcome), refusal(std::move(other.refusal)),
+    findings(std::move(other.findings)), setAside(std::move(other.setAside)), m_text(std::move(other.m_text)),
+    m_lines(std::move(other.m_lines)), m_hasLines(other.m_hasLines)
 {
-  const char* record = other.placesRecord();
-  size_t size = other.m_textLength + 1 + (record != NULL ? messagePlacesSize(record) : 0);
-  char* copy = (char*)malloc(size);
-  if (copy == NULL) outOfMemory();
-  if (other.m_text != NULL) memcpy(copy, other.m_text, size);
-  else copy[0] = 0;
-  free(m_text);
-  m_text = copy;
-  m_textLength = other.m_textLength;
-  m_pathBegin = other.m_pathBegin;
-  m_pathLength = other.m_pathLength;
-  m_rule = record != NULL ? other.m_rule : (uint16_t)(other.m_rule & noRule);
+  // A short text moves by copy: the lines read it where it now is.
+  rebindLines();
+  other.m_lines = TextLines();
+  other.m_hasLines = false;
 }
 
-Finding::Finding(Finding&& other) noexcept
-  : severity(other.severity), kind(other.kind), m_rule(other.m_rule), line(other.line), column(other.column),
-    m_textLength(other.m_textLength), m_pathBegin(other.m_pathBegin), m_pathLength(other.m_pathLength),
-    m_text(other.m_text), m_suggestion(other.m_suggestion)
-{
-  other.m_text = NULL;
-  other.m_textLength = other.m_pathBegin = other.m_pathLength = 0;
-  other.m_rule &= noRule; // no places without a text
-  other.m_suggestion = NULL;
-}
-
-Finding& Finding::operator=(const Finding& other)
+Report& Report::operator=(const Report& other)
 {
   if (this == &other) return *this;
-  Finding copy(other);
+  Report copy(other);
   return *this = std::move(copy);
 }
 
-Finding& Finding::operator=(Finding&& other) noexcept
+Report& Report::operator=(Report&& other) noexcept
 {
   if (this == &other) return *this;
-  free(m_text);
-  delete m_suggestion;
-  severity = other.severity;
-  kind = other.kind;
-  line = other.line;
-  column = other.column;
-  m_rule = other.m_rule;
-  m_textLength = other.m_textLength;
-  m_pathBegin = other.m_pathBegin;
-  m_pathLength = other.m_pathLength;
-  m_text = other.m_text;
-  m_suggestion = other.m_suggestion;
-  other.m_text = NULL;
-  other.m_textLength = other.m_pathBegin = other.m_pathLength = 0;
-  other.m_rule &= noRule; // no places without a text
-  other.m_suggestion = NULL;
+  path = std::move(other.path);
+  outcome = other.outcome;
+  refusal = std::move(other.refusal);
+  findings = std::move(other.findings);
+  setAside = std::move(other.setAside);
+  m_text = std::move(other.m_text);
+  m_lines = std::move(other.m_lines);
+  m_hasLines = other.m_hasLines;
+  rebindLines();
+  other.m_lines = TextLines();
+  other.m_hasLines = false;
   return *this;
 }
 
-Finding::~Finding()
+void Report::rebindLines()
 {
-  free(m_text);
-  delete m_suggestion;
+  if (m_lines.hasText()) m_lines.rebind(m_text);
 }
 
-void Finding::adoptText(char* text, size_t length)
+void Report::keepText(std::string text)
 {
-  free(m_text);
-  m_text = text;
-  // A text of 4 GiB cannot come from a file of at most 2 GiB.
-  m_textLength = length > UINT32_MAX ? UINT32_MAX : (uint32_t)length;
-  m_pathBegin = m_pathLength = 0;
-  m_rule = noRule;
+  m_text = std::move(text);
+  m_lines.reset(m_text);
+  m_hasLines = true;
 }
 
-void Finding::adoptMessage(MessageId id, char* text, size_t length, bool hasPlaces)
+void Report::indexLines(std::string_view text)
 {
-  adoptText(text, length);
-  const MessageForm& form = messageForm(id);
-  m_rule = (uint16_t)id | (hasPlaces ? placesBit : 0);
-  kind = form.kind == MessageKind::Markup ? FindingKind::Markup : FindingKind::Schema;
-  severity = form.severity == MessageSeverity::Error ? Severity::Error : Severity::Warning;
-  if (!hasPlaces) return;
-  // The line and column it names, and its tag path: the last path of the
-  // text, with the key that follows it after a '/' ("'%s/%.*s:%d'").
-  XmlMessageArgument arguments[5];
-  size_t count = readMessageArguments(id, placesRecord(), arguments);
-  bool lineSeen = false, columnSeen = false;
-  for (size_t i = 0; i < count; ++i) {
-    const XmlMessageArgument& a = arguments[i];
-    if (a.role == MessageRole::Line && !lineSeen) {
-      line = (int32_t)a.number;
-      lineSeen = true;
-    } else if (a.role == MessageRole::Column && !columnSeen) {
-      column = (int32_t)a.number;
-      columnSeen = true;
-    } else if (a.role == MessageRole::Path) {
-      m_pathBegin = a.begin;
-      m_pathLength = a.length;
-      if (i + 1 < count && arguments[i + 1].role == MessageRole::Key && arguments[i + 1].begin == a.begin + a.length + 1 &&
-          m_text[a.begin + a.length] == '/')
-        m_pathLength = arguments[i + 1].begin + arguments[i + 1].length - a.begin;
-    }
-  }
+  m_lines.reset(text);
+  m_lines.forgetText();
+  m_hasLines = true;
 }
 
-size_t Finding::argumentCount() const
+void Report::forgetText()
 {
-  const char* record = placesRecord();
-  if (record == NULL) return 0;
-  XmlMessageArgument arguments[5];
-  return readMessageArguments((MessageId)ruleBits(), record, arguments);
-}
-
-Finding::Argument Finding::argument(size_t i) const
-{
-  Argument argument = { MessageRole::Value, std::string_view(), 0 };
-  const char* record = placesRecord();
-  if (record == NULL) return argument;
-  XmlMessageArgument arguments[5];
-  size_t count = readMessageArguments((MessageId)ruleBits(), record, arguments);
-  if (i >= count) return argument;
-  argument.role = arguments[i].role;
-  argument.text = text().substr(arguments[i].begin, arguments[i].length);
-  argument.number = arguments[i].number;
-  return argument;
-}
-
-std::string_view Finding::argumentText(MessageRole role) const
-{
-  for (size_t i = 0, n = argumentCount(); i < n; ++i) {
-    Argument a = argument(i);
-    if (a.role == role) return a.text;
-  }
-  return std::string_view();
-}
-
-bool Finding::places(XmlMessagePlaces* out) const
-{
-  const char* record = placesRecord();
-  if (record == NULL) return false;
-  *out = readMessagePlaces(record);
-  return true;
-}
-
-bool Finding::setPlaces(const XmlMessagePlaces& places)
-{
-  char* record = m_text != NULL && (m_rule & placesBit) ? m_text + m_textLength + 1 : NULL;
-  if (record == NULL) return false;
-  writeMessagePlaces(record, places);
-  return true;
-}
-
-void Finding::setText(std::string_view text)
-{
-  char* copy = (char*)malloc(text.size() + 1);
-  if (copy == NULL) outOfMemory();
-  if (!text.empty()) memcpy(copy, text.data(), text.size());
-  copy[text.size()] = 0;
-  adoptText(copy, text.size());
-}
-
-std::string_view Finding::rule() const
-{
-  if (ruleBits() == noRule) return "";
-  return messageForm((MessageId)ruleBits()).id;
-}
-
-size_t Finding::ruleIndex() const { return ruleBits() == noRule ? (size_t)MessageId::Other : ruleBits(); }
-
-static const std::string noText;
-
-const std::string& Finding::hint() const { return m_suggestion != NULL ? m_suggestion->hint : noText; }
-const std::string& Finding::fix() const { return m_suggestion != NULL ? m_suggestion->fix : noText; }
-
-Finding::Suggestion& Finding::suggestion()
-{
-  if (m_suggestion == NULL) m_suggestion = new Suggestion;
-  return *m_suggestion;
-}
-
-void Finding::setHint(std::string hint) { suggestion().hint = std::move(hint); }
-
-void Finding::setFix(int32_t line, int32_t column, int32_t length, std::string replacement, uint32_t offset)
-{
-  Suggestion& s = suggestion();
-  s.fixOffset = offset;
-  s.fixLine = line;
-  s.fixColumn = column;
-  s.fixLength = length;
-  s.fix = std::move(replacement);
-}
-
-void Finding::takeSuggestion(Finding& other)
-{
-  delete m_suggestion;
-  m_suggestion = other.m_suggestion;
-  other.m_suggestion = NULL;
+  m_lines.forgetText();
+  m_text = std::string();
 }
 
 SourcePoint Report::pointAt(uint32_t offset) const
 {
   SourcePoint point;
-  if (lineStarts.empty()) return point;
-  // The last line that starts at or before offset.
-  size_t low = 0, high = lineStarts.size();
-  while (high - low > 1) {
-    size_t middle = low + (high - low) / 2;
-    if (lineStarts[middle] <= offset) low = middle;
-    else high = middle;
-  }
-  point.line = (int32_t)(low + 1);
-  point.column = (int32_t)(offset - lineStarts[low] + 1);
+  if (!m_hasLines) return point;
+  size_t line = m_lines.lineOf(offset);
+  point.line = (int32_t)(line + 1);
+  point.column = (int32_t)(offset - m_lines.lineStart(line) + 1);
   point.offset = offset;
   return point;
 }
@@ -256,7 +111,7 @@ SourcePoint Report::pointAt(uint32_t offset) const
 static SourceRange rangeOf(const Report& report, uint32_t begin, uint32_t end)
 {
   SourceRange range;
-  if (begin == XmlMessagePlaces::noOffset || end == XmlMessagePlaces::noOffset || report.lineStarts.empty()) return range;
+  if (begin == XmlMessagePlaces::noOffset || end == XmlMessagePlaces::noOffset) return range;
   range.start = report.pointAt(begin);
   range.end = report.pointAt(end);
   return range;
@@ -276,28 +131,26 @@ SourceRange Report::keyRange(const Finding& finding) const
   return rangeOf(*this, places.keyBegin, places.keyEnd);
 }
 
+SourceRange Report::place(const Finding& finding) const { return place(finding, keyRange(finding), range(finding)); }
+
+SourceRange Report::place(const Finding& finding, const SourceRange& key, const SourceRange& about) const
+{
+  auto named = [&](const SourceRange& r) { return !r.empty() && (finding.line <= 0 || r.start.line == finding.line); };
+  if (named(key)) return key;
+  if (named(about)) return about;
+  if (!key.empty()) return key;
+  if (!about.empty()) return about;
+  SourceRange line;
+  if (!m_hasLines || finding.line <= 0 || (size_t)finding.line > m_lines.lineCount()) return line;
+  uint32_t start = m_lines.lineStart((size_t)finding.line - 1), end = m_lines.lineEnd((size_t)finding.line - 1);
+  uint32_t from = finding.column > 0 ? start + (uint32_t)(finding.column - 1) : start;
+  line.start = pointAt(from < end ? from : end);
+  line.end = pointAt(end);
+  return line;
+}
+
 int32_t Report::utf16Column(const SourcePoint& point) const
 {
-  if (text.empty() || point.line <= 0 || (size_t)point.line > lineStarts.size()) return point.column;
-  // Points come in the order of the text: a later point of the same line
-  // goes on from the last one, so that a file on one long line is not
-  // counted from its start for every finding.
-  uint32_t from = lineStarts[point.line - 1];
-  int32_t units = 0;
-  if (m_utf16Line == point.line && m_utf16Offset <= point.offset) {
-    from = m_utf16Offset;
-    units = m_utf16Units;
-  }
-  const unsigned char* s = (const unsigned char*)text.data() + from;
-  const unsigned char* end = (const unsigned char*)text.data() + point.offset;
-  while (s < end) {
-    size_t length = utf8SequenceLength(s, (size_t)(end - s));
-    if (length == 0) length = 1; // a byte that is not UTF-8: one unit
-    units += length == 4 ? 2 : 1;
-    s += length;
-  }
-  m_utf16Line = point.line;
-  m_utf16Offset = point.offset;
-  m_utf16Units = units;
-  return units + 1;
+  if (!m_lines.hasText() || point.line <= 0) return point.column;
+  return (int32_t)m_lines.column(point.offset, ColumnUnit::Utf16) + 1;
 }

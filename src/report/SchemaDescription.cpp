@@ -8,6 +8,7 @@
 #include "AsciiCase.h"
 #include "ConfigPlist.h"
 #include "Report.h"
+#include "Writers.h"
 
 static XmlSchemaNode* describeConfig()
 {
@@ -23,11 +24,6 @@ const XmlSchemaNode& configSchema()
   // Made on first use (thread-safe), kept to the end of the process.
   static const XmlSchemaNode* schema = describeConfig();
   return *schema;
-}
-
-static bool equalsIgnoringAsciiCase(const char* a, size_t aLength, const char* b)
-{
-  return aLength == strlen(b) && asciiEqualIgnoringCase(a, b, aLength);
 }
 
 static const XmlSchemaNode* dictOf(const XmlSchemaNode* node)
@@ -66,8 +62,8 @@ const XmlSchemaNode* schemaNodeAt(const std::string& path)
       while (end < n && path[end] != '/' && path[end] != '[') ++end;
       const XmlSchemaNode* next = NULL;
       for (const XmlSchemaKey& key : dict->m_keys) {
-        if (equalsIgnoringAsciiCase(path.data() + i + 1, end - i - 1, key.m_name) ||
-            (key.m_oldName != NULL && equalsIgnoringAsciiCase(path.data() + i + 1, end - i - 1, key.m_oldName))) {
+        if (asciiEqualIgnoringCase(std::string_view(path.data() + i + 1, end - i - 1), key.m_name) ||
+            (key.m_oldName != NULL && asciiEqualIgnoringCase(std::string_view(path.data() + i + 1, end - i - 1), key.m_oldName))) {
           next = key.m_value.get();
           break;
         }
@@ -119,13 +115,6 @@ static void walk(const XmlSchemaNode& node, std::string& path, const char* keyNa
   }
 }
 
-static std::string foldedName(const std::string& name)
-{
-  std::string folded = name;
-  for (char& c : folded) c = asciiLower(c);
-  return folded;
-}
-
 namespace {
 
 // The look-ups by key name, made in one walk: a file can have a hundred
@@ -141,12 +130,12 @@ SchemaIndex* indexSchema()
 {
   SchemaIndex* index = new SchemaIndex;
   auto visit = [&](const XmlSchemaNode& node, const std::string& path, const char* keyName) {
-    if (node.m_wordCount > 0 && keyName != NULL) index->m_wordListsByKey[foldedName(keyName)].push_back(&node);
+    if (node.m_wordCount > 0 && keyName != NULL) index->m_wordListsByKey[asciiFolded(keyName)].push_back(&node);
     if (strcmp(node.m_kind, "dict") != 0) return;
     for (const XmlSchemaKey& key : node.m_keys) {
       for (const char* name : { key.m_name, key.m_oldName }) {
         if (name == NULL) continue;
-        std::string folded = foldedName(name);
+        std::string folded = asciiFolded(name);
         index->m_spellings.emplace(folded, name);
         std::vector<std::string>& paths = index->m_dictsByKey[folded];
         // A union offering a dict twice, or both names of a key, would list it twice.
@@ -170,7 +159,7 @@ const SchemaIndex& schemaIndex()
 std::vector<std::string> schemaDictsWithKey(const std::string& name, std::string* spelling)
 {
   const SchemaIndex& index = schemaIndex();
-  std::string folded = foldedName(name);
+  std::string folded = asciiFolded(name);
   auto found = index.m_dictsByKey.find(folded);
   if (found == index.m_dictsByKey.end()) return std::vector<std::string>();
   if (spelling != NULL) *spelling = index.m_spellings.at(folded);
@@ -180,7 +169,7 @@ std::vector<std::string> schemaDictsWithKey(const std::string& name, std::string
 std::vector<const XmlSchemaNode*> schemaWordListsOfKey(const std::string& name)
 {
   const auto& byKey = schemaIndex().m_wordListsByKey;
-  auto found = byKey.find(foldedName(name));
+  auto found = byKey.find(asciiFolded(name));
   return found == byKey.end() ? std::vector<const XmlSchemaNode*>() : found->second;
 }
 
@@ -188,6 +177,82 @@ static void indent(int depth, std::string& out)
 {
   out += '\n';
   out.append((size_t)depth * 2, ' ');
+}
+
+static void writeNode(const XmlSchemaNode& node, int depth, std::string& out);
+
+static void writeWords(const char* member, const char* const* words, size_t count, std::string& out)
+{
+  out += member;
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) out += ',';
+    writeJsonString(words[i], out);
+  }
+  out += ']';
+}
+
+static void writeIntegerRange(const XmlSchemaNode& node, std::string& out)
+{
+  char number[32];
+  snprintf(number, sizeof number, "%u", node.m_bits);
+  out += ",\"bits\":";
+  out += number;
+  out += node.m_signed ? ",\"signed\":true" : ",\"signed\":false";
+  // Each limit also as a string: a JSON reader with doubles for numbers
+  // (JavaScript's) cannot hold 64-bit limits exactly.
+  snprintf(number, sizeof number, "%lld", (long long)node.m_minimum);
+  out += ",\"minimum\":";
+  out += number;
+  out += ",\"minimumText\":\"";
+  out += number;
+  out += '"';
+  snprintf(number, sizeof number, "%llu", (unsigned long long)node.m_maximum);
+  out += ",\"maximum\":";
+  out += number;
+  out += ",\"maximumText\":\"";
+  out += number;
+  out += '"';
+}
+
+// An array's element, a free-key dictionary's entry, or a list of a union's
+// alternatives or a composite's members.
+static void writeItems(const XmlSchemaNode& node, int depth, std::string& out)
+{
+  const char* items = strcmp(node.m_kind, "array") == 0         ? "element"
+                      : strcmp(node.m_kind, "freeKeyDict") == 0 ? "entry"
+                      : strcmp(node.m_kind, "union") == 0       ? "alternatives"
+                      : strcmp(node.m_kind, "composite") == 0   ? "members"
+                                                                : NULL;
+  if (items == NULL || node.m_items.empty()) return;
+  bool list = strcmp(items, "alternatives") == 0 || strcmp(items, "members") == 0;
+  out += ",\"";
+  out += items;
+  out += list ? "\":[" : "\":";
+  for (size_t i = 0; i < (list ? node.m_items.size() : 1); ++i) {
+    if (i > 0) out += ',';
+    writeNode(*node.m_items[i], depth + 1, out);
+  }
+  if (list) out += ']';
+}
+
+static void writeKeys(const XmlSchemaNode& node, int depth, std::string& out)
+{
+  out += ",\"keys\":[";
+  for (size_t i = 0; i < node.m_keys.size(); ++i) {
+    const XmlSchemaKey& key = node.m_keys[i];
+    if (i > 0) out += ',';
+    indent(depth + 1, out);
+    out += "{\"name\":";
+    writeJsonString(key.m_name, out);
+    if (key.m_oldName != NULL) {
+      out += ",\"oldName\":";
+      writeJsonString(key.m_oldName, out);
+    }
+    out += ",\"value\":";
+    writeNode(*key.m_value, depth + 1, out);
+    out += '}';
+  }
+  out += ']';
 }
 
 static void writeNode(const XmlSchemaNode& node, int depth, std::string& out)
@@ -198,84 +263,20 @@ static void writeNode(const XmlSchemaNode& node, int depth, std::string& out)
     out += ",\"type\":";
     writeJsonString(node.m_type, out);
   }
-  char number[32];
-  if (strcmp(node.m_kind, "integer") == 0) {
-    snprintf(number, sizeof number, "%u", node.m_bits);
-    out += ",\"bits\":";
-    out += number;
-    out += node.m_signed ? ",\"signed\":true" : ",\"signed\":false";
-    // Each limit also as a string: a JSON reader with doubles for numbers
-    // (JavaScript's) cannot hold 64-bit limits exactly.
-    snprintf(number, sizeof number, "%lld", (long long)node.m_minimum);
-    out += ",\"minimum\":";
-    out += number;
-    out += ",\"minimumText\":\"";
-    out += number;
-    out += '"';
-    snprintf(number, sizeof number, "%llu", (unsigned long long)node.m_maximum);
-    out += ",\"maximum\":";
-    out += number;
-    out += ",\"maximumText\":\"";
-    out += number;
-    out += '"';
-  }
+  if (strcmp(node.m_kind, "integer") == 0) writeIntegerRange(node, out);
   if (strcmp(node.m_kind, "string") == 0) out += node.m_canBeEmpty ? ",\"canBeEmpty\":true" : ",\"canBeEmpty\":false";
   if (node.m_booleanWordCount > 0) {
-    for (int truth = 1; truth >= 0; --truth) {
-      out += truth ? ",\"trueWords\":[" : "],\"falseWords\":[";
-      const char* const* words = truth ? node.m_trueWords : node.m_falseWords;
-      for (size_t i = 0; i < node.m_booleanWordCount; ++i) {
-        if (i > 0) out += ',';
-        writeJsonString(words[i], out);
-      }
-    }
-    out += ']';
+    writeWords(",\"trueWords\":[", node.m_trueWords, node.m_booleanWordCount, out);
+    writeWords(",\"falseWords\":[", node.m_falseWords, node.m_booleanWordCount, out);
   }
   if (node.m_wordCount > 0) {
-    out += ",\"words\":[";
-    for (size_t i = 0; i < node.m_wordCount; ++i) {
-      if (i > 0) out += ',';
-      writeJsonString(node.m_words[i], out);
-    }
-    out += "],\"match\":";
+    writeWords(",\"words\":[", node.m_words, node.m_wordCount, out);
+    out += ",\"match\":";
     out += node.m_wordsAnywhere ? "\"anywhere\"" : "\"whole\"";
     out += ",\"caseMatters\":false";
   }
-  const char* items = strcmp(node.m_kind, "array") == 0         ? "element"
-                      : strcmp(node.m_kind, "freeKeyDict") == 0 ? "entry"
-                      : strcmp(node.m_kind, "union") == 0       ? "alternatives"
-                      : strcmp(node.m_kind, "composite") == 0   ? "members"
-                                                                : NULL;
-  if (items != NULL && !node.m_items.empty()) {
-    bool list = strcmp(items, "alternatives") == 0 || strcmp(items, "members") == 0;
-    out += ",\"";
-    out += items;
-    out += list ? "\":[" : "\":";
-    for (size_t i = 0; i < node.m_items.size(); ++i) {
-      if (i > 0) out += ',';
-      writeNode(*node.m_items[i], depth + 1, out);
-      if (!list) break;
-    }
-    if (list) out += ']';
-  }
-  if (strcmp(node.m_kind, "dict") == 0) {
-    out += ",\"keys\":[";
-    for (size_t i = 0; i < node.m_keys.size(); ++i) {
-      const XmlSchemaKey& key = node.m_keys[i];
-      if (i > 0) out += ',';
-      indent(depth + 1, out);
-      out += "{\"name\":";
-      writeJsonString(key.m_name, out);
-      if (key.m_oldName != NULL) {
-        out += ",\"oldName\":";
-        writeJsonString(key.m_oldName, out);
-      }
-      out += ",\"value\":";
-      writeNode(*key.m_value, depth + 1, out);
-      out += '}';
-    }
-    out += ']';
-  }
+  writeItems(node, depth, out);
+  if (strcmp(node.m_kind, "dict") == 0) writeKeys(node, depth, out);
   out += '}';
 }
 

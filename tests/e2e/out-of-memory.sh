@@ -48,7 +48,8 @@ for name in entries strings pairs nested data; do
       continue
     fi
     # Too little to load the program at all: the loader's, not ours.
-    if [ "$rc" = 127 ] && [[ "$err" == *"error while loading shared libraries"* ]]; then
+    if [ "$rc" = 127 ] && [[ "$err" == *"error while loading shared libraries"* ||
+                             "$err" == *"cannot allocate TLS data structures for initial thread"* ]]; then
       continue
     fi
     stopped=$((stopped + 1))

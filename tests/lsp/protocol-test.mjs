@@ -96,12 +96,10 @@ function expected(report, text, encoding = 'utf-16') {
       code: f.rule,
       source: 'ordalint',
     };
-    // The report's range where it gives one (1-based lines, byte columns),
-    // else its line: of the key's and the value's, the one on the line the
-    // text names, the key first. A point is a stop of the read, or else only
-    // a line, which the server widens to the line.
-    const named = (r) => r && r.start && r.start.line === f.line;
-    const place = named(f.keyRange) ? f.keyRange : named(f.range) ? f.range : f.keyRange || f.range;
+    // The report's place where it gives one (1-based lines, byte columns),
+    // else its line. A point is a stop of the read, or else only a line,
+    // which the server widens to the line.
+    const place = f.place;
     const point = place && place.start && place.end &&
       place.start.line === place.end.line && place.start.column === place.end.column;
     if (place && place.start && (!point || f.kind === 'markup')) {

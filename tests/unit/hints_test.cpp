@@ -2,9 +2,11 @@
 // near misses that must not, one table, one loop.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "Hints.h"
+#include "AssistedCheck.h"
 #include "Report.h"
 
 namespace {
@@ -25,6 +27,9 @@ const HintCase hintCases[] = {
     "Unknown key '/SMBIOS/SerailNumber:2'. Skipped.", "did you mean 'SerialNumber'?" },
   { "extra letter", "<key>Boot</key><dict>\n<key>Timeoutt</key><integer>1</integer></dict>",
     "Unknown key '/Boot/Timeoutt:2'. Skipped.", "did you mean 'Timeout'?" },
+  // The key whole, as the message records it: not split at a '/' it holds.
+  { "a key holding a slash", "<key>Boot</key><dict>\n<key>Time/out</key><integer>1</integer></dict>",
+    "Unknown key '/Boot/Time/out:2'. Skipped.", "did you mean 'Timeout'?" },
   { "wrong case and a slip", "<key>SMBIOS</key><dict>\n<key>biosrelasedate</key><string>x</string></dict>",
     "Unknown key '/SMBIOS/biosrelasedate:2'. Skipped.", "did you mean 'BiosReleaseDate'?" },
   { "two slips", "<key>SMBIOS</key><dict>\n<key>BiosRelaseDat</key><string>x</string></dict>",
@@ -88,12 +93,21 @@ const HintCase hintCases[] = {
     "Expecting boolean value at line 3.", "write <true/> or <false/>; the read stopped at this key, so the rest of the file was not checked" },
   { "number for a string, on the next line", "<key>Boot</key><dict>\n<key>Arguments</key>\n<integer>7</integer></dict>",
     "Expecting a <string> tag following key '/Boot/Arguments' at line 3.", "write <string>7</string>; the read stopped at this key, so the rest of the file was not checked" },
+  { "a key for a string", "<key>Boot</key><dict>\n<key>Arguments</key>\n<key>X</key><integer>1</integer></dict>",
+    "Expecting a <string> tag following key '/Boot/Arguments' at line 3.", "write the value as a <string>; the read stopped at this key, so the rest of the file was not checked" },
   { "array for a string", "<key>Boot</key><dict>\n<key>Arguments</key>\n<array/></dict>",
     "Expecting a <string> tag following key '/Boot/Arguments' at line 3.", "write the value as a <string>; the read stopped at this key, so the rest of the file was not checked" },
   { "true for an integer", "<key>Boot</key><dict>\n<key>Timeout</key>\n<true/></dict>",
     "Expecting a <integer> tag following key '/Boot/Timeout' for tag '/Boot/Timeout:3'.", "write the value as an <integer>" },
   { "real for an integer", "<key>Boot</key><dict>\n<key>Timeout</key>\n<real>5</real></dict>",
     "Expecting a <integer> tag following key '/Boot/Timeout' for tag '/Boot/Timeout:3'.", "write <integer>5</integer>" },
+  // Only an integer the key's range holds.
+  { "a string integer beyond the range", "<key>Boot</key><dict>\n<key>XMPDetection</key><string>-9223372036854775809</string></dict>",
+    "Expecting int64 or bool for tag '/Boot/XMPDetection:2'", "" },
+  { "a string integer within the range", "<key>Boot</key><dict>\n<key>XMPDetection</key><real>-9223372036854775808</real></dict>",
+    "Expecting int64 or bool for tag '/Boot/XMPDetection:2'", "write <integer>-9223372036854775808</integer>" },
+  { "minus zero", "<key>Boot</key><dict>\n<key>Timeout</key>\n<real>-0</real></dict>",
+    "Expecting a <integer> tag following key '/Boot/Timeout' for tag '/Boot/Timeout:3'.", "write the value as an <integer>" },
   { "number for data", "<key>RtVariables</key><dict>\n<key>ROM</key>\n<integer>5</integer></dict>",
     "Expecting a <data> tag following key '/RtVariables/ROM' at line 3.", "write the bytes as <data> in Base64, or as a <string>" },
   // A key of that name elsewhere, where its value would be read, before a
@@ -151,14 +165,34 @@ std::string plist(const char* body)
 
 TEST(Hints, TypingSlips)
 {
-  CheckOptions options;
+  Assistance options;
   options.hints = true;
   for (const HintCase& c : hintCases) {
     std::string text = plist(c.body);
-    Report report = checkConfig(text.c_str(), text.size(), "config.plist", options);
+    Report report = checkConfig(text.c_str(), text.size(), "config.plist", CheckOptions(), options);
     ASSERT_FALSE(report.findings.empty()) << c.name;
     EXPECT_EQ(report.findings[0].text(), c.finding) << c.name;
     EXPECT_EQ(report.findings[0].hint(), c.hint) << c.name;
+  }
+}
+
+// Hints are dispatched by the row of the message: each row that names a
+// hinter has a case above whose finding of that row gets its hint, so that a
+// row whose hinter is lost (or never reached) is seen.
+TEST(Hints, EveryRowWithAHinterGetsItsHint)
+{
+  Assistance options;
+  options.hints = true;
+  std::set<MessageId> hinted;
+  for (const HintCase& c : hintCases) {
+    std::string text = plist(c.body);
+    Report report = checkConfig(text.c_str(), text.size(), "config.plist", CheckOptions(), options);
+    for (const Finding& finding : report.findings)
+      if (!finding.hint().empty()) hinted.insert(finding.messageId());
+  }
+  for (size_t i = 0; i < messageFormCount; ++i) {
+    if (messageForms[i].hinter == MessageHinter::None) continue;
+    EXPECT_EQ(hinted.count((MessageId)i), 1u) << messageForms[i].id << " has a hinter but no case got its hint";
   }
 }
 
@@ -205,22 +239,22 @@ TEST(Hints, StartOfFile)
       "the file has no XML declaration: begin it with <?xml version=\"1.0\" encoding=\"UTF-8\"?>",
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" },
   };
-  CheckOptions options;
+  Assistance options;
   options.hints = true;
   for (const auto& c : cases) {
-    Report report = checkConfig(c.text.c_str(), c.text.size(), "config.plist", options);
+    Report report = checkConfig(c.text.c_str(), c.text.size(), "config.plist", CheckOptions(), options);
     ASSERT_EQ(report.outcome, Outcome::Stopped) << c.name;
     const Finding& finding = report.findings.back();
     EXPECT_EQ(finding.hint(), c.hint) << c.name;
-    EXPECT_EQ(finding.fixLine() > 0, c.fix != NULL) << c.name;
-    if (c.fix != NULL) {
-      EXPECT_EQ(finding.fix(), c.fix) << c.name;
-      EXPECT_EQ(finding.fixOffset(), 0u) << c.name;
+    EXPECT_EQ(finding.fix() != NULL, c.fix != NULL) << c.name;
+    if (c.fix != NULL && finding.fix() != NULL) {
+      EXPECT_EQ(finding.fix()->edits[0].text, c.fix) << c.name;
+      EXPECT_EQ(finding.fix()->edits[0].begin, 0u) << c.name;
     }
   }
   // A file without a declaration that reads anyway gets nothing.
   std::string reads = "<dict>\n<key>Boot</key><dict/>\n</dict>\n";
-  Report report = checkConfig(reads.c_str(), reads.size(), "config.plist", options);
+  Report report = checkConfig(reads.c_str(), reads.size(), "config.plist", CheckOptions(), options);
   EXPECT_TRUE(report.findings.empty());
 }
 
@@ -237,17 +271,18 @@ TEST(Hints, FixesReplaceTheirText)
     { "<key>GUI</key><dict>\n<key>EmbeddedThemeType</key> <string>Drak</string></dict>", "Drak", "Dark" },
     { "<key>Boot</key><dict>\n<key>Arguments</key><true/></dict>", "<true/>", "<string>true</string>" },
   };
-  CheckOptions options;
+  Assistance options;
   options.hints = true;
   for (const FixCase& c : cases) {
     std::string text = plist(c.body);
-    Report report = checkConfig(text.c_str(), text.size(), "config.plist", options);
+    Report report = checkConfig(text.c_str(), text.size(), "config.plist", CheckOptions(), options);
     ASSERT_EQ(report.findings.size(), 1u) << c.body;
     const Finding& finding = report.findings[0];
-    ASSERT_EQ(finding.fixLine(), 2) << c.body;
-    size_t lineStart = text.find('\n') + 1;
-    EXPECT_EQ(text.substr(lineStart + (size_t)finding.fixColumn() - 1, (size_t)finding.fixLength()), c.replaced) << c.body;
-    EXPECT_EQ(finding.fix(), c.fix) << c.body;
+    ASSERT_NE(finding.fix(), nullptr) << c.body;
+    const Edit& edit = finding.fix()->edits[0];
+    EXPECT_EQ(report.pointAt(edit.begin).line, 2) << c.body;
+    EXPECT_EQ(text.substr(edit.begin, edit.end - edit.begin), c.replaced) << c.body;
+    EXPECT_EQ(edit.text, c.fix) << c.body;
   }
 }
 
@@ -255,17 +290,19 @@ TEST(Hints, FixesReplaceTheirText)
 TEST(Hints, FixesOfKeysOnOneLine)
 {
   std::string text = plist("<key>Boot</key><dict>\n<key>Tmeout</key><integer>1</integer><key>Fsat</key><true/><key>Tmeout</key><integer>2</integer></dict>");
-  CheckOptions options;
+  Assistance options;
   options.hints = true;
-  Report report = checkConfig(text.c_str(), text.size(), "config.plist", options);
+  Report report = checkConfig(text.c_str(), text.size(), "config.plist", CheckOptions(), options);
   ASSERT_EQ(report.findings.size(), 3u);
   std::string line = text.substr(text.find('\n') + 1);
   size_t expected[] = { line.find("Tmeout"), line.find("Fsat"), line.rfind("Tmeout") };
   for (size_t i = 0; i < 3; ++i) {
     const Finding& finding = report.findings[i];
-    EXPECT_EQ(finding.fixLine(), 2) << i;
-    EXPECT_EQ((size_t)finding.fixColumn(), expected[i] + 1) << i;
-    EXPECT_EQ(finding.fix(), i == 1 ? "Fast" : "Timeout") << i;
+    ASSERT_NE(finding.fix(), nullptr) << i;
+    SourcePoint at = report.pointAt(finding.fix()->edits[0].begin);
+    EXPECT_EQ(at.line, 2) << i;
+    EXPECT_EQ((size_t)at.column, expected[i] + 1) << i;
+    EXPECT_EQ(finding.fix()->edits[0].text, i == 1 ? "Fast" : "Timeout") << i;
   }
 }
 
@@ -276,7 +313,7 @@ TEST(Hints, OnlyWhenAsked)
   Report report = checkConfig(text.c_str(), text.size(), "config.plist");
   ASSERT_EQ(report.findings.size(), 1u);
   EXPECT_EQ(report.findings[0].hint(), "");
-  EXPECT_EQ(report.findings[0].fixLine(), 0);
+  EXPECT_EQ(report.findings[0].fix(), nullptr);
 }
 
 TEST(Hints, Distance)

@@ -56,39 +56,3 @@ TEST(LspText, OffsetsAndPositions)
 }
 
 } // namespace
-
-#include "Outline.h"
-
-namespace {
-
-// The outline of a file being written: paths as the findings write them,
-// markup in comments and CDATA passed over, an unclosed dictionary still
-// holding what follows it.
-TEST(LspOutline, PathsOfKeys)
-{
-  const std::string text = "<?xml version=\"1.0\"?>\n<plist><dict>\n"
-                           "<!-- <key>Hidden</key> -->\n"
-                           "<key>ACPI</key><dict><key>Patches</key><array>\n"
-                           "  <dict><key>Find</key><data>AA==</data></dict>\n"
-                           "  <dict/>\n"
-                           "  <dict><key>Comment</key><string><![CDATA[<key>x</key>]]></string></dict>\n"
-                           "</array></dict>\n"
-                           "<key>Boot</key><dict><key>Timeout</key><integer>5</integer>\n"
-                           "<key>Arguments</key><string>-v\n";
-  Outline outline;
-  outline.build(text);
-  std::vector<std::string> keys;
-  for (size_t k = 0; k < outline.nodes.size(); ++k)
-    if (outline.nodes[k].keyBegin != OutlineNode::none) keys.push_back(outline.path((int)k));
-  const std::vector<std::string> want = { "/ACPI", "/ACPI/Patches", "/ACPI/Patches[0]/Find", "/ACPI/Patches[2]/Comment",
-                                          "/Boot", "/Boot/Timeout", "/Boot/Arguments" };
-  EXPECT_EQ(keys, want);
-  // The value being typed ends with its line; the place after it is in /Boot.
-  int arguments = outline.keyAt((uint32_t)text.find("Arguments"));
-  ASSERT_GE(arguments, 0);
-  EXPECT_EQ(outline.scalarTextAt((uint32_t)text.size() - 1), arguments);
-  EXPECT_EQ(outline.path(outline.containerAt((uint32_t)text.size())), "/Boot");
-  EXPECT_EQ(outline.path(outline.containerAt((uint32_t)text.find("<dict/>"))), "/ACPI/Patches");
-}
-
-} // namespace

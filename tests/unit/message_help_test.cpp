@@ -5,8 +5,10 @@
 #include <set>
 #include <string>
 
+#include "AssistedCheck.h"
 #include "Fixes.h"
 #include "Report.h"
+#include "Writers.h"
 #include "XmlMessageHelp.h"
 
 namespace {
@@ -70,16 +72,16 @@ TEST(MessageHelp, ExamplesShowTheirRuleAndFixesDoWhatTheEntrySays)
       continue;
     }
     std::string wrong = fileOf(help.shape, help.wrong);
-    CheckOptions options;
-    options.hints = true;
-    Report before = checkConfig(wrong.c_str(), wrong.size(), "config.plist", options);
+    Assistance hinted;
+    hinted.hints = true;
+    Report before = checkConfig(wrong.c_str(), wrong.size(), "config.plist", CheckOptions(), hinted);
     EXPECT_GT(findingsOf(before, help.id), 0u) << "wrong example:\n" << textOf(before);
     // The markup rules say that the read stops.
     if (form->kind == MessageKind::Markup) {
       EXPECT_FALSE(before.readToEnd());
     }
 
-    FixResult fixed = fixAll(wrong, before, CheckOptions());
+    FixResult fixed = fixAll(wrong, before, CheckOptions(), Assistance());
     const Report& after = fixed.made > 0 ? fixed.after : before;
     if (help.fix == MessageFix::Never) {
       EXPECT_GT(findingsOf(after, help.id), 0u) << "fixed:\n" << fixed.text;

@@ -77,7 +77,7 @@ TEST(FindingPlaces, SliceTheFileToKeysElementsAndTexts)
     plain.findPlaces = false;
     Report without = checkFile(file.c_str(), plain);
     ASSERT_EQ(report.findings.size(), without.findings.size());
-    const std::string& text = report.text;
+    const std::string& text = report.text();
     uint32_t stop = UINT32_MAX;
     for (const Finding& f : report.findings) {
       if (f.kind == FindingKind::Markup && stop == UINT32_MAX) stop = report.range(f).start.offset;

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "AssistedCheck.h"
 #include "Report.h"
+#include "Writers.h"
 
 namespace {
 
@@ -208,16 +210,21 @@ SourceRange placeOf(const Report& report, const Finding& finding)
 }
 
 // The column of a point in UTF-16 code units, counted here from the kept
-// text; the byte column where the report has no text or lines.
+// text; the byte column where the report has no text. A point inside a
+// character names its start.
 long long utf16ColumnOf(const Report& report, const SourcePoint& point)
 {
-  if (report.text.empty() || point.line <= 0 || (size_t)point.line > report.lineStarts.size()) return point.column;
+  const std::string& text = report.text();
+  if (text.empty() || point.line <= 0) return point.column;
+  size_t start = point.offset;
+  while (start > 0 && text[start - 1] != '\n') --start;
   long long units = 1;
-  for (size_t i = report.lineStarts[point.line - 1]; i < point.offset;) {
-    unsigned char c = (unsigned char)report.text[i];
+  for (size_t i = start; i < point.offset;) {
+    unsigned char c = (unsigned char)text[i];
     size_t length = c < 0x80 ? 1 : c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 1;
     for (size_t k = 1; k < length; ++k)
-      if (i + k >= point.offset || ((unsigned char)report.text[i + k] & 0xC0) != 0x80) length = 1;
+      if (i + k >= text.size() || ((unsigned char)text[i + k] & 0xC0) != 0x80) length = 1;
+    if (i + length > point.offset) break;
     units += length == 4 ? 2 : 1;
     i += length;
   }
@@ -311,8 +318,9 @@ Report checked(const Case& c, std::string* text)
   *text = head + c.body + tail;
   CheckOptions options;
   options.keepText = true;
-  options.hints = true;
-  return checkConfig(text->data(), text->size(), "t.plist", options);
+  Assistance hints;
+  hints.hints = true;
+  return checkConfig(text->data(), text->size(), "t.plist", options, hints);
 }
 
 TEST(TreacherousKeys, EveryFormatSaysWhatTheCheckRecorded)
@@ -369,22 +377,18 @@ TEST(TreacherousKeys, EveryFormatSaysWhatTheCheckRecorded)
       const Json& region = r["locations"].items[0]["physicalLocation"]["region"];
       SourceRange place = placeOf(report, f);
       ASSERT_FALSE(place.empty()) << what;
+      SourceRange reported = report.place(f);
+      EXPECT_EQ(reported.start.offset, place.start.offset) << what;
+      EXPECT_EQ(reported.end.offset, place.end.offset) << what;
       EXPECT_EQ(region["startLine"].integer(), place.start.line) << what;
       EXPECT_EQ(region["startColumn"].integer(), utf16ColumnOf(report, place.start)) << what;
       EXPECT_EQ(region["endLine"].integer(), place.end.line) << what;
       EXPECT_EQ(region["endColumn"].integer(), utf16ColumnOf(report, place.end)) << what;
-      if (f.fixLine() > 0) {
+      if (f.fix() != NULL) {
         const Json& deleted =
           r["fixes"].items[0]["artifactChanges"].items[0]["replacements"].items[0]["deletedRegion"];
-        SourcePoint from, to;
-        from.line = to.line = f.fixLine();
-        from.column = f.fixColumn();
-        to.column = f.fixColumn() + f.fixLength();
-        if (!report.lineStarts.empty()) {
-          from.offset = report.lineStarts[f.fixLine() - 1] + (uint32_t)from.column - 1;
-          to.offset = from.offset + (uint32_t)f.fixLength();
-        }
-        EXPECT_EQ(deleted["startLine"].integer(), f.fixLine()) << what;
+        SourcePoint from = report.pointAt(f.fix()->edits[0].begin), to = report.pointAt(f.fix()->edits[0].end);
+        EXPECT_EQ(deleted["startLine"].integer(), from.line) << what;
         EXPECT_EQ(deleted["startColumn"].integer(), utf16ColumnOf(report, from)) << what;
         EXPECT_EQ(deleted["endColumn"].integer(), utf16ColumnOf(report, to)) << what;
       }
@@ -499,6 +503,41 @@ TEST(TreacherousKeys, PathsAsTheCheckRecordsThem)
     Json doc;
     ASSERT_TRUE(JsonReader(out).read(&doc));
     EXPECT_EQ(doc.items[0]["findings"].items[0]["path"].string, c.sourcePath);
+  }
+}
+
+// Where the read stops inside a character (a byte of it is what the reader
+// could not take), SARIF names the character's start in UTF-16 units, not a
+// point between the halves of a surrogate pair; JSON keeps its byte column.
+TEST(StopsInsideCharacters, SarifNamesTheCharactersStart)
+{
+  struct
+  {
+    const char* character;
+    long long byteColumn, unitColumn;
+  } cases[] = {
+    { "\xf0\x9f\x98\x80", 3, 2 }, // U+1F600: two units
+    { "\xe2\x82\xac", 3, 2 },      // the euro sign: one
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.character);
+    std::string text = std::string(head) + "<" + c.character + "/dict>\n" + tail;
+    CheckOptions options;
+    options.keepText = true;
+    Report report = checkConfig(text.data(), text.size(), "t.plist", options);
+    ASSERT_EQ(report.outcome, Outcome::Stopped);
+    const Finding& stop = report.findings[0];
+    SourceRange place = report.place(stop);
+    // The stop is after the character's first byte.
+    ASSERT_EQ(text.compare(place.start.offset - 2, 2, std::string("<") + c.character[0]), 0);
+    EXPECT_EQ(place.start.column, c.byteColumn);
+    std::string sarif;
+    writeSarif(&report, 1, sarif);
+    Json log;
+    ASSERT_TRUE(JsonReader(sarif).read(&log));
+    const Json& region = log["runs"].items[0]["results"].items[0]["locations"].items[0]["physicalLocation"]["region"];
+    EXPECT_EQ(region["startColumn"].integer(), c.unitColumn);
+    EXPECT_EQ(region["endColumn"].integer(), c.unitColumn);
   }
 }
 

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "ReadFile.h"
 #include "ReadStream.h"
 #include "Report.h"
+#include "Writers.h"
 #include "test_support.h"
 
 namespace {
@@ -84,7 +86,7 @@ TEST(ReportWriters, DocumentsForEachOutcome)
   reports[0] = oneFinding("a b.plist", MessageId::EndOfFile, 1, 1);
   reports[0].findings[0].severity = Severity::Error;
   reports[0].findings[0].setPlaces({ 0, 0, XmlMessagePlaces::noOffset, XmlMessagePlaces::noOffset });
-  reports[0].lineStarts = { 0 };
+  reports[0].indexLines("");
   reports[0].outcome = Outcome::Stopped;
   reports[1].path = "gone";
   reports[1].outcome = Outcome::CannotStat;
@@ -97,7 +99,8 @@ TEST(ReportWriters, DocumentsForEachOutcome)
             "{\"path\":\"a b.plist\",\"outcome\":\"stopped\",\"readToEnd\":false,\"status\":1,\"findings\":[\n"
             "  {\"severity\":\"error\",\"kind\":\"markup\",\"rule\":\"end-of-file\","
             "\"text\":\"Unexpected end of file at line 1 col 1\\n\",\"line\":1,\"column\":1,"
-            "\"range\":{\"start\":{\"line\":1,\"column\":1,\"offset\":0},\"end\":{\"line\":1,\"column\":1,\"offset\":0}}}]},\n"
+            "\"range\":{\"start\":{\"line\":1,\"column\":1,\"offset\":0},\"end\":{\"line\":1,\"column\":1,\"offset\":0}},"
+            "\"place\":{\"start\":{\"line\":1,\"column\":1,\"offset\":0},\"end\":{\"line\":1,\"column\":1,\"offset\":0}}}]},\n"
             "{\"path\":\"gone\",\"outcome\":\"cannot-stat\",\"readToEnd\":false,\"status\":1,"
             "\"refusal\":\"Cannot stat file 'gone'\",\"findings\":[]}\n"
             "]\n");
@@ -187,8 +190,9 @@ TEST(ReportWriters, StreamsInPiecesMakeTheWholeDocument)
     std::string joined;
     size_t count = 0;
   };
-  for (ReportFormat format :
-       { ReportFormat::Text, ReportFormat::Json, ReportFormat::Sarif, ReportFormat::Github, ReportFormat::Gnu }) {
+  size_t formatCount;
+  const ReportFormat* formats = reportFormats(&formatCount);
+  for (const ReportFormat& format : std::vector<ReportFormat>(formats, formats + formatCount)) {
     std::string whole;
     ReportStream plain(format);
     plain.begin(whole);
@@ -208,8 +212,8 @@ TEST(ReportWriters, StreamsInPiecesMakeTheWholeDocument)
       }
       stream.end(out);
       pieces.joined += out;
-      EXPECT_EQ(pieces.joined, whole) << (int)format << " " << bytes;
-      EXPECT_GE(pieces.count, bytes == 1 ? 30u : 2u) << (int)format << " " << bytes;
+      EXPECT_EQ(pieces.joined, whole) << format.name << " " << bytes;
+      EXPECT_GE(pieces.count, bytes == 1 ? 30u : 2u) << format.name << " " << bytes;
     }
   }
 }
@@ -221,11 +225,19 @@ TEST(ReportWriters, FindingsCopyAndMoveWhole)
   Report report = oneFinding("p", MessageId::UnknownKey, "/SMBIOS", 14, "BiosRelaseDate", 4);
   Finding& original = report.findings[0];
   original.setHint("did you mean 'BiosReleaseDate'?");
-  original.setFix(4, 6, 14, "BiosReleaseDate", 93);
+  Fix fix;
+  fix.edits.push_back(Edit{ 93, 107, "BiosReleaseDate" });
+  fix.applicability = Applicability::Sure;
+  original.setFix(fix);
   auto same = [](const Finding& a, const Finding& b) {
+    bool sameFix = a.fix() == NULL ? b.fix() == NULL
+                                   : b.fix() != NULL && a.fix()->edits.size() == 1 && b.fix()->edits.size() == 1 &&
+                                       a.fix()->edits[0].begin == b.fix()->edits[0].begin &&
+                                       a.fix()->edits[0].end == b.fix()->edits[0].end &&
+                                       a.fix()->edits[0].text == b.fix()->edits[0].text &&
+                                       a.fix()->applicability == b.fix()->applicability;
     return a.text() == b.text() && a.rule() == b.rule() && a.path() == b.path() && a.line == b.line &&
-           a.hint() == b.hint() && a.fix() == b.fix() && a.fixLine() == b.fixLine() &&
-           a.fixColumn() == b.fixColumn() && a.fixLength() == b.fixLength() && a.fixOffset() == b.fixOffset();
+           a.hint() == b.hint() && sameFix;
   };
   Finding copy(original);
   EXPECT_TRUE(same(copy, original));
@@ -241,7 +253,7 @@ TEST(ReportWriters, FindingsCopyAndMoveWhole)
   EXPECT_EQ(copy.text(), "");
   EXPECT_EQ(copy.path(), "");
   EXPECT_EQ(copy.hint(), "");
-  EXPECT_EQ(copy.fixLine(), 0);
+  EXPECT_EQ(copy.fix(), nullptr);
   assigned = std::move(moved);
   EXPECT_TRUE(same(assigned, original));
   size_t count;
@@ -259,7 +271,9 @@ TEST(ReportWriters, GithubEscapesPropertiesAndMessages)
 {
   Report report = unknownKey("dir,x/a:b%c\nd.plist", "A%\r\n,:B", 4);
   // The key's text on line 4, bytes 2 to 5; the value on lines 4 to 5.
-  report.lineStarts = { 0, 10, 20, 30, 40 };
+  std::string lines;
+  for (int i = 0; i < 5; ++i) lines += "123456789\n";
+  report.indexLines(lines);
   Finding& finding = report.findings[0];
   finding.setPlaces({ 36, 42, 31, 35 });
   std::string out;
@@ -277,15 +291,54 @@ TEST(ReportWriters, GithubEscapesPropertiesAndMessages)
 // SARIF counts columns in UTF-16 code units from the kept text (a letter of
 // two bytes is one unit, an emoji of four is two, a byte that is not UTF-8
 // one); JSON, GitHub and gnu keep bytes.
+// The one place a finding points at: of its key's text and its range, the
+// one on the line its text names, the key first; else the key, else the
+// range; with neither, its line from the column it names.
+TEST(ReportWriters, APlaceForEachFinding)
+{
+  const uint32_t none = XmlMessagePlaces::noOffset;
+  // Lines 1 to 4 of ten bytes each.
+  std::string lines;
+  for (int i = 0; i < 4; ++i) lines += "123456789\n";
+  struct
+  {
+    const char* name;
+    int line;   // the line the text names
+    int column; // the column it names, 0 for none
+    XmlMessagePlaces places;
+    uint32_t begin, end;
+  } cases[] = {
+    { "the key on the named line", 2, 0, { 20, 25, 12, 15 }, 12, 15 },
+    { "the range on the named line", 3, 0, { 20, 25, 12, 15 }, 20, 25 },
+    { "neither: the key", 4, 0, { 20, 25, 12, 15 }, 12, 15 },
+    { "only a range", 4, 0, { 20, 25, none, none }, 20, 25 },
+    { "a point", 3, 0, { 22, 22, none, none }, 22, 22 },
+    { "no place: the line from its column", 3, 4, { none, none, none, none }, 23, 29 },
+    { "no place: the line", 2, 0, { none, none, none, none }, 10, 19 },
+  };
+  for (const auto& c : cases) {
+    Report report = oneFinding("p", MessageId::ExpectingTagEnd, 'x', c.line, c.column);
+    report.findings[0].line = c.line;
+    report.findings[0].column = c.column;
+    report.findings[0].setPlaces(c.places);
+    report.indexLines(lines);
+    SourceRange place = report.place(report.findings[0]);
+    ASSERT_FALSE(place.empty()) << c.name;
+    EXPECT_EQ(place.start.offset, c.begin) << c.name;
+    EXPECT_EQ(place.end.offset, c.end) << c.name;
+  }
+}
+
 TEST(ReportWriters, SarifColumnsAreUtf16CodeUnits)
 {
   Report report = oneFinding("p", "Unknown key '/Gr\xc3\xb6\xc3\x9f" "e:2'. Skipped.");
-  report.text = "<dict>\n\xf0\x9f\x98\x80\xff<key>Gr\xc3\xb6\xc3\x9f" "e</key><true/>\n</dict>\n";
-  report.lineStarts = { 0, 7, 37 };
+  report.keepText("<dict>\n\xf0\x9f\x98\x80\xff<key>Gr\xc3\xb6\xc3\x9f" "e</key><true/>\n</dict>\n");
   Finding& finding = report.findings[0];
   // The key's text, bytes 6 to 13 of line 2 (after 4 + 1 + 5 bytes): units 5 to 10.
   finding.setPlaces({ 7 + 23, 7 + 30, 7 + 10, 7 + 17 });
-  finding.setFix(2, 11, 7, "GroesseX", 7 + 10);
+  Fix fix;
+  fix.edits.push_back(Edit{ 7 + 10, 7 + 17, "GroesseX" });
+  finding.setFix(fix);
   finding.setHint("did you mean 'Groesse'?");
   std::string sarif;
   writeSarif(&report, 1, sarif);
@@ -301,6 +354,11 @@ TEST(ReportWriters, SarifColumnsAreUtf16CodeUnits)
                       "\"end\":{\"line\":2,\"column\":18,\"offset\":24}}"),
             std::string::npos)
     << json;
+  // The edit's line and column in bytes, and whether the fix is sure.
+  EXPECT_NE(json.find("\"fix\":{\"line\":2,\"column\":11,\"length\":7,\"offset\":17,\"text\":\"GroesseX\"},"
+                      "\"applicability\":\"unsure\"}"),
+            std::string::npos)
+    << json;
   std::string gnu;
   writeGnu(&report, 1, gnu);
   EXPECT_EQ(gnu.compare(0, 8, "p:2:11: "), 0) << gnu;
@@ -308,7 +366,7 @@ TEST(ReportWriters, SarifColumnsAreUtf16CodeUnits)
   writeGithub(&report, 1, github);
   EXPECT_NE(github.find(",line=2,endLine=2,col=11,endColumn=18,"), std::string::npos) << github;
   // Without the text, bytes.
-  report.text.clear();
+  report.forgetText();
   sarif.clear();
   writeSarif(&report, 1, sarif);
   EXPECT_NE(sarif.find("\"region\":{\"startLine\":2,\"startColumn\":11,\"endLine\":2,\"endColumn\":18}"),

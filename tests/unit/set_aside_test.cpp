@@ -131,6 +131,36 @@ TEST(SetAside, DropsAndCounts)
   EXPECT_EQ(report.setAside[2].dropped, 0u);
 }
 
+// A key is one component of its path, whatever it holds: a '/' in it
+// starts no component of its own.
+TEST(SetAside, AKeyHoldingASlashIsOneComponent)
+{
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>\n"
+                     "<key>Boot</key><dict><key>Time/out</key><integer>5</integer></dict>\n"
+                     "<key>Time/out</key><true/>\n"
+                     "</dict></plist>\n";
+  struct
+  {
+    const char* pattern;
+    size_t dropped;
+  } cases[] = {
+    { "/Boot/Time/*", 0 },
+    { "/Boot/Time/out", 0 },
+    { "/Boot/*", 1 },
+    { "/**/Time", 0 },
+    { "/*", 1 },
+    { "/**", 2 },
+  };
+  for (const auto& c : cases) {
+    Report report = checkConfig(text.c_str(), text.size(), "config.plist", CheckOptions());
+    ASSERT_EQ(report.findings.size(), 2u);
+    SetAside aside;
+    aside.keys = { c.pattern };
+    setAsideFindings(&report, aside);
+    EXPECT_EQ(report.setAside[0].dropped, c.dropped) << c.pattern;
+  }
+}
+
 TEST(SetAside, SettingsFile)
 {
   SetAside settings;

@@ -111,7 +111,7 @@ test('file view: tags, keys, values and comments each in their class', () => {
   ]);
 });
 
-test('file view: each range underlined in its severity, a line without a range from its column or text', () => {
+test('file view: each range underlined in its severity, a finding without one at its place', () => {
   const text = '<dict>\n  <key>QPI</key>\n  <integer>70000</integer>\n  <key>Bad</key><true/>\n<dict>\n<x>\n</dict>';
   const cases = [
     // The value's element, an error.
@@ -133,11 +133,12 @@ test('file view: each range underlined in its severity, a line without a range f
     // A point where the read stopped: the character it stands before.
     [[{ severity: 'error', line: 6, range: range(text, [6, 2], [6, 2]) }],
       { 6: [['<', 'hl-tag', ''], ['x', 'hl-tag', 'error'], ['>', 'hl-tag', '']] }],
-    // No range: the line from its column, or from its first non-space.
-    [[{ severity: 'warning', line: 2, column: 8 }],
+    // Neither: the report's place, its line from the column it names.
+    [[{ severity: 'warning', line: 2, column: 8, place: range(text, [2, 8], [2, 17]) }],
       { 2: [['  ', 'hl-value', ''], ['<key>', 'hl-tag', ''], ['QPI', 'hl-key', 'warning'], ['</key>', 'hl-tag', 'warning']] }],
-    [[{ severity: 'error', line: 2, column: 0 }],
-      { 2: [['  ', 'hl-value', ''], ['<key>', 'hl-tag', 'error'], ['QPI', 'hl-key', 'error'], ['</key>', 'hl-tag', 'error']] }],
+    // The place is not asked for where a range is given.
+    [[{ severity: 'error', line: 3, range: range(text, [3, 3], [3, 27]), place: range(text, [2, 1], [2, 17]) }],
+      { 3: [['  ', 'hl-value', ''], ['<integer>', 'hl-tag', 'error'], ['70000', 'hl-value', 'error'], ['</integer>', 'hl-tag', 'error']] }],
   ];
   for (const [findings, want] of cases) {
     const lines = drawn(text, findings);

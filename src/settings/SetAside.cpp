@@ -45,19 +45,14 @@ bool validKeyPattern(std::string_view pattern)
   return true;
 }
 
-static bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-  return a.size() == b.size() && asciiEqualIgnoringCase(a.data(), b.data(), a.size());
-}
-
 static bool componentMatches(std::string_view pattern, std::string_view part)
 {
   if (pattern == "*") return true;
-  if (sameIgnoringCase(pattern, part)) return true;
+  if (asciiEqualIgnoringCase(pattern, part)) return true;
   // A key's name with its indexes after it ("Patches[3]", "Modules[0][1]").
   if (pattern.find('[') == std::string_view::npos) {
     size_t bracket = part.find('[');
-    if (bracket != std::string_view::npos && part.back() == ']') return sameIgnoringCase(pattern, part.substr(0, bracket));
+    if (bracket != std::string_view::npos && part.back() == ']') return asciiEqualIgnoringCase(pattern, part.substr(0, bracket));
   }
   return false;
 }
@@ -108,6 +103,17 @@ bool keyPatternMatches(std::string_view pattern, std::string_view path)
   return matchComponents(componentsOf(pattern), componentsOf(path));
 }
 
+bool keyPatternMatches(std::string_view pattern, const Finding& finding)
+{
+  std::string_view dictionary;
+  std::string_view key = finding.pathKey(&dictionary);
+  if (key.empty()) return keyPatternMatches(pattern, finding.path());
+  if (pattern.empty() || pattern[0] != '/') return false;
+  std::vector<std::string_view> parts = dictionary.empty() ? std::vector<std::string_view>() : componentsOf(dictionary);
+  parts.push_back(key);
+  return matchComponents(componentsOf(pattern), parts);
+}
+
 void setAsideFindings(Report* report, const SetAside& settings)
 {
   if (settings.empty()) return;
@@ -125,7 +131,7 @@ void setAsideFindings(Report* report, const SetAside& settings)
     }
     if (!finding.path().empty()) {
       for (size_t k = 0; k < settings.keys.size() && !drop; ++k) {
-        if (keyPatternMatches(settings.keys[k], finding.path())) {
+        if (keyPatternMatches(settings.keys[k], finding)) {
           ++keyCounts[k];
           drop = true;
         }

@@ -30,6 +30,9 @@ bool validKeyPattern(std::string_view pattern);
 // match ignoring ASCII case, as keys are matched, and one without an index
 // matches the path's with any ("Patches" matches "Patches[3]").
 bool keyPatternMatches(std::string_view pattern, std::string_view path);
+// The same for a finding's path: a key its message names after the path (an
+// unknown key) is one component, whatever bytes it holds ('/' too).
+bool keyPatternMatches(std::string_view pattern, const Finding& finding);
 
 // Drops the findings of a rule or of a path set aside, and lists in
 // report->setAside each rule and pattern with the count of findings it

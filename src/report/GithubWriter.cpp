@@ -1,0 +1,67 @@
+// GitHub Actions workflow commands, one per finding or refusal.
+#include "JsonText.h"
+#include "Writers.h"
+
+// GitHub's escapes: '%', CR and LF everywhere, and ':' and ',' in properties.
+static void githubEscape(std::string_view text, bool property, std::string& out)
+{
+  for (char c : text) {
+    switch (c) {
+      case '%': out += "%25"; break;
+      case '\r': out += "%0D"; break;
+      case '\n': out += "%0A"; break;
+      case ':': property ? out += "%3A" : out += c; break;
+      case ',': property ? out += "%2C" : out += c; break;
+      default: out += c;
+    }
+  }
+}
+
+// Columns in bytes: GitHub does not say what it counts.
+static void githubCommand(bool error, const std::string& path, const SourceRange& place, std::string_view message,
+                          std::string& out)
+{
+  out += error ? "::error file=" : "::warning file=";
+  githubEscape(path, true, out);
+  if (!place.empty()) {
+    out += ",line=";
+    jsonNumber(place.start.line, out);
+    out += ",endLine=";
+    jsonNumber(place.end.line, out);
+    // GitHub takes columns only for a place on one line.
+    if (place.start.line == place.end.line && place.start.column > 0) {
+      out += ",col=";
+      jsonNumber(place.start.column, out);
+      out += ",endColumn=";
+      jsonNumber(place.end.column, out);
+    }
+  }
+  out += ",title=ordalint::";
+  githubEscape(message, false, out);
+  out += '\n';
+}
+
+static void githubReport(const Report& report, const Sink& sink, std::string& out)
+{
+  if (report.refused()) {
+    githubCommand(true, report.path, SourceRange(), report.refusal, out);
+    return;
+  }
+  for (const Finding& finding : report.findings) {
+    sink.between(out);
+    // A hint as the message's second sentence, as in SARIF.
+    githubCommand(finding.severity == Severity::Error, report.path, report.place(finding), messageWithHint(finding), out);
+  }
+}
+
+namespace {
+
+class GithubWriter : public FormatWriter
+{
+public:
+  void add(const Report& report, const Sink& sink, std::string& out) override { githubReport(report, sink, out); }
+};
+
+} // namespace
+
+FormatWriter* makeGithubWriter() { return new GithubWriter; }

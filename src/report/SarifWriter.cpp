@@ -1,0 +1,205 @@
+// One SARIF 2.1.0 log with one run: the rules, a result per finding with
+// its region in UTF-16 columns and its fix, and the files not checked as
+// notifications.
+#include <string.h>
+#include <unistd.h>
+
+#include <utility>
+#include <vector>
+
+#include "JsonText.h"
+#include "Writers.h"
+
+// The file as a URI reference: relative to the working directory when it is
+// inside it, every byte outside the unreserved set and '/' percent-encoded.
+static std::string artifactUri(const std::string& path)
+{
+  std::string relative = path;
+  bool absolute = !path.empty() && path[0] == '/';
+  if (absolute) {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) != NULL) {
+      size_t n = strlen(cwd);
+      if (n > 1 && path.compare(0, n, cwd) == 0 && path.size() > n && path[n] == '/') {
+        relative = path.substr(n + 1);
+        absolute = false;
+      }
+    }
+  }
+  while (relative.compare(0, 2, "./") == 0) relative.erase(0, 2);
+  static const char hex[] = "0123456789ABCDEF";
+  std::string uri = absolute ? "file://" : "";
+  for (unsigned char c : relative) {
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                 c == '.' || c == '_' || c == '~' || c == '/';
+    if (plain) {
+      uri += (char)c;
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  // "a:b" would read as a scheme: a leading segment with a colon gets "./".
+  if (!absolute) {
+    size_t slash = relative.find('/');
+    if (relative.substr(0, slash).find(':') != std::string::npos) uri.insert(0, "./");
+  }
+  return uri;
+}
+
+// A point's column in UTF-16 code units, SARIF's default unit; the byte
+// column of a report without its text.
+static int32_t sarifColumn(const Report& report, const SourcePoint& point) { return report.utf16Column(point); }
+
+// A column the text names, without a place to go with it: in bytes.
+static int32_t sarifColumn(const Report& report, int32_t line, int32_t column)
+{
+  if (line <= 0 || column <= 0 || (size_t)line > report.lines().lineCount()) return column;
+  SourcePoint point = report.pointAt(report.lines().lineStart((size_t)line - 1) + (uint32_t)(column - 1));
+  return point.line == line ? sarifColumn(report, point) : column;
+}
+
+// uri: the file's artifactUri, worked out once per file (it asks for the
+// working directory). No finding: a location of the file alone.
+static void sarifRegion(const Report& report, const Finding& finding, std::string& out)
+{
+  SourceRange place = report.place(finding);
+  if (!place.empty()) {
+    out += ",\"region\":{\"startLine\":";
+    jsonNumber(place.start.line, out);
+    out += ",\"startColumn\":";
+    jsonNumber(sarifColumn(report, place.start), out);
+    out += ",\"endLine\":";
+    jsonNumber(place.end.line, out);
+    out += ",\"endColumn\":";
+    jsonNumber(sarifColumn(report, place.end), out);
+    out += '}';
+  } else if (finding.line > 0) {
+    out += ",\"region\":{\"startLine\":";
+    jsonNumber(finding.line, out);
+    if (finding.column > 0) {
+      out += ",\"startColumn\":";
+      jsonNumber(sarifColumn(report, finding.line, finding.column), out);
+    }
+    out += '}';
+  }
+}
+
+static void sarifLocation(const std::string& uri, const Report* report, const Finding* finding, std::string& out)
+{
+  out += "\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":";
+  jsonString(uri, out);
+  out += '}';
+  if (report != NULL && finding != NULL) sarifRegion(*report, *finding, out);
+  out += "}}]";
+}
+
+// The hint's edits: the bytes of a key, a word or an element replaced.
+static void sarifFix(const std::string& uri, const Report& report, const Finding& finding, const Fix& fix,
+                     std::string& out)
+{
+  out += ",\"fixes\":[{\"description\":{\"text\":";
+  jsonString(hintSentence(finding.hint()), out);
+  out += "},\"artifactChanges\":[{\"artifactLocation\":{\"uri\":";
+  jsonString(uri, out);
+  out += "},\"replacements\":[";
+  for (size_t i = 0; i < fix.edits.size(); ++i) {
+    const Edit& edit = fix.edits[i];
+    SourcePoint from = report.pointAt(edit.begin), to = report.pointAt(edit.end);
+    out += i > 0 ? ",{\"deletedRegion\":{\"startLine\":" : "{\"deletedRegion\":{\"startLine\":";
+    jsonNumber(from.line, out);
+    out += ",\"startColumn\":";
+    jsonNumber(sarifColumn(report, from), out);
+    out += ",\"endColumn\":";
+    jsonNumber(sarifColumn(report, to), out);
+    out += "},\"insertedContent\":{\"text\":";
+    jsonString(edit.text, out);
+    out += "}}";
+  }
+  out += "]}]}]";
+}
+
+static void sarifBegin(std::string& out)
+{
+  out += "{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"version\":\"2.1.0\",\"runs\":[{\"tool\":{\"driver\":{"
+         "\"name\":\"ordalint\",\"version\":";
+  jsonString(ordalintVersion(), out);
+  out += ",\"rules\":[";
+  size_t count;
+  const MessageRule* rules = messageRules(&count);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) out += ',';
+    out += "\n{\"id\":";
+    jsonString(rules[i].id, out);
+    out += ",\"shortDescription\":{\"text\":";
+    jsonString(ruleDescription(rules[i]), out);
+    out += "},\"defaultConfiguration\":{\"level\":\"";
+    out += rules[i].severity == Severity::Error ? "error" : "warning";
+    out += "\"}}";
+  }
+  out += "]}},\"columnKind\":\"utf16CodeUnits\",\"results\":[";
+}
+
+static void sarifResults(const Report& report, size_t* results, const Sink& sink, std::string& out)
+{
+  if (report.findings.empty()) return;
+  const std::string uri = artifactUri(report.path);
+  for (const Finding& finding : report.findings) {
+    if ((*results)++ > 0) out += ',';
+    sink.between(out);
+    out += "\n{\"ruleId\":";
+    jsonString(finding.rule(), out);
+    out += ",\"ruleIndex\":";
+    jsonNumber((long long)finding.ruleIndex(), out);
+    out += ",\"level\":\"";
+    out += finding.severity == Severity::Error ? "error" : "warning";
+    out += "\",\"message\":{\"text\":";
+    jsonString(messageWithHint(finding), out);
+    out += "},";
+    sarifLocation(uri, &report, &finding, out);
+    if (const Fix* fix = finding.fix()) sarifFix(uri, report, finding, *fix, out);
+    out += '}';
+  }
+}
+
+// Files that could not be checked are no results of a rule: they are told as
+// notifications of the run, which then did not succeed.
+static void sarifEnd(const std::vector<std::pair<std::string, std::string>>& refusals, std::string& out)
+{
+  out += "],\"invocations\":[{\"executionSuccessful\":";
+  out += refusals.empty() ? "true" : "false";
+  out += ",\"toolExecutionNotifications\":[";
+  for (size_t i = 0; i < refusals.size(); ++i) {
+    if (i > 0) out += ',';
+    out += "\n{\"level\":\"error\",\"message\":{\"text\":";
+    jsonString(refusals[i].second, out);
+    out += "},";
+    sarifLocation(artifactUri(refusals[i].first), NULL, NULL, out);
+    out += '}';
+  }
+  out += "]}]}]}\n";
+}
+
+namespace {
+
+class SarifWriter : public FormatWriter
+{
+public:
+  void begin(std::string& out) override { sarifBegin(out); }
+  void add(const Report& report, const Sink& sink, std::string& out) override
+  {
+    sarifResults(report, &m_results, sink, out);
+    if (report.refused()) m_refusals.emplace_back(report.path, report.refusal);
+  }
+  void end(std::string& out) override { sarifEnd(m_refusals, out); }
+
+private:
+  size_t m_results = 0;
+  // Refusals are listed as notifications after all results.
+  std::vector<std::pair<std::string, std::string>> m_refusals;
+};
+
+} // namespace
+
+FormatWriter* makeSarifWriter() { return new SarifWriter; }

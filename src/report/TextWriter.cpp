@@ -1,0 +1,101 @@
+// ordalint's text, and ordalint-each's: every line behind "PATH: ", hints
+// on lines of their own.
+#include "JsonText.h"
+#include "Writers.h"
+
+// One finding as ordalint prints it, "%s: %s\n" with "Error" or "Warning" and
+// the finding's text ("Error: TEXT\n"), appended.
+static void textLine(const Finding& finding, std::string& out)
+{
+  out += finding.severity == Severity::Error ? "Error: " : "Warning: ";
+  out += finding.text();
+  out += '\n';
+}
+
+static const char wonderful[] = "Your plist looks so wonderful. Well done!\n";
+
+void writeText(const Report& report, std::string& out)
+{
+  if (report.refused()) return;
+  // Sized once: a report of a million findings is tens of megabytes, and
+  // growing it by doubling would hold it up to three times over.
+  size_t size = out.size() + 64;
+  for (const Finding& finding : report.findings) size += finding.text().size() + 10;
+  out.reserve(size);
+  for (const Finding& finding : report.findings) textLine(finding, out);
+  if (report.readToEnd() && report.findings.empty()) out += wonderful;
+}
+
+bool writeTextPiece(const Report& report, size_t* next, size_t bytes, std::string& out)
+{
+  if (report.refused()) return true;
+  size_t count = report.findings.size();
+  while (*next < count && out.size() < bytes) textLine(report.findings[(*next)++], out);
+  if (*next < count) return false;
+  if (report.readToEnd() && count == 0) out += wonderful;
+  return true;
+}
+
+// Every line of head + text + "\n" as "PATH: LINE\n": a text's own line feeds
+// start lines of their own, empty ones included.
+static void prefixLines(const std::string& path, std::string_view head, std::string_view text, std::string& out)
+{
+  out += path;
+  out += ": ";
+  out += head; // holds no line feed
+  for (;;) {
+    size_t feed = text.find('\n');
+    if (feed == std::string_view::npos) break;
+    out.append(text.data(), feed);
+    out += '\n';
+    text.remove_prefix(feed + 1);
+    out += path;
+    out += ": ";
+  }
+  out += text;
+  out += '\n';
+}
+
+static void eachTextFinding(const Report& report, const Finding& finding, std::string& out)
+{
+  prefixLines(report.path, finding.severity == Severity::Error ? "Error: " : "Warning: ", finding.text(), out);
+  // The hint after the finding's lines, without the path: it is no line of ordalint's.
+  if (!finding.hint().empty()) {
+    out += "  hint: ";
+    out += finding.hint();
+    out += '\n';
+  }
+}
+
+bool writeEachTextPiece(const Report& report, size_t* next, size_t bytes, std::string& out)
+{
+  if (report.refused()) return true;
+  size_t count = report.findings.size();
+  while (*next < count && out.size() < bytes) eachTextFinding(report, report.findings[(*next)++], out);
+  if (*next < count) return false;
+  if (report.readToEnd() && count == 0) prefixLines(report.path, "", std::string_view(wonderful, sizeof wonderful - 2), out);
+  return true;
+}
+
+void writeEachRefusal(const Report& report, std::string& err)
+{
+  if (report.refused()) prefixLines(report.path, "", report.refusal, err);
+}
+
+namespace {
+
+class TextWriter : public FormatWriter
+{
+public:
+  // Made in pieces between which the sink may take the text.
+  void add(const Report& report, const Sink& sink, std::string& out) override
+  {
+    size_t next = 0;
+    size_t piece = sink.flush == NULL ? SIZE_MAX : sink.bytes > 0 ? sink.bytes : 1;
+    while (!writeEachTextPiece(report, &next, piece, out)) sink.between(out);
+  }
+};
+
+} // namespace
+
+FormatWriter* makeTextWriter() { return new TextWriter; }
