@@ -582,7 +582,11 @@ test('a client that stops reading', { timeout: 120000 }, async (t) => {
   // Of 1 MB, with diagnostics enough to fill the pipe each time.
   const text = withUnknownKeys(large(1 << 20), 2000);
   const typo = text.replace('<key>Timeout</key>', '<key>Timeuot</key>');
-  const edits = 200;
+  // Under Node the server's own memory (Node's threads, the module's heap)
+  // is some 60 MiB more than the native server's whole: a run of it sends
+  // more (ORDALINT_LSP_EDITS), so that half of what is sent still tells a
+  // memory that stays flat from one that grows with the edits.
+  const edits = Number(process.env.ORDALINT_LSP_EDITS || 200);
   const answers = [];
   let reading = false;
   const read = () => {
