@@ -17,6 +17,40 @@ static inline int hexDigit(char c)
   return -1;
 }
 
+// What a run of digits came to: the first fault in the text's order is the
+// one reported, a digit too many or a character that is not one.
+enum class Digits { Read, NotADigit, TooLarge };
+
+// The digits after "0x".
+static Digits hexDigits(const char* text, size_t length, uint64_t* value)
+{
+  uint64_t sum = 0;
+  for (size_t i = 2; i < length; ++i) {
+    int digit = hexDigit(text[i]);
+    if (digit < 0) return Digits::NotADigit;
+    if (sum & 0xF000000000000000ull) return Digits::TooLarge;
+    sum = sum * 16 + (uint64_t)digit;
+  }
+  *value = sum;
+  return Digits::Read;
+}
+
+static Digits decimalDigits(const char* text, size_t length, uint64_t* value)
+{
+  uint64_t sum = 0;
+  for (size_t i = 0; i < length; ++i) {
+    char c = text[i];
+    if (c < '0' || c > '9') return Digits::NotADigit;
+    uint64_t digit = (uint64_t)(c - '0');
+    if (sum >= 1844674407370955162ull) return Digits::TooLarge;
+    sum *= 10;
+    if (sum > UINT64_MAX - digit) return Digits::TooLarge;
+    sum += digit;
+  }
+  *value = sum;
+  return Digits::Read;
+}
+
 // Union probes read values silently, most of them not integers: a message
 // that would not be recorded is not formatted either.
 bool XmlInteger::parseXmlInteger(XmlLiteParser* parser, const XmlPath& tagPath, uint64_t* magnitude, bool* negative,
@@ -54,14 +88,11 @@ bool XmlInteger::integerOfElement(XmlLiteParser* parser, const XmlPath& tagPath,
     if (textLength == 2) {
       return generateErrors && parser->addErrorAbout<MessageId::IntegerNoDigit>(generateErrors, textOf(element), tagPath.c_str(), line);
     }
-    for (size_t i = 2; i < textLength; ++i) {
-      int digit = hexDigit(text[i]);
-      if (digit < 0) {
-        return generateErrors && parser->addErrorAbout<MessageId::IntegerHexDigits>(generateErrors, textOf(element), tagPath.c_str(), line);
-      }
-      if (value & 0xF000000000000000ull) return rangeError(parser, tagPath, element, minimum, maximum, generateErrors);
-      value = value * 16 + (uint64_t)digit;
+    Digits digits = hexDigits(text, textLength, &value);
+    if (digits == Digits::NotADigit) {
+      return generateErrors && parser->addErrorAbout<MessageId::IntegerHexDigits>(generateErrors, textOf(element), tagPath.c_str(), line);
     }
+    if (digits == Digits::TooLarge) return rangeError(parser, tagPath, element, minimum, maximum, generateErrors);
   } else {
     size_t i = 0;
     if (text[0] == '-') {
@@ -73,17 +104,11 @@ bool XmlInteger::integerOfElement(XmlLiteParser* parser, const XmlPath& tagPath,
     if (i == textLength) {
       return generateErrors && parser->addErrorAbout<MessageId::IntegerNoDigit>(generateErrors, textOf(element), tagPath.c_str(), line);
     }
-    for (; i < textLength; ++i) {
-      char c = text[i];
-      if (c < '0' || c > '9') {
-        return generateErrors && parser->addErrorAbout<MessageId::IntegerDecimalDigits>(generateErrors, textOf(element), tagPath.c_str(), line);
-      }
-      uint64_t digit = (uint64_t)(c - '0');
-      if (value >= 1844674407370955162ull) return rangeError(parser, tagPath, element, minimum, maximum, generateErrors);
-      value *= 10;
-      if (value > UINT64_MAX - digit) return rangeError(parser, tagPath, element, minimum, maximum, generateErrors);
-      value += digit;
+    Digits digits = decimalDigits(text + i, textLength - i, &value);
+    if (digits == Digits::NotADigit) {
+      return generateErrors && parser->addErrorAbout<MessageId::IntegerDecimalDigits>(generateErrors, textOf(element), tagPath.c_str(), line);
     }
+    if (digits == Digits::TooLarge) return rangeError(parser, tagPath, element, minimum, maximum, generateErrors);
     if (*negative) {
       if (value > 9223372036854775808ull || (int64_t)(0 - value) < minimum) {
         return rangeError(parser, tagPath, element, minimum, maximum, generateErrors);
