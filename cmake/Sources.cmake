@@ -53,6 +53,7 @@ set(ORDALINT_FRAMEWORK_SOURCES
   src/framework/XmlAbstractType.cpp
   src/framework/XmlComposite.cpp
   src/framework/XmlDict.cpp
+  src/framework/XmlDrops.cpp
   src/framework/XmlInteger.cpp
   src/framework/XmlPath.cpp
   src/framework/XmlScalars.cpp
@@ -81,6 +82,7 @@ set(ORDALINT_REPORT_SOURCES
   src/report/GnuWriter.cpp
   src/report/JsonText.cpp
   src/report/JsonWriter.cpp
+  src/report/Notes.cpp
   src/report/Report.cpp
   src/report/ReportStream.cpp
   src/report/Rules.cpp

@@ -2,8 +2,10 @@
 // and named by the array's path and their index.
 #pragma once
 
+#include "XmlDrops.h"
 #include "XmlScalars.h"
 #include "XmlSchema.h"
+#include "XmlValueTree.h"
 
 #include <memory>
 
@@ -20,11 +22,13 @@ public:
 
   const char* getDescription() override { return "array"; }
   bool isTheNextTag(XmlLiteParser* parser) override { return parser->nextTagIsOpeningTag("array"); }
+  bool holdsValues() override { return true; }
 
   void reset() override
   {
     XmlAbstractType::reset();
     m_array.setEmpty();
+    m_failingAt = XmlReadRecord::FailingPart::noIndex;
   }
 
   bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override
@@ -32,6 +36,55 @@ public:
     resetIfAlreadyDefined(parser, tagPath);
     if (!parser->consumeOpeningTag("array", true)) return false;
     setDefined();
+    XmlReadRecord* record = parser->record();
+    if (record != NULL) return readElements<true>(parser, tagPath, generateErrors, record->keepValues);
+    return readElements<false>(parser, tagPath, generateErrors, false);
+  }
+
+  // The element as the array would make it.
+  void describeSchema(XmlSchemaNode* node) override
+  {
+    node->m_kind = "array";
+    node->m_type = getDescription();
+    std::unique_ptr<T> element(newElement());
+    element->describeSchema(node->addItem());
+  }
+
+  // The elements kept: all of them, when the read kept every value.
+  void describeValue(XmlValueNode* node) override
+  {
+    node->kind = XmlValueNode::Kind::Array;
+    for (size_t i = 0; i < m_array.size(); ++i) {
+      XmlValueNode* item = node->addItem();
+      m_array[i].describeValue(item);
+      item->at = m_array[i].readAt();
+    }
+  }
+
+  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
+  {
+    for (size_t i = 0; i < m_array.size(); ++i) {
+      if (!m_array[i].validate(parser, tagPath, keyPos, generateErrors)) {
+        // The one element that can fail is the first that failed while read.
+        noteFailingPart(parser, m_array[i], NULL, m_failingAt);
+        return false;
+      }
+    }
+    return true;
+  }
+
+protected:
+  virtual T* newElement() { return new T; }
+
+private:
+  // Where the first element that fails is among the elements read.
+  size_t m_failingAt = XmlReadRecord::FailingPart::noIndex;
+
+  // A read with a record places each element; one that keeps every value
+  // (keepAll) keeps every element.
+  template <bool recorded>
+  bool readElements(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors, bool keepAll)
+  {
     size_t index = 0;
     bool settled = false;
     // An element not kept is reset and read into again: resetting costs less
@@ -41,11 +94,12 @@ public:
       XmlPath elementPath(tagPath, index);
       T* element = spare != NULL ? spare : newElement();
       spare = NULL;
+      if (recorded) element->setReadAt(offsetIn(parser, parser->current()) + 1);
       if (!element->parseFromXmlLite(parser, elementPath, generateErrors)) {
         delete element;
         return false;
       }
-      if (keepsElement(parser, element, elementPath, generateErrors, &settled)) {
+      if (keepsElement(parser, element, elementPath, generateErrors, index, &settled) || keepAll) {
         m_array.AddReference(element, true);
       } else {
         element->reset();
@@ -58,26 +112,6 @@ public:
     return true;
   }
 
-  // The element as the array would make it.
-  void describeSchema(XmlSchemaNode* node) override
-  {
-    node->m_kind = "array";
-    node->m_type = getDescription();
-    std::unique_ptr<T> element(newElement());
-    element->describeSchema(node->addItem());
-  }
-
-  bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
-  {
-    for (size_t i = 0; i < m_array.size(); ++i) {
-      if (!m_array[i].validate(parser, tagPath, keyPos, generateErrors)) return false;
-    }
-    return true;
-  }
-
-protected:
-  virtual T* newElement() { return new T; }
-
   // validate runs over the elements in order and stops at the first that
   // fails; it is called later, with the same generateErrors, and its outcome
   // does not depend on the path or position it is given (they only go into
@@ -86,8 +120,8 @@ protected:
   // fails (*settled): memory stays near the file's size, however many
   // elements. The check made here has its messages dropped again; the kept
   // elements are checked for real by validate.
-  static bool keepsElement(XmlLiteParser* parser, T* element, const XmlPath& elementPath, bool generateErrors,
-                           bool* settled)
+  bool keepsElement(XmlLiteParser* parser, T* element, const XmlPath& elementPath, bool generateErrors, size_t index,
+                    bool* settled)
   {
     if (*settled) return false;
     size_t before = parser->messageCount();
@@ -95,7 +129,10 @@ protected:
     bool passes = element->validate(parser, elementPath, here, generateErrors);
     bool silent = parser->messageCount() == before;
     parser->dropMessagesFrom(before);
-    if (!passes) *settled = true;
+    if (!passes) {
+      *settled = true;
+      m_failingAt = index;
+    }
     return !passes || !silent;
   }
 };

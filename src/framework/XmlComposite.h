@@ -6,6 +6,7 @@
 #include "XmlScalars.h"
 #include "XmlDict.h"
 #include "XmlSchema.h"
+#include "XmlValueTree.h"
 
 class XmlComposite : public XmlTableType<XmlCompositeField>
 {
@@ -22,6 +23,9 @@ public:
     return validateFields(parser, tagPath, keyPos, generateErrors, false);
   }
   void describeSchema(XmlSchemaNode* node) override;
+  // A composite is read as the pair of a free-key dictionary: described by
+  // the dictionary, key and value apart (see XmlFreeKeyDict).
+  XmlAbstractType& member(size_t i) { return fields().m_first[i].m_value; }
 };
 
 template<class T>
@@ -51,9 +55,21 @@ public:
   }
   bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
   {
-    return m_key.validate(parser, tagPath, keyPos, generateErrors) && m_value.validate(parser, tagPath, keyPos, generateErrors);
+    if (!m_key.validate(parser, tagPath, keyPos, generateErrors)) {
+      noteFailingPart(parser, m_key, NULL);
+      return false;
+    }
+    if (!m_value.validate(parser, tagPath, keyPos, generateErrors)) {
+      noteFailingPart(parser, m_value, NULL);
+      return false;
+    }
+    return true;
   }
 };
+
+// The value of a free key could not be read: noted from the key's place,
+// out of line (the walk does not see the entry's start).
+void notePairUnread(XmlLiteParser* parser, const XmlPath& tagPath, XmlComposite* pair);
 
 // A dictionary whose keys are data: every entry is read as a Pair (a
 // composite that starts with an XmlKey and offers keyText()). Once the walk
@@ -72,9 +88,12 @@ public:
                                                const char** key, size_t* keyLength) override
   {
     // The one pair is a Pair, made here: its steps are called as Pair's,
-    // without a look in its table of virtual functions.
+    // without a look in its table of virtual functions. A read that keeps
+    // every value (XmlReadRecord) reads each entry into a pair of its own.
+    XmlReadRecord* record = parser->record();
+    bool keepAll = record != NULL && record->keepValues;
     Pair* pair;
-    if (m_entries.size() > 0) {
+    if (m_entries.size() > 0 && !keepAll) {
       pair = &m_entries[0];
       pair->Pair::reset();
     } else {
@@ -82,12 +101,26 @@ public:
       m_entries.AddReference(pair, true);
     }
     if (!pair->Pair::parseFromXmlLite(parser, tagPath, generateErrors)) {
-      m_entries.setEmpty();
+      if (record != NULL && pair->member(0).isDefined() && !parser->m_xmlParsingError) notePairUnread(parser, tagPath, pair);
+      if (keepAll) m_entries.truncate(m_entries.size() - 1);
+      else m_entries.setEmpty();
       return NULL;
     }
     *key = pair->keyText().c_str();
     *keyLength = XmlPath::keyToMeasure;
     return pair;
+  }
+
+  // Each entry under its key as the file wrote it.
+  void describeValue(XmlValueNode* node) override
+  {
+    node->kind = XmlValueNode::Kind::Dict;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+      Pair& pair = m_entries[i];
+      XmlValueNode* entry = node->addEntry(std::string(pair.keyText().c_str(), pair.keyText().sizeInNativeChars()));
+      pair.member(1).describeValue(entry);
+      entry->at = pair.readAt();
+    }
   }
 
   // The shape of every entry, from a pair made for the purpose.

@@ -7,6 +7,7 @@
 
 #include "AsciiCase.h"
 #include "XmlAbstractType.h"
+#include "XmlDrops.h"
 
 // One entry: a dictionary's key with the member that reads its value, or an
 // unnamed alternative or member.
@@ -20,6 +21,10 @@ template<> struct XmlField<false>
 {
   XmlAbstractType& m_value;
 };
+// What a note calls an entry in its path: a key's name; nothing for an
+// alternative or a member, which have the path of the value that holds them.
+inline const char* nameInPath(const XmlField<true>& field) { return field.m_name; }
+inline const char* nameInPath(const XmlField<false>&) { return NULL; }
 using XmlDictField = XmlField<true>;
 using XmlUnionField = XmlField<false>;
 using XmlCompositeField = XmlField<false>;
@@ -147,6 +152,11 @@ public:
   // its own with the index of another's; a dictionary's walk takes them once.
   virtual const XmlFieldIndex<Field>* tableAndIndex(Table* table) = 0;
 
+  bool holdsValues() override { return true; }
+  // The entries its walk has read since the last reset, a bit per position
+  // in the table.
+  uint64_t entriesRead() const { return m_entriesRead; }
+
 protected:
   // The table; an empty one stops the program with panicText, when given.
   Table fields(const char* panicText = NULL)
@@ -187,7 +197,10 @@ protected:
   {
     for (Field& field : fields()) {
       if (definedOnly && !field.m_value.isDefined()) continue;
-      if (!field.m_value.validate(parser, tagPath, keyPos, generateErrors)) return false;
+      if (!field.m_value.validate(parser, tagPath, keyPos, generateErrors)) {
+        noteFailingPart(parser, field.m_value, nameInPath(field));
+        return false;
+      }
     }
     return true;
   }
