@@ -77,6 +77,8 @@ set(ORDALINT_SCHEMA_SOURCES
 set(ORDALINT_REPORT_SOURCES
   src/report/Check.cpp
   src/report/CheckStream.cpp
+  src/report/Comparison.cpp
+  src/report/Configuration.cpp
   src/report/Finding.cpp
   src/report/GithubWriter.cpp
   src/report/GnuWriter.cpp

@@ -18,6 +18,7 @@
 
 #include "AssistedCheck.h"
 #include "ConfigFile.h"
+#include "Configurations.h"
 #include "FileAccess.h"
 #include "Fixes.h"
 #include "Options.h"
@@ -374,6 +375,8 @@ int programMain(int argc, char** argv)
   Options options;
   int status = parseOptions(argc, argv, &options);
   if (status >= 0) return status;
+  if (options.action == Action::Effective) return runEffective(options);
+  if (options.action == Action::Compare) return runCompare(options);
   if (options.action != Action::Check) return act(options.action);
 
   Run run;
