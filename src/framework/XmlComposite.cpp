@@ -13,16 +13,9 @@ bool XmlComposite::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPat
   return true;
 }
 
-void notePairUnread(XmlLiteParser* parser, const XmlPath& tagPath, XmlComposite* pair)
+void notePairUnread(XmlLiteParser* parser, const XmlPath& tagPath, XmlComposite* pair, const char* entryStart)
 {
-  // The pair's key began the entry (XmlKey::parseFromXmlLite); with places,
-  // where its text is, and the entry at the '<' before it.
-  const char* start = parser->current();
-  if (parser->recordsPlaces() && parser->entryPlace().keyBegin != NULL) {
-    start = parser->entryPlace().keyBegin;
-    while (start > parser->buffer() && *start != '<') --start;
-  }
   const XString8& key = static_cast<XmlKey&>(pair->member(0)).value();
   // The pair goes: nothing is to be found by it later.
-  noteUnreadValue(parser, NULL, tagPath, key.c_str(), XmlPath::keyToMeasure, start);
+  noteUnreadValue(parser, NULL, tagPath, key.c_str(), XmlPath::keyToMeasure, entryStart);
 }

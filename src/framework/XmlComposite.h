@@ -67,9 +67,8 @@ public:
   }
 };
 
-// The value of a free key could not be read: noted from the key's place,
-// out of line (the walk does not see the entry's start).
-void notePairUnread(XmlLiteParser* parser, const XmlPath& tagPath, XmlComposite* pair);
+// The value of a free key, whose entry starts at entryStart, could not be read.
+void notePairUnread(XmlLiteParser* parser, const XmlPath& tagPath, XmlComposite* pair, const char* entryStart);
 
 // A dictionary whose keys are data: every entry is read as a Pair (a
 // composite that starts with an XmlKey and offers keyText()). Once the walk
@@ -80,6 +79,8 @@ class XmlFreeKeyDict : public XmlEntryReadingDict
 {
 protected:
   XObjArray<Pair> m_entries;
+  // Every entry is kept (XmlReadRecord::keepValues), not only the last.
+  bool m_keepsAll = false;
 
 public:
   const XObjArray<Pair>& entries() const { return m_entries; }
@@ -92,6 +93,9 @@ public:
     // every value (XmlReadRecord) reads each entry into a pair of its own.
     XmlReadRecord* record = parser->record();
     bool keepAll = record != NULL && record->keepValues;
+    m_keepsAll |= keepAll;
+    // The entry starts here: a note of its value needs it.
+    const char* entryStart = record != NULL ? parser->current() : NULL;
     Pair* pair;
     if (m_entries.size() > 0 && !keepAll) {
       pair = &m_entries[0];
@@ -101,7 +105,7 @@ public:
       m_entries.AddReference(pair, true);
     }
     if (!pair->Pair::parseFromXmlLite(parser, tagPath, generateErrors)) {
-      if (record != NULL && pair->member(0).isDefined() && !parser->m_xmlParsingError) notePairUnread(parser, tagPath, pair);
+      if (record != NULL && pair->member(0).isDefined() && !parser->m_xmlParsingError) notePairUnread(parser, tagPath, pair, entryStart);
       if (keepAll) m_entries.truncate(m_entries.size() - 1);
       else m_entries.setEmpty();
       return NULL;
@@ -109,6 +113,17 @@ public:
     *key = pair->keyText().c_str();
     *keyLength = XmlPath::keyToMeasure;
     return pair;
+  }
+
+  // The entries kept go with the value; the one pair of a plain read stays
+  // for the next entry, holding nothing once it is reset before that read.
+  void reset() override
+  {
+    XmlEntryReadingDict::reset();
+    if (m_keepsAll) {
+      m_entries.setEmpty();
+      m_keepsAll = false;
+    }
   }
 
   // Each entry under its key as the file wrote it.
