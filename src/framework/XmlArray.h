@@ -28,7 +28,6 @@ public:
   {
     XmlAbstractType::reset();
     m_array.setEmpty();
-    m_failingAt = XmlReadRecord::FailingPart::noIndex;
   }
 
   bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override
@@ -36,9 +35,35 @@ public:
     resetIfAlreadyDefined(parser, tagPath);
     if (!parser->consumeOpeningTag("array", true)) return false;
     setDefined();
+    // A read with a record places each element and keeps every one, so that
+    // an element is named by its place among them.
     XmlReadRecord* record = parser->record();
-    if (record != NULL) return readElements<true>(parser, tagPath, generateErrors, record->keepValues);
-    return readElements<false>(parser, tagPath, generateErrors, false);
+    size_t index = 0;
+    bool settled = false;
+    // An element not kept is reset and read into again: resetting costs less
+    // than deleting and building one.
+    T* spare = NULL;
+    while (!parser->nextTagIsClosingTag("array")) {
+      XmlPath elementPath(tagPath, index);
+      T* element = spare != NULL ? spare : newElement();
+      spare = NULL;
+      if (record != NULL) element->setReadAt(offsetIn(parser, parser->current()) + 1);
+      if (!element->parseFromXmlLite(parser, elementPath, generateErrors)) {
+        delete element;
+        return false;
+      }
+      if (keepsElement(parser, element, elementPath, generateErrors, &settled) || record != NULL) {
+        m_array.AddReference(element, true);
+      } else {
+        // Elements are made as T (newElement): its own reset, inline.
+        element->T::reset();
+        spare = element;
+      }
+      ++index;
+    }
+    delete spare;
+    parser->consumeClosingTag("array");
+    return true;
   }
 
   // The element as the array would make it.
@@ -51,7 +76,7 @@ public:
   }
 
   // The elements kept: all of them, when the read kept every value.
-  void describeValue(XmlValueNode* node) override
+  __attribute__((cold)) void describeValue(XmlValueNode* node) override
   {
     node->kind = XmlValueNode::Kind::Array;
     for (size_t i = 0; i < m_array.size(); ++i) {
@@ -65,8 +90,8 @@ public:
   {
     for (size_t i = 0; i < m_array.size(); ++i) {
       if (!m_array[i].validate(parser, tagPath, keyPos, generateErrors)) {
-        // The one element that can fail is the first that failed while read.
-        noteFailingPart(parser, m_array[i], NULL, m_failingAt);
+        // Read with a record, every element is kept: i is its index.
+        noteFailingPart(parser, m_array[i], NULL, i);
         return false;
       }
     }
@@ -77,41 +102,6 @@ protected:
   virtual T* newElement() { return new T; }
 
 private:
-  // Where the first element that fails is among the elements read.
-  size_t m_failingAt = XmlReadRecord::FailingPart::noIndex;
-
-  // A read with a record places each element; one that keeps every value
-  // (keepAll) keeps every element.
-  template <bool recorded>
-  bool readElements(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors, bool keepAll)
-  {
-    size_t index = 0;
-    bool settled = false;
-    // An element not kept is reset and read into again: resetting costs less
-    // than deleting and building one.
-    T* spare = NULL;
-    while (!parser->nextTagIsClosingTag("array")) {
-      XmlPath elementPath(tagPath, index);
-      T* element = spare != NULL ? spare : newElement();
-      spare = NULL;
-      if (recorded) element->setReadAt(offsetIn(parser, parser->current()) + 1);
-      if (!element->parseFromXmlLite(parser, elementPath, generateErrors)) {
-        delete element;
-        return false;
-      }
-      if (keepsElement(parser, element, elementPath, generateErrors, index, &settled) || keepAll) {
-        m_array.AddReference(element, true);
-      } else {
-        element->reset();
-        spare = element;
-      }
-      ++index;
-    }
-    delete spare;
-    parser->consumeClosingTag("array");
-    return true;
-  }
-
   // validate runs over the elements in order and stops at the first that
   // fails; it is called later, with the same generateErrors, and its outcome
   // does not depend on the path or position it is given (they only go into
@@ -120,8 +110,8 @@ private:
   // fails (*settled): memory stays near the file's size, however many
   // elements. The check made here has its messages dropped again; the kept
   // elements are checked for real by validate.
-  bool keepsElement(XmlLiteParser* parser, T* element, const XmlPath& elementPath, bool generateErrors, size_t index,
-                    bool* settled)
+  static bool keepsElement(XmlLiteParser* parser, T* element, const XmlPath& elementPath, bool generateErrors,
+                           bool* settled)
   {
     if (*settled) return false;
     size_t before = parser->messageCount();
@@ -129,10 +119,7 @@ private:
     bool passes = element->validate(parser, elementPath, here, generateErrors);
     bool silent = parser->messageCount() == before;
     parser->dropMessagesFrom(before);
-    if (!passes) {
-      *settled = true;
-      m_failingAt = index;
-    }
+    if (!passes) *settled = true;
     return !passes || !silent;
   }
 };

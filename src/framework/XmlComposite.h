@@ -88,14 +88,35 @@ public:
   XmlAbstractType* parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
                                                const char** key, size_t* keyLength) override
   {
+    if (parser->record() != NULL) return readRecordedEntry(parser, tagPath, generateErrors, key, keyLength);
     // The one pair is a Pair, made here: its steps are called as Pair's,
-    // without a look in its table of virtual functions. A read that keeps
-    // every value (XmlReadRecord) reads each entry into a pair of its own.
-    XmlReadRecord* record = parser->record();
-    bool keepAll = record != NULL && record->keepValues;
+    // without a look in its table of virtual functions.
+    Pair* pair;
+    if (m_entries.size() > 0) {
+      pair = &m_entries[0];
+      pair->Pair::reset();
+    } else {
+      pair = new Pair;
+      m_entries.AddReference(pair, true);
+    }
+    if (!pair->Pair::parseFromXmlLite(parser, tagPath, generateErrors)) {
+      m_entries.setEmpty();
+      return NULL;
+    }
+    *key = pair->keyText().c_str();
+    *keyLength = XmlPath::keyToMeasure;
+    return pair;
+  }
+
+  // The same for a read that keeps a record: an entry whose value cannot be
+  // read is noted, and a read that keeps every value (XmlReadRecord) reads
+  // each entry into a pair of its own.
+  __attribute__((noinline, cold)) XmlAbstractType* readRecordedEntry(XmlLiteParser* parser, const XmlPath& tagPath,
+                                                               bool generateErrors, const char** key, size_t* keyLength)
+  {
+    bool keepAll = parser->record()->keepValues;
     m_keepsAll |= keepAll;
-    // The entry starts here: a note of its value needs it.
-    const char* entryStart = record != NULL ? parser->current() : NULL;
+    const char* entryStart = parser->current();
     Pair* pair;
     if (m_entries.size() > 0 && !keepAll) {
       pair = &m_entries[0];
@@ -105,7 +126,7 @@ public:
       m_entries.AddReference(pair, true);
     }
     if (!pair->Pair::parseFromXmlLite(parser, tagPath, generateErrors)) {
-      if (record != NULL && pair->member(0).isDefined() && !parser->m_xmlParsingError) notePairUnread(parser, tagPath, pair, entryStart);
+      if (pair->member(0).isDefined() && !parser->m_xmlParsingError) notePairUnread(parser, tagPath, pair, entryStart);
       if (keepAll) m_entries.truncate(m_entries.size() - 1);
       else m_entries.setEmpty();
       return NULL;
@@ -126,8 +147,9 @@ public:
     }
   }
 
-  // Each entry under its key as the file wrote it.
-  void describeValue(XmlValueNode* node) override
+  // Each entry under its key as the file wrote it. Cold, as every step of
+  // the configuration as read: the check's own steps keep their inlining.
+  __attribute__((cold)) void describeValue(XmlValueNode* node) override
   {
     node->kind = XmlValueNode::Kind::Dict;
     for (size_t i = 0; i < m_entries.size(); ++i) {

@@ -169,12 +169,18 @@ __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParse
       walked = false;
       break;
     }
+    if (!recorded) {
+      if (value == NULL || !value->isDefined()) continue;
+      path.aim(XmlPath::DictEntry, key, keyLength);
+      if (!value->validate(parser, path, pos, generateErrors)) value->reset();
+      continue;
+    }
     if (value == NULL) continue;
-    if (recorded) value->setReadAt(offsetIn(parser, pos.p) + 1);
-    // A value that could not be read stays absent (its reader's step notes
+    value->setReadAt(offsetIn(parser, pos.p) + 1);
+    // A value that could not be read stays absent (a reader's step notes
     // that itself).
     if (!value->isDefined()) {
-      if (recorded && inlineEntries) noteUnreadValue(parser, value, tagPath, key, keyLength, pos.p);
+      if (inlineEntries) noteUnreadValue(parser, value, tagPath, key, keyLength, pos.p);
       continue;
     }
     path.aim(XmlPath::DictEntry, key, keyLength);
@@ -184,15 +190,23 @@ __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParse
   return walked && parser->consumeClosingTag("dict");
 }
 
+// The walk of a read that keeps a record, out of line: the plain walk stays
+// as it is, inline in its function.
+__attribute__((noinline, cold)) bool XmlDictBase::walkRecorded(XmlLiteParser* parser, const XmlPath& tagPath,
+                                                         bool generateErrors, XmlEntryReadingDict* reader)
+{
+  return walkEntries<true>(parser, tagPath, generateErrors, reader);
+}
+
 bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
-  if (parser->record() != NULL) return walkEntries<true>(parser, tagPath, generateErrors, NULL);
+  if (parser->record() != NULL) return walkRecorded(parser, tagPath, generateErrors, NULL);
   return walkEntries<false>(parser, tagPath, generateErrors, NULL);
 }
 
 bool XmlEntryReadingDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
-  if (parser->record() != NULL) return walkEntries<true>(parser, tagPath, generateErrors, this);
+  if (parser->record() != NULL) return walkRecorded(parser, tagPath, generateErrors, this);
   return walkEntries<false>(parser, tagPath, generateErrors, this);
 }
 

@@ -27,6 +27,7 @@ protected:
   // one asks nothing of it.
   template <bool recorded>
   bool walkEntries(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors, XmlEntryReadingDict* reader);
+  bool walkRecorded(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors, XmlEntryReadingDict* reader);
 
 public:
   // Each defined entry under its key in the table's spelling.
@@ -40,8 +41,9 @@ class XmlDict : public XmlDictBase
 {
 public:
   bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) final;
-  // Its walk notes every entry it reads.
-  void reset() override { resetEntriesRead(); }
+  // Its walk notes every entry it reads. Inline where the class is known
+  // (an array's spare element).
+  __attribute__((always_inline)) void reset() override { resetEntriesRead(); }
 };
 
 // A dictionary that reads its entries itself: its walk calls

@@ -167,8 +167,10 @@ protected:
     return table;
   }
 
-  // The value's own flag, then every entry.
-  void resetFields(const char* panicText)
+  // The value's own flag, then every entry: inline, where the class and so
+  // its table are known (a free-key dictionary's pair resets its union for
+  // every entry).
+  __attribute__((always_inline)) void resetFields(const char* panicText)
   {
     Table table = fields(panicText);
     XmlAbstractType::reset();
@@ -181,7 +183,8 @@ protected:
   // empty dictionary in an array is reset for the next element in a few
   // steps rather than a call per entry.
   void noteEntriesRead(uint64_t positions) { m_entriesRead |= positions; }
-  void resetEntriesRead()
+  // Inline where the class is known: an array resets its spare element so.
+  __attribute__((always_inline)) void resetEntriesRead()
   {
     XmlAbstractType::reset();
     if (m_entriesRead == 0) return;
