@@ -88,6 +88,11 @@ for f in "$root"/examples/*.plist "$root"/tests/e2e/boot_keys.plist "$root"/test
   done
 done
 
+# The README's example is what the program prints, from the source root.
+readme=$(sed -n '/^\$ ordalint-each --notes tests\/integration\/fixtures\/dropped.plist$/,/^```$/p' "$root/README.md" | sed '1d;$d')
+printed=$(cd "$root" && "$each" --no-config --notes tests/integration/fixtures/dropped.plist)
+[ -n "$readme" ] && [ "$readme" = "$printed" ] && pass || fail "README's --notes example: $printed"
+
 # Usage errors: status 2 and a line that says why.
 usage() { # expected-line argument...
   local want=$1
