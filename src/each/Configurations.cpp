@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Configuration.h"
+#include "JsonText.h"
 #include "Report.h"
 #include "Writers.h"
 
@@ -33,7 +34,7 @@ bool readWhole(const Report& report)
     writeEachRefusal(report, err);
   } else {
     for (const Finding& finding : report.findings)
-      if (finding.kind == FindingKind::Markup) err += report.path + ": Error: " + std::string(finding.text()) + "\n";
+      if (finding.kind == FindingKind::Markup) err += report.path + ": Error: " + std::string(messageOf(finding.text())) + "\n";
     err += "ordalint-each: " + report.path + ": the read stopped: the configuration holds only what was read before\n";
   }
   fputs(err.c_str(), stderr);

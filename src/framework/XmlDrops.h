@@ -1,8 +1,8 @@
 // The notes of what a read drops (XmlReadRecord), made where the framework's
 // mechanisms drop a value: a dictionary's walk, which resets a value whose
 // check failed, and the steps that read an entry whose value could not be
-// read. A read without a record passes through here only when it drops
-// something, and then only to reset the value.
+// read. Only a read that keeps a record comes here: a plain one resets the
+// value in its walk and notes nothing.
 #pragma once
 
 #include "XmlAbstractType.h"
@@ -11,7 +11,7 @@
 inline uint32_t offsetIn(const XmlLiteParser* parser, const char* p) { return (uint32_t)(p - parser->buffer()); }
 
 // The value of the entry that starts at entry, whose check just failed at
-// path, is reset; noted first when the read keeps notes.
+// path, is reset; noted first when the record keeps notes.
 void dropValue(XmlLiteParser* parser, XmlAbstractType* value, const XmlPath& path, const XmlParserPosition& entry);
 
 // The value of the entry of key in the dictionary at dictionaryPath, which
