@@ -115,8 +115,7 @@ set(ORDALINT_LSP_SOURCES
   src/lsp/Inbox.cpp
   src/lsp/Keys.cpp
   src/lsp/ParseMessage.cpp
-  src/lsp/Server.cpp
-  src/lsp/Text.cpp)
+  src/lsp/Server.cpp)
 
 # The program's own abort, for native programs: emscripten's C library keeps
 # its own.

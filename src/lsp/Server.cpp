@@ -133,7 +133,7 @@ struct Server::Document
   std::string text;
   int64_t version = 0;
   bool checked = false; // a configuration: its diagnostics are made
-  LineIndex lines;
+  TextLines lines; // the protocol's lines of text
   bool dirty = true; // changed since its last check
 
   // The last check, of the text at reportVersion.
@@ -149,7 +149,7 @@ struct Server::Document
   void setText(std::string newText)
   {
     text = std::move(newText);
-    lines.reset(text);
+    lines.reset(text, LineBreaks::Any);
     dirty = true;
     outlineFresh = false;
   }
@@ -157,7 +157,7 @@ struct Server::Document
   void edit(uint32_t begin, uint32_t end, const std::string& replacement)
   {
     text.replace(begin, end - begin, replacement);
-    lines.reset(text);
+    lines.reset(text, LineBreaks::Any);
     dirty = true;
     outlineFresh = false;
   }
@@ -209,11 +209,15 @@ struct Handlers
 
   Json point(const Server::Document& document, uint32_t offset)
   {
-    Position p = document.lines.positionOf(document.text, offset, encoding());
     Json point = Json::object();
-    point["line"] = p.line;
-    point["character"] = p.character;
+    point["line"] = document.lines.lineOf(offset);
+    point["character"] = document.lines.column(offset, columnUnit(encoding()));
     return point;
+  }
+
+  uint32_t offsetOf(const Server::Document& document, Position position)
+  {
+    return document.lines.offsetAt(position.line, position.character, columnUnit(encoding()));
   }
 
   bool rangeMember(const Server::Document& document, const Json& object, const char* name, uint32_t* begin,
@@ -223,8 +227,8 @@ struct Handlers
     Position start, stop;
     if (value == NULL || !positionMember(*value, "start", &start) || !positionMember(*value, "end", &stop))
       return false;
-    *begin = document.lines.offsetOf(document.text, start, encoding());
-    *end = document.lines.offsetOf(document.text, stop, encoding());
+    *begin = offsetOf(document, start);
+    *end = offsetOf(document, stop);
     if (*end < *begin) std::swap(*begin, *end);
     return true;
   }
@@ -391,12 +395,17 @@ struct Handlers
       *end = place.end.offset < place.start.offset ? place.start.offset : place.end.offset;
       if (*begin < *end || *stop) return;
     }
-    // Only a line: the whole line, without its indentation.
-    size_t index = (size_t)line - 1 < document.lines.lineCount() ? (size_t)line - 1 : document.lines.lineCount() - 1;
-    *begin = document.lines.lineStart(index);
-    *end = document.lines.lineEnd(document.text, index);
+    // Only a line: the whole line, without its indentation (and without the
+    // carriage return of a CRLF). The line is the report's, counted by line
+    // feeds as the text names it.
+    const TextLines& lines = report.lines();
+    size_t index = (size_t)line - 1 < lines.lineCount() ? (size_t)line - 1 : lines.lineCount() - 1;
+    uint32_t start = lines.lineStart(index);
+    *end = lines.lineEnd(index);
+    if (*end > start && *end < document.text.size() && document.text[*end - 1] == '\r') --*end;
+    *begin = start;
     while (*begin < *end && isBlank(document.text[*begin])) ++*begin;
-    if (*begin == *end) *begin = document.lines.lineStart(index);
+    if (*begin == *end) *begin = start;
   }
 
   Json diagnosticOf(const Server::Document& document, const Finding& finding, uint32_t* stopAt)
@@ -500,7 +509,7 @@ struct Handlers
     if (document == NULL || !positionMember(params, "position", &where))
       return fail(id, InvalidParams, "Expected an open document and a position.");
     if (!document->checked) return respond(id, nullptr);
-    uint32_t offset = document->lines.offsetOf(document->text, where, encoding());
+    uint32_t offset = offsetOf(*document, where);
     const Outline& outline = document->currentOutline();
     int key = outline.keyAt(offset);
     if (key < 0) return respond(id, nullptr);
@@ -521,7 +530,7 @@ struct Handlers
     Json items = Json::array();
     Json none = { { "isIncomplete", false }, { "items", Json::array() } };
     if (!document->checked) return respond(id, none);
-    uint32_t offset = document->lines.offsetOf(document->text, where, encoding());
+    uint32_t offset = offsetOf(*document, where);
     const Outline& outline = document->currentOutline();
 
     // A word-list value: its words.

@@ -1,0 +1,216 @@
+// The server driven through handleBatch, as a client drives it: incremental
+// edits must leave the server with the text the editor has (the protocol's
+// lines end at CR, LF or CRLF; characters are UTF-16 units or bytes), and
+// every point the server names must be the one the report names.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Server.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+const char uri[] = "file:///w/config.plist";
+
+// A client: what it sends goes through handleBatch, what the server sends is kept.
+struct Client
+{
+  std::vector<Json> received;
+  Server server{ receive, this };
+
+  static void receive(const std::string& body, void* context)
+  {
+    ((Client*)context)->received.push_back(Json::parse(body, nullptr, false));
+  }
+
+  explicit Client(const Json& capabilities = Json::object())
+  {
+    send({ { { "jsonrpc", "2.0" }, { "id", 0 }, { "method", "initialize" }, { "params", { { "capabilities", capabilities } } } },
+           { { "jsonrpc", "2.0" }, { "method", "initialized" }, { "params", Json::object() } } });
+  }
+
+  void send(const std::vector<Json>& messages)
+  {
+    std::vector<std::string> bodies;
+    for (const Json& message : messages) bodies.push_back(message.dump());
+    server.handleBatch(bodies);
+  }
+
+  void open(const std::string& text)
+  {
+    send({ { { "jsonrpc", "2.0" },
+             { "method", "textDocument/didOpen" },
+             { "params", { { "textDocument", { { "uri", uri }, { "languageId", "xml" }, { "version", 1 }, { "text", text } } } } } } });
+  }
+
+  // The diagnostics last published.
+  Json diagnostics() const
+  {
+    for (auto m = received.rbegin(); m != received.rend(); ++m)
+      if ((*m)["method"] == "textDocument/publishDiagnostics") return (*m)["params"]["diagnostics"];
+    return Json();
+  }
+};
+
+struct Change
+{
+  uint32_t line, character, endLine, endCharacter;
+  const char* text;
+};
+
+// UTF-8 to UTF-16 and back, for valid text: the editor's side of the test.
+std::u16string utf16(const std::string& s)
+{
+  std::u16string out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = s[i];
+    size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    uint32_t code = n == 1 ? c : c & (0xFF >> (n + 1));
+    for (size_t k = 1; k < n; ++k) code = code << 6 | (s[i + k] & 0x3F);
+    if (code >= 0x10000) {
+      out += (char16_t)(0xD800 + ((code - 0x10000) >> 10));
+      out += (char16_t)(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      out += (char16_t)code;
+    }
+    i += n;
+  }
+  return out;
+}
+
+std::string utf8(const std::u16string& s)
+{
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    uint32_t code = s[i];
+    if (code >= 0xD800 && code < 0xDC00) code = 0x10000 + ((code - 0xD800) << 10) + (s[++i] - 0xDC00);
+    if (code < 0x80) {
+      out += (char)code;
+    } else if (code < 0x800) {
+      out += (char)(0xC0 | code >> 6);
+      out += (char)(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += (char)(0xE0 | code >> 12);
+      out += (char)(0x80 | (code >> 6 & 0x3F));
+      out += (char)(0x80 | (code & 0x3F));
+    } else {
+      out += (char)(0xF0 | code >> 18);
+      out += (char)(0x80 | (code >> 12 & 0x3F));
+      out += (char)(0x80 | (code >> 6 & 0x3F));
+      out += (char)(0x80 | (code & 0x3F));
+    }
+  }
+  return out;
+}
+
+// A position's index in the UTF-16 text, as an editor takes it: lines end at
+// CR, LF or CRLF, and a character past the line's end is its end.
+size_t indexOf(const std::u16string& text, uint32_t line, uint32_t character)
+{
+  size_t at = 0;
+  for (uint32_t l = 0; l < line && at < text.size(); ++l) {
+    while (at < text.size() && text[at] != '\r' && text[at] != '\n') ++at;
+    if (at < text.size()) at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+  }
+  size_t end = at;
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+  return at + character < end ? at + character : end;
+}
+
+std::string applied(const std::string& text, const Change& c)
+{
+  std::u16string units = utf16(text);
+  size_t begin = indexOf(units, c.line, c.character), end = indexOf(units, c.endLine, c.endCharacter);
+  return utf8(units.substr(0, begin) + utf16(c.text) + units.substr(end));
+}
+
+const std::string head = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n";
+
+struct EditCase
+{
+  const char* what;
+  std::string text;
+  std::vector<Change> changes;
+};
+
+// The server's diagnostics after the edits are those of the editor's text opened whole.
+TEST(LspServer, IncrementalEditsLeaveTheEditorsText)
+{
+  const EditCase cases[] = {
+    { "a lone CR ends a line", head + "<key>A\r</key><true/>\n<key>Boot</key>\n<dict/>\n</dict>\n</plist>\n",
+      { { 4, 0, 4, 0, "Q" } } },
+    { "lone CRs and CRLFs, an edit on each side",
+      "<?xml version=\"1.0\"?>\r<plist version=\"1.0\">\r\n<dict>\r<key>Boot</key>\r\n<dict>\r<key>Timeout</key>\r"
+      "<integer>5</integer>\r\n</dict>\r</dict>\r\n</plist>\r",
+      { { 6, 0, 6, 20, "<string>x</string>" }, { 5, 5, 5, 12, "Timeuot" } } },
+    { "a line ended by CRLF: a character past its end is its end, before the CR",
+      head + "<key>Boot</key>\r\n<dict>\r\n<key>Timeout</key>\r\n<integer>5</integer>\r\n</dict>\r\n</dict>\r\n</plist>\r\n",
+      { { 5, 99, 6, 0, "<key>Fast</key><true/>" } } },
+    { "UTF-16 units after an emoji",
+      head + "<key>#\xF0\x9F\x98\x80</key><string>\xC3\xB6</string><key>Boot</key><dict><key>Timeout</key><integer>5</integer></dict>\n</dict>\n</plist>\n",
+      { { 3, 58, 3, 65, "Timeuot" } } },
+  };
+  for (const EditCase& c : cases) {
+    Client edited;
+    edited.open(c.text);
+    std::string text = c.text;
+    int version = 1;
+    for (const Change& change : c.changes) {
+      Json range = { { "start", { { "line", change.line }, { "character", change.character } } },
+                     { "end", { { "line", change.endLine }, { "character", change.endCharacter } } } };
+      edited.send({ { { "jsonrpc", "2.0" },
+                      { "method", "textDocument/didChange" },
+                      { "params",
+                        { { "textDocument", { { "uri", uri }, { "version", ++version } } },
+                          { "contentChanges", { { { "range", range }, { "text", change.text } } } } } } } });
+      text = applied(text, change);
+    }
+    Client whole;
+    whole.open(text);
+    EXPECT_FALSE(whole.diagnostics().empty()) << c.what << ": the edits are meant to bring findings";
+    EXPECT_EQ(edited.diagnostics(), whole.diagnostics()) << c.what << "\n" << text;
+  }
+}
+
+struct PointCase
+{
+  const char* what;
+  std::string line; // the fourth line of a file, the one where the read stops
+  Json utf16, utf8; // the stop's position in each encoding
+};
+
+// Where the read stops: in UTF-16 units a point inside a character is that
+// character's start (as SARIF's column is), in bytes the byte itself (as
+// the reports' columns are); a point inside a CRLF is its line's end.
+TEST(LspServer, StopsArePointsOfTheText)
+{
+  const PointCase cases[] = {
+    { "inside an emoji", "<key>A</key><\xF0\x9F\x98\x80/>\n", { { "line", 3 }, { "character", 13 } },
+      { { "line", 3 }, { "character", 14 } } },
+    { "at the LF of a CRLF", "<key>A</key><\r\n", { { "line", 3 }, { "character", 13 } },
+      { { "line", 3 }, { "character", 13 } } },
+    { "after an accent", "<key>\xC3\xA9</key><\xF0\x9F\x98\x80/>\n", { { "line", 3 }, { "character", 13 } },
+      { { "line", 3 }, { "character", 15 } } },
+  };
+  for (const PointCase& c : cases) {
+    for (const char* encoding : { "utf-16", "utf-8" }) {
+      Json capabilities = { { "general", { { "positionEncodings", Json::array({ encoding }) } } } };
+      Client client(capabilities);
+      client.open(head + c.line + "</dict>\n</plist>\n");
+      Json stop;
+      for (const Json& d : client.diagnostics())
+        if (d["code"] == "expecting-tag-end") stop = d["range"];
+      ASSERT_TRUE(stop.is_object()) << c.what;
+      Json want = encoding[4] == '1' ? c.utf16 : c.utf8;
+      EXPECT_EQ(stop["start"], want) << c.what << ", " << encoding;
+      EXPECT_EQ(stop["end"], want) << c.what << ", " << encoding;
+    }
+  }
+}
+
+} // namespace
