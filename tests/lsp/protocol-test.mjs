@@ -386,7 +386,8 @@ test('quick fixes are the edits of --fix', { timeout: 60000 }, async () => {
   assert.equal(await s.stop(), 0);
 });
 
-// Deep nesting: the outline stops somewhere, and the server stays up.
+// Deep nesting: the outline stops at 129 levels, says what it left out, and
+// the server stays up.
 test('a document nested 20,000 levels deep', { timeout: 60000 }, async () => {
   const s = await start();
   const uri = 'file:///work/config.plist';
@@ -394,10 +395,37 @@ test('a document nested 20,000 levels deep', { timeout: 60000 }, async () => {
   open(s.connection, uri, text);
   await s.diagnostics(uri, 1);
   const symbols = await s.connection.sendRequest(lsp.DocumentSymbolRequest.type, { textDocument: { uri } });
-  assert.equal(symbols.length, 1);
+  assert.equal(symbols.length, 2);
+  let depth = 0;
+  for (let level = symbols; level?.length; level = level[0].children) ++depth;
+  assert.equal(depth, 129);
+  // Every key but the 129 listed, from the first one left out to the end.
+  assert.deepEqual([symbols[1].name, symbols[1].kind], ['(19871 more entries not listed)', lsp.SymbolKind.Null]);
+  assert.deepEqual(symbols[1].range, { start: { line: 2, character: 129 * 18 + 6 }, end: { line: 2, character: text.split('\n')[2].length } });
   const hover = await s.connection.sendRequest(lsp.HoverRequest.type,
     { textDocument: { uri }, position: { line: 2, character: 12 } });
   assert.ok(hover === null || typeof hover === 'object');
+  assert.equal(await s.stop(), 0);
+});
+
+// Many keys on one line (a minified file): the outline lists the first
+// 10,000, each where it is, and says how many more there are.
+test('an outline of 12,000 keys on one line', { timeout: 60000 }, async () => {
+  const s = await start();
+  const uri = 'file:///work/config.plist';
+  const entry = '<key>#k</key><string/>';
+  const text = '<?xml version="1.0"?><plist version="1.0"><dict>' + entry.repeat(12000) + '</dict></plist>';
+  open(s.connection, uri, text);
+  await s.diagnostics(uri, 1);
+  const symbols = await s.connection.sendRequest(lsp.DocumentSymbolRequest.type, { textDocument: { uri } });
+  assert.equal(symbols.length, 10001);
+  const first = text.indexOf(entry);
+  const last = symbols[9999];
+  assert.deepEqual([last.name, last.detail, last.range.start.character, last.range.end.character, last.selectionRange.start.character],
+    ['#k', 'string', first + 9999 * entry.length, first + 10000 * entry.length, first + 9999 * entry.length + 5]);
+  const note = symbols[10000];
+  assert.equal(note.name, '(2000 more entries not listed)');
+  assert.deepEqual(note.range, { start: { line: 0, character: first + 10000 * entry.length }, end: { line: 0, character: text.length } });
   assert.equal(await s.stop(), 0);
 });
 
