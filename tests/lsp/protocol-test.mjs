@@ -442,8 +442,12 @@ test('completion in a half-written file', { timeout: 60000 }, async () => {
   let completion = await s.connection.sendRequest(lsp.CompletionRequest.type,
     { textDocument: { uri }, position: { line, character: 12 } });
   assert.deepEqual(completion.items.map((i) => i.label), ['Timeout'], 'the one key Boot lacks');
+  // The key closed, as it is not yet; the insertText begins with the line's
+  // run before the edit (the word eglot takes), followed by the new text.
   assert.deepEqual(completion.items[0].textEdit,
-    { range: { start: { line, character: 7 }, end: { line, character: 12 } }, newText: 'Timeout' });
+    { range: { start: { line, character: 7 }, end: { line, character: 12 } }, newText: 'Timeout</key>' });
+  assert.equal(completion.items[0].insertText, '<key>Timeout</key>');
+  assert.equal(completion.items[0].filterText, undefined);
   const value = lines.findIndex((l) => l.endsWith('<string>e'));
   completion = await s.connection.sendRequest(lsp.CompletionRequest.type,
     { textDocument: { uri }, position: { line: value, character: lines[value].length } });
