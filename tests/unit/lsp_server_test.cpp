@@ -213,4 +213,62 @@ TEST(LspServer, StopsArePointsOfTheText)
   }
 }
 
+Json request(int id, const char* method, Json params)
+{
+  return { { "jsonrpc", "2.0" }, { "id", id }, { "method", method }, { "params", std::move(params) } };
+}
+
+Json cancel(int id) { return { { "jsonrpc", "2.0" }, { "method", "$/cancelRequest" }, { "params", { { "id", id } } } }; }
+
+// The answer to the request of that id, last received.
+Json answerTo(const Client& client, int id)
+{
+  for (auto m = client.received.rbegin(); m != client.received.rend(); ++m)
+    if ((*m)["id"] == id) return *m;
+  return Json();
+}
+
+// A request cancelled by a message of its own batch is answered as
+// cancelled, before or after it in the batch; one cancelled by a later
+// batch was answered already, and the cancellation is passed over.
+TEST(LspServer, CancellationWithinABatch)
+{
+  Client client;
+  client.open(head + "<key>Boot</key><dict/>\n</dict>\n</plist>\n");
+  Json hover = { { "textDocument", { { "uri", uri } } }, { "position", { { "line", 3 }, { "character", 6 } } } };
+  client.send({ request(1, "textDocument/hover", hover), cancel(1), request(2, "textDocument/hover", hover) });
+  EXPECT_EQ(answerTo(client, 1)["error"]["code"], -32800);
+  EXPECT_TRUE(answerTo(client, 2)["result"].is_object());
+  client.send({ cancel(3), request(3, "textDocument/hover", hover) });
+  EXPECT_EQ(answerTo(client, 3)["error"]["code"], -32800);
+  client.send({ request(4, "textDocument/hover", hover) });
+  size_t answered = client.received.size();
+  client.send({ cancel(4) });
+  EXPECT_TRUE(answerTo(client, 4)["result"].is_object());
+  EXPECT_EQ(client.received.size(), answered);
+}
+
+// Of the changes of one batch, only the newest text is checked: one
+// publication, of the last version.
+TEST(LspServer, ABatchChecksItsNewestText)
+{
+  Client client;
+  client.open(head + "</dict>\n</plist>\n");
+  size_t before = client.received.size();
+  std::vector<Json> changes;
+  for (int version = 2; version <= 6; ++version) {
+    std::string text = head + "<key>Unknown" + std::to_string(version) + "</key><true/>\n</dict>\n</plist>\n";
+    changes.push_back({ { "jsonrpc", "2.0" },
+                        { "method", "textDocument/didChange" },
+                        { "params",
+                          { { "textDocument", { { "uri", uri }, { "version", version } } },
+                            { "contentChanges", { { { "text", text } } } } } } });
+  }
+  client.send(changes);
+  ASSERT_EQ(client.received.size(), before + 1);
+  const Json& published = client.received.back();
+  EXPECT_EQ(published["params"]["version"], 6);
+  EXPECT_EQ(published["params"]["diagnostics"][0]["message"], "Unknown key '/Unknown6:4'. Skipped.");
+}
+
 } // namespace
