@@ -150,9 +150,12 @@ void publishPending(Session& session)
   if (session.client.pullDiagnostics || session.state != Session::State::Running) return;
   for (auto& entry : session.documents) {
     Document& document = *entry.second;
-    if (!document.checked || !document.dirty) continue;
+    // A request of the batch (a hover, a code action) may have checked it
+    // already: it is published all the same.
+    if (!document.checked || (!document.dirty && document.publishedCheck == document.checkNumber)) continue;
     check(session, document);
     publish(session, document, document.diagnostics, &document.reportVersion);
+    document.publishedCheck = document.checkNumber;
     // The server's time, from the batch that held the change to the diagnostics sent.
     if (session.client.trace) {
       int64_t elapsed = monotonicMicroseconds() - session.batchStart;

@@ -27,6 +27,7 @@ struct Document
   bool haveReport = false;
   int64_t reportVersion = 0;
   uint64_t checkNumber = 0;
+  uint64_t publishedCheck = 0; // the check whose diagnostics were pushed last
   Report report;
   bool hasAside = false; // the check set aside what aside holds
   SetAside aside;

@@ -28,10 +28,22 @@ async function start(capabilities = {}) {
   const connection = lsp.createProtocolConnection(
     new lsp.StreamMessageReader(child.stdout), new lsp.StreamMessageWriter(child.stdin));
   const published = [];
+  const shown = []; // window/showMessage
+  const asked = []; // the server's requests
   const waiters = [];
+  const arrived = () => { for (const waiter of waiters.splice(0)) waiter(); };
   connection.onNotification(lsp.PublishDiagnosticsNotification.type, (params) => {
     published.push(params);
-    for (const waiter of waiters.splice(0)) waiter();
+    arrived();
+  });
+  connection.onNotification(lsp.ShowMessageNotification.type, (params) => {
+    shown.push(params);
+    arrived();
+  });
+  connection.onRequest((method, params) => {
+    asked.push({ method, params });
+    arrived();
+    return null;
   });
   connection.listen();
   const initialized = await connection.sendRequest(lsp.InitializeRequest.type,
@@ -45,6 +57,10 @@ async function start(capabilities = {}) {
       await new Promise((resolve) => waiters.push(resolve));
     }
   }
+  // Waits until the condition holds of what has arrived.
+  async function until(condition) {
+    while (!condition()) await new Promise((resolve) => waiters.push(resolve));
+  }
   async function stop() {
     await connection.sendRequest(lsp.ShutdownRequest.type);
     connection.sendNotification(lsp.ExitNotification.type);
@@ -52,7 +68,7 @@ async function start(capabilities = {}) {
     connection.dispose();
     return code;
   }
-  return { child, connection, initialized, published, diagnostics, stop, exited };
+  return { child, connection, initialized, published, shown, asked, diagnostics, until, stop, exited };
 }
 
 function open(connection, uri, text, version = 1, languageId = 'xml') {
@@ -66,6 +82,12 @@ const frame = (body) => {
   return Buffer.concat([Buffer.from(`Content-Length: ${bytes.length}\r\n\r\n`), bytes]);
 };
 const init = { jsonrpc: '2.0', id: 1, method: 'initialize', params: { capabilities: {} } };
+
+// ordalint-each's JSON report of one file, with more options.
+function spawnReport(args) {
+  const out = spawnSync(each, ['--format', 'json', '--hints', ...args], { maxBuffer: 1 << 30 }).stdout.toString();
+  return JSON.parse(out)[0];
+}
 
 // ordalint-each's JSON report of files, by path.
 function reports(files) {
@@ -345,8 +367,8 @@ test('hover, completion, quick fixes and the outline', { timeout: 60000 }, async
   const typo = at('BiosRelaseDate');
   let actions = await request(lsp.CodeActionRequest.type,
     { range: { start: typo, end: typo }, context: { diagnostics: [] } });
-  assert.equal(actions.length, 1);
-  assert.equal(actions[0].kind, 'quickfix');
+  // With the fix of every sure fix, the file's one.
+  assert.deepEqual(actions.map((a) => a.kind), ['quickfix', 'source.fixAll.ordalint']);
   assert.deepEqual(actions[0].edit.changes[uri], [{
     range: { start: typo, end: { line: typo.line, character: typo.character + 'BiosRelaseDate'.length } },
     newText: 'BiosReleaseDate' }]);
@@ -382,7 +404,7 @@ test('quick fixes are the edits of --fix', { timeout: 60000 }, async () => {
   assert.ok(actions.length > 0);
   const offsetOf = (p) => Buffer.byteLength(lines.slice(0, p.line).join('\n') + (p.line > 0 ? '\n' : '')) +
     Buffer.byteLength(lines[p.line].slice(0, p.character));
-  const edits = actions.map((a) => a.edit.changes[uri][0])
+  const edits = actions.filter((a) => a.kind === 'quickfix').map((a) => a.edit.changes[uri][0])
     .map((e) => ({ begin: offsetOf(e.range.start), end: offsetOf(e.range.end), text: e.newText }))
     .sort((a, b) => b.begin - a.begin);
   let bytes = Buffer.from(text);
@@ -390,7 +412,115 @@ test('quick fixes are the edits of --fix', { timeout: 60000 }, async () => {
   const copy = writeScratch('fixed.plist', text);
   spawnSync(each, ['--fix', copy], { encoding: 'utf8' });
   assert.equal(bytes.toString('utf8'), fs.readFileSync(copy, 'utf8'));
+  // All of them at once, as an editor's fix on save asks for them.
+  const fixAll = await s.connection.sendRequest(lsp.CodeActionRequest.type, {
+    textDocument: { uri },
+    range: { start: { line: 0, character: 0 }, end: { line: 0, character: 0 } },
+    context: { diagnostics: [], only: ['source.fixAll'] } });
+  assert.deepEqual(fixAll.map((a) => [a.kind, a.title]), [['source.fixAll.ordalint', 'Fix all sure fixes']]);
+  bytes = Buffer.from(text);
+  for (const e of fixAll[0].edit.changes[uri].map((e) => ({ begin: offsetOf(e.range.start), end: offsetOf(e.range.end), text: e.newText }))
+    .sort((a, b) => b.begin - a.begin))
+    bytes = Buffer.concat([bytes.subarray(0, e.begin), Buffer.from(e.text), bytes.subarray(e.end)]);
+  assert.equal(bytes.toString('utf8'), fs.readFileSync(copy, 'utf8'));
   assert.equal(await s.stop(), 0);
+});
+
+// The settings file of ordalint-each, .ordalint.json in the file's folder or
+// above: what it sets aside is never shown, and the diagnostics are always
+// those of ordalint-each's report of the file on disk. Read again when the
+// client says it changed (it watches it for the server), or at each check
+// of a client that does not watch.
+test('the settings file, as ordalint-each reads it', { timeout: 60000 }, async () => {
+  const folder = fs.mkdtempSync(path.join(scratch, 'settings-'));
+  fs.mkdirSync(path.join(folder, 'EFI'));
+  const file = path.join(folder, 'EFI', 'config.plist');
+  const text = fs.readFileSync(path.join(examples, 'config-with-findings.plist'), 'utf8');
+  fs.writeFileSync(file, text);
+  const settings = path.join(folder, '.ordalint.json');
+  const uri = 'file://' + file;
+  const settingsUri = 'file://' + settings;
+  const report = () => reports([file]).get(file);
+  const writeSettings = (value) => fs.writeFileSync(settings, typeof value === 'string' ? value : JSON.stringify(value));
+  writeSettings({ ignore: ['unknown-key'] });
+
+  const s = await start({ workspace: { didChangeWatchedFiles: { dynamicRegistration: true } } });
+  await s.until(() => s.asked.length > 0);
+  assert.deepEqual(s.asked[0], { method: 'client/registerCapability', params: { registrations: [{
+    id: 'ordalint-settings', method: 'workspace/didChangeWatchedFiles',
+    registerOptions: { watchers: [{ globPattern: '**/.ordalint.json' }] } }] } });
+  open(s.connection, uri, text);
+  let diagnostics = await s.diagnostics(uri, 1);
+  assert.ok(!diagnostics.some((d) => d.code === 'unknown-key'));
+  compare(diagnostics, expected(report(), text), 'unknown-key set aside');
+  // The file changes, and the client says so: checked again.
+  const republished = async (change) => {
+    const count = s.published.length;
+    change();
+    s.connection.sendNotification(lsp.DidChangeWatchedFilesNotification.type,
+      { changes: [{ uri: settingsUri, type: lsp.FileChangeType.Changed }] });
+    await s.until(() => s.published.length > count);
+    return s.published[s.published.length - 1].diagnostics;
+  };
+  diagnostics = await republished(() => writeSettings({ ignoreKeys: ['/SMBIOS/**'] }));
+  assert.ok(diagnostics.some((d) => d.code === 'unknown-key'));
+  compare(diagnostics, expected(report(), text), 'the SMBIOS keys set aside');
+
+  // A key set aside by a code action: its edit is the settings file's new text.
+  const typo = diagnostics.find((d) => d.message.startsWith("Unknown key '/KernelAndKextPatches/KernelCache:"));
+  let actions = await s.connection.sendRequest(lsp.CodeActionRequest.type,
+    { textDocument: { uri }, range: typo.range, context: { diagnostics: [] } });
+  const aside = actions.filter((a) => a.title.startsWith('Set '));
+  assert.deepEqual(aside.map((a) => a.title), ["Set '/KernelAndKextPatches/KernelCache' aside in .ordalint.json"]);
+  assert.equal(aside[0].diagnostics[0].code, 'unknown-key');
+  const [change] = aside[0].edit.changes[settingsUri];
+  assert.deepEqual(JSON.parse(change.newText), { ignoreKeys: ['/SMBIOS/**', '/KernelAndKextPatches/KernelCache'] });
+  assert.deepEqual(change.range.start, { line: 0, character: 0 });
+  diagnostics = await republished(() => writeSettings(change.newText));
+  assert.ok(!diagnostics.some((d) => d.message.includes('/KernelAndKextPatches/KernelCache')));
+  compare(diagnostics, expected(report(), text), 'the key set aside by the action');
+
+  // A settings file with an error: said once, and the text checked without it.
+  diagnostics = await republished(() => writeSettings('{"ignore": ["no-such-rule"]}'));
+  await s.until(() => s.shown.length > 0);
+  assert.equal(s.shown.length, 1);
+  assert.equal(s.shown[0].type, lsp.MessageType.Error);
+  // What ordalint-each says of it (and stops for), in the words of the file's own error.
+  const refusal = spawnSync(each, [file], { encoding: 'utf8' });
+  assert.equal(refusal.status, 2);
+  assert.equal(s.shown[0].message, refusal.stderr.trim().replace(/^ordalint-each: /, 'ordalint: '));
+  compare(diagnostics, expected(spawnReport(['--no-config', file]), text), 'the settings with an error');
+  assert.equal(await s.stop(), 0);
+
+  // A client that does not watch: the file is read at each check.
+  writeSettings({ ignore: ['unknown-key'] });
+  const t = await start();
+  assert.deepEqual(t.asked, []);
+  open(t.connection, uri, text);
+  compare(await t.diagnostics(uri, 1), expected(report(), text), 'read at the first check');
+  writeSettings({});
+  t.connection.sendNotification(lsp.DidChangeTextDocumentNotification.type,
+    { textDocument: { uri, version: 2 }, contentChanges: [{ text }] });
+  compare(await t.diagnostics(uri, 2), expected(report(), text), 'read again at the next check');
+  // The action edits the file there is; where there is none, a client that
+  // can create files gets one made in the document's folder.
+  actions = await t.connection.sendRequest(lsp.CodeActionRequest.type,
+    { textDocument: { uri }, range: typo.range, context: { diagnostics: [] } });
+  assert.ok(actions.some((a) => a.title.startsWith('Set ')));
+  assert.equal(await t.stop(), 0);
+  fs.rmSync(settings);
+  const u = await start({ workspace: { workspaceEdit: { documentChanges: true, resourceOperations: ['create'] } } });
+  open(u.connection, uri, text);
+  await u.diagnostics(uri, 1);
+  actions = await u.connection.sendRequest(lsp.CodeActionRequest.type,
+    { textDocument: { uri }, range: typo.range, context: { diagnostics: [] } });
+  const made = actions.find((a) => a.title.startsWith('Set '));
+  assert.deepEqual(made.edit.documentChanges, [
+    { kind: 'create', uri: settingsUri.replace('/.ordalint.json', '/EFI/.ordalint.json'), options: { ignoreIfExists: true } },
+    { textDocument: { uri: settingsUri.replace('/.ordalint.json', '/EFI/.ordalint.json'), version: null },
+      edits: [{ range: { start: { line: 0, character: 0 }, end: { line: 0, character: 0 } },
+        newText: '{\n  "ignoreKeys": [\n    "/KernelAndKextPatches/KernelCache"\n  ]\n}\n' }] }]);
+  assert.equal(await u.stop(), 0);
 });
 
 // Deep nesting: the outline stops at 129 levels, says what it left out, and

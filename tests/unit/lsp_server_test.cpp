@@ -271,4 +271,26 @@ TEST(LspServer, ABatchChecksItsNewestText)
   EXPECT_EQ(published["params"]["diagnostics"][0]["message"], "Unknown key '/Unknown6:4'. Skipped.");
 }
 
+// A request that reads the check (a code action, a hover) in the batch of a
+// change: the change's diagnostics are published all the same.
+TEST(LspServer, ARequestOfTheBatchKeepsItsPublication)
+{
+  for (const char* method : { "textDocument/codeAction", "textDocument/hover" }) {
+    Client client;
+    client.open(head + "</dict>\n</plist>\n");
+    std::string text = head + "<key>Unknown</key><true/>\n</dict>\n</plist>\n";
+    Json range = { { "start", { { "line", 3 }, { "character", 6 } } }, { "end", { { "line", 3 }, { "character", 6 } } } };
+    Json params = { { "textDocument", { { "uri", uri } } }, { "position", range["start"] }, { "range", range },
+                    { "context", { { "diagnostics", Json::array() } } } };
+    client.send({ { { "jsonrpc", "2.0" },
+                    { "method", "textDocument/didChange" },
+                    { "params",
+                      { { "textDocument", { { "uri", uri }, { "version", 2 } } },
+                        { "contentChanges", { { { "text", text } } } } } } },
+                  request(1, method, params) });
+    EXPECT_EQ(client.received.back()["params"]["version"], 2) << method;
+    EXPECT_EQ(client.diagnostics()[0]["code"], "unknown-key") << method;
+  }
+}
+
 } // namespace
