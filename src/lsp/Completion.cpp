@@ -12,8 +12,6 @@
 
 namespace {
 
-Json list(Json items) { return { { "isIncomplete", false }, { "items", std::move(items) } }; }
-
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The line's text from the last blank before offset to offset.
@@ -24,10 +22,14 @@ std::string_view runBefore(const std::string& text, uint32_t offset)
   return std::string_view(text).substr(begin, offset - begin);
 }
 
-Json edited(const Document& document, PositionEncoding encoding, uint32_t begin, uint32_t end, const std::string& newText)
+CompletionItem edited(const Document& document, PositionEncoding encoding, uint32_t begin, uint32_t end,
+                      const std::string& newText)
 {
-  return { { "textEdit", { { "range", toJson(document.rangeOf(begin, end, encoding)) }, { "newText", newText } } },
-           { "insertText", std::string(runBefore(document.text, begin)) + newText } };
+  CompletionItem item;
+  item.hasTextEdit = true;
+  item.textEdit = { document.rangeOf(begin, end, encoding), newText };
+  item.insertText = std::string(runBefore(document.text, begin)) + newText;
+  return item;
 }
 
 // A tag being opened before offset: '<' and the letters after it.
@@ -38,54 +40,62 @@ uint32_t partialTagBefore(const std::string& text, uint32_t offset)
   return at > 0 && text[at - 1] == '<' ? at - 1 : OutlineNode::none;
 }
 
-} // namespace
-
-void completion(Session& session, const Json& id, Document& document, const PositionParams& params)
+// The words of a word-list value, over the value's text.
+std::vector<CompletionItem> words(const Document& document, PositionEncoding encoding, const Outline& outline, int scalar)
 {
-  if (!document.checked) return session.respond(id, list(Json::array()));
-  PositionEncoding encoding = session.client.encoding;
-  uint32_t offset = document.offsetOf(params.position, encoding);
-  const Outline& outline = document.outline();
-  Json items = Json::array();
-
-  // A word-list value: its words, over the value's text.
-  int scalar = outline.scalarTextAt(offset);
-  if (scalar >= 0) {
-    const XmlSchemaNode* schema = schemaOf(outline, scalar);
-    const OutlineNode& node = outline.nodes[scalar];
-    if (schema != NULL)
-      for (const std::string& word : wordsOf(*schema)) {
-        Json item = edited(document, encoding, node.textBegin, node.textEnd, word);
-        item["label"] = word;
-        item["kind"] = (int)CompletionItemKind::Value;
-        items.push_back(std::move(item));
-      }
-    return session.respond(id, list(std::move(items)));
+  std::vector<CompletionItem> items;
+  const XmlSchemaNode* schema = schemaOf(outline, scalar);
+  const OutlineNode& node = outline.nodes[scalar];
+  if (schema == NULL) return items;
+  for (const std::string& word : wordsOf(*schema)) {
+    items.push_back(edited(document, encoding, node.textBegin, node.textEnd, word));
+    items.back().label = word;
+    items.back().kind = CompletionItemKind::Value;
   }
+  return items;
+}
 
-  // A dictionary: its keys not yet written, typed over a key being written
-  // (closed with </key> when it is not yet), or over a tag being opened.
+// A dictionary's keys not yet written, typed over a key being written
+// (closed with </key> when it is not yet), or over a tag being opened.
+std::vector<CompletionItem> keys(const Document& document, PositionEncoding encoding, const Outline& outline,
+                                 uint32_t offset)
+{
+  std::vector<CompletionItem> items;
   int key = outline.keyAt(offset);
   bool inName = key >= 0 && outline.nodes[key].nameBegin <= offset && offset <= outline.nodes[key].nameEnd;
-  if (key >= 0 && !inName) return session.respond(id, list(std::move(items)));
+  if (key >= 0 && !inName) return items;
   int dict = key >= 0 ? outline.nodes[key].parent : outline.containerAt(offset);
-  if (dict < 0 || !outline.isDict(dict)) return session.respond(id, list(std::move(items)));
+  if (dict < 0 || !outline.isDict(dict)) return items;
   uint32_t tag = inName ? OutlineNode::none : partialTagBefore(document.text, offset);
   bool closed = inName && document.text.compare(outline.nodes[key].nameEnd, 5, "</key") == 0;
   for (const XmlSchemaKey* missing : missingKeys(outline, dict, key)) {
     const std::string name = missing->m_name;
-    Json item;
-    if (inName)
+    CompletionItem item;
+    if (inName) {
       item = edited(document, encoding, outline.nodes[key].nameBegin, outline.nodes[key].nameEnd,
                     closed ? name : name + "</key>");
-    else if (tag != OutlineNode::none)
+    } else if (tag != OutlineNode::none) {
       item = edited(document, encoding, tag, offset, "<key>" + name + "</key>");
-    else
-      item = { { "insertText", "<key>" + name + "</key>" }, { "filterText", name } };
-    item["label"] = name;
-    item["kind"] = (int)CompletionItemKind::Property;
-    item["detail"] = describeValue(*missing->m_value);
+    } else {
+      item.insertText = "<key>" + name + "</key>";
+      item.filterText = name;
+    }
+    item.label = name;
+    item.kind = CompletionItemKind::Property;
+    item.detail = describeValue(*missing->m_value);
     items.push_back(std::move(item));
   }
-  session.respond(id, list(std::move(items)));
+  return items;
+}
+
+} // namespace
+
+void completion(Session& session, const Json& id, Document& document, const PositionParams& params)
+{
+  if (!document.checked) return session.respond(id, toJson(std::vector<CompletionItem>()));
+  PositionEncoding encoding = session.client.encoding;
+  uint32_t offset = document.offsetOf(params.position, encoding);
+  const Outline& outline = document.outline();
+  int scalar = outline.scalarTextAt(offset);
+  session.respond(id, toJson(scalar >= 0 ? words(document, encoding, outline, scalar) : keys(document, encoding, outline, offset)));
 }

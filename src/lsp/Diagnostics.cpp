@@ -48,6 +48,17 @@ void writeRange(JsonOut& out, const PositionTable& positions, uint32_t begin, ui
   out.endObject();
 }
 
+// A severity of the report's as the protocol's; a new one (the notes of
+// values the loader drops) is warned of (-Wswitch) until it has its case.
+static DiagnosticSeverity severityOf(Severity severity)
+{
+  switch (severity) {
+  case Severity::Error: return DiagnosticSeverity::Error;
+  case Severity::Warning: return DiagnosticSeverity::Warning;
+  }
+  return DiagnosticSeverity::Warning;
+}
+
 // Members in the order of their names, as the server has always sent them.
 void writeDiagnostic(JsonOut& out, const Document& document, const Finding& finding, const FindingPlace& place,
                      const PositionTable& positions)
@@ -61,7 +72,7 @@ void writeDiagnostic(JsonOut& out, const Document& document, const Finding& find
     out.key("uri").string(document.uri).endObject();
     out.key("message").string(finding.hint()).endObject().endArray();
   }
-  out.key("severity").number((int)(finding.severity == Severity::Error ? DiagnosticSeverity::Error : DiagnosticSeverity::Warning));
+  out.key("severity").number((int)severityOf(finding.severity));
   out.key("source").string("ordalint").endObject();
 }
 

@@ -57,6 +57,5 @@ void hover(Session& session, const Json& id, Document& document, const PositionP
     text += describeKey(outline, key, markdown);
   }
   if (text.empty()) return session.respond(id, nullptr);
-  Json contents = { { "kind", markdown ? "markdown" : "plaintext" }, { "value", text } };
-  session.respond(id, { { "contents", std::move(contents) }, { "range", toJson(document.rangeOf(place.begin, place.end, encoding)) } });
+  session.respond(id, toJson(Hover{ markdown, text, document.rangeOf(place.begin, place.end, encoding) }));
 }

@@ -116,6 +116,7 @@ bool fromJson(Json& value, InitializeParams* out)
   out->markdownHover = lists(hover, "contentFormat", "markdown");
   const Json* workspace = capabilities != NULL ? objectMember(*capabilities, "workspace") : NULL;
   out->watchFiles = flag(workspace != NULL ? objectMember(*workspace, "didChangeWatchedFiles") : NULL, "dynamicRegistration");
+  out->refreshDiagnostics = flag(workspace != NULL ? objectMember(*workspace, "diagnostics") : NULL, "refreshSupport");
   const Json* edit = workspace != NULL ? objectMember(*workspace, "workspaceEdit") : NULL;
   out->createFiles = flag(edit, "documentChanges") && lists(edit, "resourceOperations", "create");
   const std::string* trace = stringMember(value, "trace");
@@ -228,3 +229,25 @@ bool fromJson(Json&, NoParams*) { return true; }
 Json toJson(const Position& position) { return { { "line", position.line }, { "character", position.character } }; }
 
 Json toJson(const Range& range) { return { { "start", toJson(range.start) }, { "end", toJson(range.end) } }; }
+
+Json toJson(const TextEdit& edit) { return { { "range", toJson(edit.range) }, { "newText", edit.newText } }; }
+
+Json toJson(const Hover& hover)
+{
+  return { { "contents", { { "kind", hover.markdown ? "markdown" : "plaintext" }, { "value", hover.contents } } },
+           { "range", toJson(hover.range) } };
+}
+
+Json toJson(const std::vector<CompletionItem>& items)
+{
+  Json list = Json::array();
+  for (const CompletionItem& item : items) {
+    Json json = { { "label", item.label }, { "kind", (int)item.kind } };
+    if (!item.detail.empty()) json["detail"] = item.detail;
+    if (item.hasTextEdit) json["textEdit"] = toJson(item.textEdit);
+    if (!item.insertText.empty()) json["insertText"] = item.insertText;
+    if (!item.filterText.empty()) json["filterText"] = item.filterText;
+    list.push_back(std::move(json));
+  }
+  return { { "isIncomplete", false }, { "items", std::move(list) } };
+}

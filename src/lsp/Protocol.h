@@ -56,6 +56,7 @@ struct InitializeParams
 {
   PositionEncoding encoding = PositionEncoding::Utf16; // the first offered that the server knows
   bool pullDiagnostics = false;   // textDocument.diagnostic: none are pushed
+  bool refreshDiagnostics = false; // workspace.diagnostics.refreshSupport: it can be asked to pull again
   bool markdownHover = false;     // hovers as Markdown
   bool watchFiles = false;        // workspace.didChangeWatchedFiles.dynamicRegistration
   bool createFiles = false;       // a workspace edit may create a file
@@ -156,8 +157,37 @@ bool fromJson(Json& value, SetTraceParams* out);
 bool fromJson(Json& value, DidChangeWatchedFilesParams* out);
 bool fromJson(Json& value, NoParams* out);
 
+// The results the server gives, as the protocol has them.
+struct TextEdit
+{
+  Range range;
+  std::string newText;
+};
+
+struct Hover
+{
+  bool markdown = false; // else plain text
+  std::string contents;
+  Range range;
+};
+
+struct CompletionItem
+{
+  std::string label;
+  CompletionItemKind kind = CompletionItemKind::Property;
+  std::string detail;     // none when empty
+  bool hasTextEdit = false;
+  TextEdit textEdit;
+  std::string insertText; // none when empty
+  std::string filterText; // none when empty
+};
+
 Json toJson(const Position& position);
 Json toJson(const Range& range);
+Json toJson(const TextEdit& edit);
+Json toJson(const Hover& hover);
+// A complete list (isIncomplete false): the server gives every item at once.
+Json toJson(const std::vector<CompletionItem>& items);
 
 // Looking at a value through its type, for what the server reads itself.
 const Json* member(const Json& object, const char* name);

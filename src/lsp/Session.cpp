@@ -46,7 +46,8 @@ void Session::ask(const char* method, const Json& params)
   std::string id = "ordalint-" + std::to_string(++m_asked);
   std::string body = "{\"id\":\"" + id + "\",\"jsonrpc\":\"2.0\",\"method\":\"";
   body += method;
-  body += "\",\"params\":" + dump(params) + '}';
+  // Params are an object or an array when there are any.
+  body += params.is_null() ? std::string("\"}") : "\",\"params\":" + dump(params) + '}';
   m_send(body, m_context);
 }
 

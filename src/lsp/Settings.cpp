@@ -6,6 +6,18 @@ static std::string folderOf(const std::string& path)
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::string Settings::unsaid(const std::string& where, const std::string& error)
+{
+  if (error.empty()) {
+    m_said.erase(where);
+    return error;
+  }
+  std::string& said = m_said[where];
+  if (said == error) return std::string();
+  said = error;
+  return error;
+}
+
 Settings::Applied Settings::of(const std::string& path)
 {
   Applied applied;
@@ -14,13 +26,15 @@ Settings::Applied Settings::of(const std::string& path)
   auto known = m_folders.find(folder);
   if (watched && known != m_folders.end()) {
     applied.file = known->second;
-  } else if (!m_files->find(path, &applied.file, &error)) {
-    // The nearest one cannot be used: said once, as a settings file's error is.
-    if (m_saidFindErrors.insert(error).second) applied.error = error;
-    applied.file.clear();
-    return applied;
-  } else if (watched) {
-    m_folders[folder] = applied.file;
+  } else {
+    // The nearest one cannot be used: said as a settings file's error is.
+    bool found = m_files->find(path, &applied.file, &error);
+    applied.error = unsaid(folder, error);
+    if (!found) {
+      applied.file.clear();
+      return applied;
+    }
+    if (watched) m_folders[folder] = applied.file;
   }
   if (applied.file.empty()) return applied;
 
@@ -28,17 +42,12 @@ Settings::Applied Settings::of(const std::string& path)
   if (read == m_loaded.end() || !watched) {
     Loaded fresh;
     fresh.ok = m_files->load(applied.file, &fresh.settings, &fresh.error);
-    // The same error again is not said again.
-    if (read != m_loaded.end() && !fresh.ok && read->second.error == fresh.error) fresh.said = read->second.said;
     read = m_loaded.insert_or_assign(applied.file, std::move(fresh)).first;
   }
-  Loaded& loaded = read->second;
-  if (loaded.ok) {
-    applied.aside = &loaded.settings;
-    return applied;
-  }
-  if (!loaded.said) applied.error = loaded.error;
-  loaded.said = true;
+  const Loaded& loaded = read->second;
+  std::string said = unsaid(applied.file, loaded.ok ? std::string() : loaded.error);
+  if (applied.error.empty()) applied.error = said;
+  if (loaded.ok) applied.aside = &loaded.settings;
   return applied;
 }
 
@@ -46,7 +55,6 @@ void Settings::changed()
 {
   m_folders.clear();
   m_loaded.clear();
-  m_saidFindErrors.clear();
 }
 
 bool Settings::fileFor(const std::string& path, std::string* file, std::string* text, bool* exists)

@@ -3,11 +3,11 @@
 // command line applies it: what it sets aside is never shown. It is looked
 // for and read again at each check, or, when the client watches files for
 // the server, only once it says that one changed. A file with an error is
-// said once (until it changes) and the document is checked without it.
+// said once (again only when its error changes, or after it was mended) and
+// the document is checked without it.
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "SetAside.h"
@@ -62,10 +62,12 @@ private:
     bool ok = false;
     SetAside settings;
     std::string error;
-    bool said = false; // its error was shown
   };
+  // The error to say of a file (or a folder whose file cannot be used): "" when it was said last, or there is none.
+  std::string unsaid(const std::string& where, const std::string& error);
+
   SettingsFiles* m_files;
   std::map<std::string, std::string> m_folders; // a folder and its settings file, while watched
   std::map<std::string, Loaded> m_loaded;       // a settings file as last read
-  std::set<std::string> m_saidFindErrors;       // a settings file that cannot be used, said
+  std::map<std::string, std::string> m_said;    // the error said last of a file or folder, while it lasts
 };

@@ -26,4 +26,7 @@ void didChangeWatchedFiles(Session& session, const DidChangeWatchedFilesParams& 
   if (!settings) return;
   session.settings.changed();
   for (auto& entry : session.documents) entry.second->dirty = true;
+  // Pushed at the batch's end; a client that pulls is asked to pull again.
+  if (session.client.pullDiagnostics && session.client.refreshDiagnostics)
+    session.ask("workspace/diagnostic/refresh", nullptr);
 }

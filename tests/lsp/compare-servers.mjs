@@ -97,3 +97,8 @@ await Promise.all(Array.from({ length: Number(jobs) }, worker));
 console.log(`compared ${done} files (${(bytes / 1e6).toFixed(0)} MB of messages)`);
 for (const [what, list] of [...differences].sort()) console.log(`  ${what}: ${list.length} files, e.g. ${list.slice(0, 3).join(' ')}`);
 if (differences.size === 0) console.log('  no difference');
+// Every file that differed in anything but initialize, one a line, for a closer look.
+if (process.env.DIFFERED) {
+  const differed = new Set([...differences].filter(([what]) => !what.startsWith('initialize')).flatMap(([, list]) => list));
+  fs.writeFileSync(process.env.DIFFERED, [...differed].join('\n') + '\n');
+}

@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ConfigFile.h"
 #include "Server.h"
+#include "Settings.h"
 
 namespace {
 
@@ -17,11 +19,36 @@ using Json = nlohmann::json;
 
 const char uri[] = "file:///w/config.plist";
 
+// One settings file above every document, of the text given.
+struct OneSettingsFile final : SettingsFiles
+{
+  bool present = false;
+  std::string text;
+  int loads = 0;
+  bool find(const std::string&, std::string* found, std::string*) override
+  {
+    *found = present ? "/w/.ordalint.json" : "";
+    return true;
+  }
+  bool load(const std::string& path, SetAside* settings, std::string* error) override
+  {
+    ++loads;
+    return readConfigFile(path, text, settings, error);
+  }
+  bool read(const std::string&, std::string* out) override
+  {
+    *out = text;
+    return present;
+  }
+  const char* fileName() override { return configFileName; }
+};
+
 // A client: what it sends goes through handleBatch, what the server sends is kept.
 struct Client
 {
   std::vector<Json> received;
-  Server server{ receive, this };
+  OneSettingsFile settings;
+  Server server{ receive, this, &settings };
 
   static void receive(const std::string& body, void* context)
   {
@@ -291,6 +318,50 @@ TEST(LspServer, ARequestOfTheBatchKeepsItsPublication)
     EXPECT_EQ(client.received.back()["params"]["version"], 2) << method;
     EXPECT_EQ(client.diagnostics()[0]["code"], "unknown-key") << method;
   }
+}
+
+size_t count(const Client& client, const char* method)
+{
+  size_t n = 0;
+  for (const Json& m : client.received) n += m["method"] == method;
+  return n;
+}
+
+Json notification(const char* method, Json params)
+{
+  return { { "jsonrpc", "2.0" }, { "method", method }, { "params", std::move(params) } };
+}
+
+// A client that watches the settings file for the server and pulls the
+// diagnostics: the file is read once, again when it changes, and the
+// client is then asked to pull again; an error is said once.
+TEST(LspServer, SettingsFileWatchedAndPulled)
+{
+  Json capabilities = { { "workspace",
+                          { { "didChangeWatchedFiles", { { "dynamicRegistration", true } } },
+                            { "diagnostics", { { "refreshSupport", true } } } } },
+                        { "textDocument", { { "diagnostic", Json::object() } } } };
+  Client client(capabilities);
+  EXPECT_EQ(count(client, "client/registerCapability"), 1u);
+  client.settings.present = true;
+  client.settings.text = R"({"ignore": ["unknown-key"]})";
+  client.open(head + "<key>Unknown</key><true/>\n</dict>\n</plist>\n");
+  Json pull = { { "textDocument", { { "uri", uri } } } };
+  client.send({ request(1, "textDocument/diagnostic", pull), request(2, "textDocument/diagnostic", pull) });
+  EXPECT_EQ(answerTo(client, 1)["result"]["items"], Json::array());
+  EXPECT_EQ(client.settings.loads, 1);
+
+  client.settings.text = "{}";
+  Json changed = { { "changes", { { { "uri", "file:///w/.ordalint.json" }, { "type", 2 } } } } };
+  client.send({ notification("workspace/didChangeWatchedFiles", changed) });
+  EXPECT_EQ(count(client, "workspace/diagnostic/refresh"), 1u);
+  client.send({ request(3, "textDocument/diagnostic", pull) });
+  EXPECT_EQ(answerTo(client, 3)["result"]["items"][0]["code"], "unknown-key");
+
+  client.settings.text = R"({"ignore": ["no-such-rule"]})";
+  for (int i = 0; i < 2; ++i) client.send({ notification("workspace/didChangeWatchedFiles", changed), request(4 + i, "textDocument/diagnostic", pull) });
+  EXPECT_EQ(count(client, "window/showMessage"), 1u);
+  EXPECT_EQ(answerTo(client, 5)["result"]["items"][0]["code"], "unknown-key");
 }
 
 } // namespace
