@@ -21,6 +21,16 @@ export default [
     languageOptions: { sourceType: 'commonjs', globals: { ...globals.node, ...globals.browser } },
   },
   {
+    // The npm package's launchers and the VS Code extension; emscripten's
+    // libraries name their globals themselves.
+    files: ['npm/**/*.js', 'editors/vscode/*.js'],
+    languageOptions: { sourceType: 'commonjs', globals: globals.node },
+  },
+  {
+    files: ['src/**/*.js'],
+    languageOptions: { sourceType: 'script' },
+  },
+  {
     files: ['**/*.mjs'],
     languageOptions: { sourceType: 'module', globals: globals.node },
   },

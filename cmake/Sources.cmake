@@ -114,13 +114,30 @@ set(ORDALINT_ASSIST_SOURCES
   src/assist/WordHints.cpp)
 
 # The language server, apart from its main: the fuzz target drives it too.
+# SettingsOnDisk.cpp reads the settings files through src/settings'
+# ConfigFile.cpp: a build without files (the page) leaves both out and gives
+# the server no settings files.
 set(ORDALINT_LSP_SOURCES
+  src/lsp/CodeActions.cpp
+  src/lsp/Completion.cpp
+  src/lsp/Diagnostics.cpp
+  src/lsp/Document.cpp
+  src/lsp/Documents.cpp
   src/lsp/Framing.cpp
+  src/lsp/Hover.cpp
   src/lsp/Inbox.cpp
+  src/lsp/JsonOut.cpp
   src/lsp/Keys.cpp
+  src/lsp/Lifecycle.cpp
+  src/lsp/Methods.cpp
   src/lsp/ParseMessage.cpp
+  src/lsp/Protocol.cpp
   src/lsp/Server.cpp
-  src/lsp/Text.cpp)
+  src/lsp/Session.cpp
+  src/lsp/Settings.cpp
+  src/lsp/SettingsHandlers.cpp
+  src/lsp/SettingsOnDisk.cpp
+  src/lsp/Symbols.cpp)
 
 # The program's own abort, for native programs: emscripten's C library keeps
 # its own.

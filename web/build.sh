@@ -1,7 +1,10 @@
 #!/bin/sh
 # Builds the web page into BUILD_DIR/site: the engine with emscripten (its
 # own configure, apart from the native build), libb64 from Debian's source
-# package, and the page's files. Exit status 77 when emscripten is missing.
+# package, and the page's files. Builds too the three programs for Node.js,
+# packed by npm into BUILD_DIR/npm/ordalint-VERSION.tgz, and the VS Code
+# extension carrying the language server, BUILD_DIR/vscode/ordalint-VERSION.vsix
+# (vsce: npm ci in editors/vscode). Exit status 77 when emscripten is missing.
 #   web/build.sh BUILD_DIR
 set -eu
 web=$(cd "$(dirname "$0")" && pwd)

@@ -17,10 +17,11 @@
 #include "ProgramEntry.h"
 #include "Report.h"
 #include "Server.h"
+#include "Settings.h"
 #include "Stdio.h"
 
 static const char usageText[] =
-  "Usage: ordalint-lsp [--stdio]\n"
+  "Usage: ordalint-lsp [--stdio] [--clientProcessId=N]\n"
   "       ordalint-lsp --version\n"
   "\n"
   "A language server (LSP 3.17) for boot loader configuration files: started\n"
@@ -59,6 +60,13 @@ int programMain(int argc, char** argv)
       fputs(usageText, stdout);
       return 0;
     }
+    // Many clients name their process so that the server can end with it:
+    // this one ends when its input closes, so the number is taken and left.
+    if (strncmp(argv[i], "--clientProcessId=", 18) == 0) continue;
+    if (strcmp(argv[i], "--clientProcessId") == 0 && i + 1 < argc) {
+      ++i;
+      continue;
+    }
     // Editors start servers with --stdio: the only way this one talks.
     if (strcmp(argv[i], "--stdio") != 0) {
       fprintf(stderr, "ordalint-lsp: unknown argument '%s'\n%s", argv[i], usageText);
@@ -70,7 +78,7 @@ int programMain(int argc, char** argv)
 
   Inbox inbox;
   bool outputLost = false;
-  Server server(sendMessage, &outputLost);
+  Server server(sendMessage, &outputLost, diskSettingsFiles());
   // The reader may be blocked in a read when the server exits: it is left to
   // the process's end.
   std::thread(readMessages, &inbox).detach();

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The front end's own paths: argument count, files that cannot be examined,
 # opened, read or held, odd paths, and a report that cannot be written.
-# Usage: frontend.sh ORDALINT_BINARY [sanitized]
+# Usage: frontend.sh ORDALINT_BINARY [sanitized | node]
+# (sanitized or node: no test under a limited address space, which the
+# sanitizers' shadow memory and Node's own reservations need)
 bin=$1
 sanitized=${2:-}
 fails=0

@@ -172,7 +172,8 @@ if [ "$(id -u)" = 0 ]; then
 fi
 
 # A file that changes while it is checked is left as it then is: a fix of
-# a large file (a long check) races a writer that appends to it.
+# a large file (a long check) races a writer that appends to it, later at
+# each attempt (a build that starts slowly, as under Node, reads it later).
 python3 - >big.plist <<'PY'
 print('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n<key>Boot</key><dict><key>Timeoutt</key><integer>5</integer></dict>')
 print('<key>Devices</key><dict><key>Properties</key><dict>')
@@ -180,11 +181,11 @@ for i in range(400000):
     print('<key>PciRoot(0x%d)</key><dict><key>k</key><string>v</string></dict>' % i)
 print('</dict></dict>\n</dict>\n</plist>')
 PY
-for attempt in 1 2 3 4 5; do
+for pause in 0.05 0.1 0.2 0.4 0.8; do
   cp big.plist racing.plist
   "$each" --fix racing.plist >/dev/null 2>err &
   fixer=$!
-  sleep 0.05
+  sleep "$pause"
   printf ' ' >>racing.plist
   wait $fixer
   grep -qx "ordalint-each: racing.plist: changed while it was checked: left as it is" err && break

@@ -3,8 +3,12 @@
 # is in no format and fails no --strict; the JSON report counts it; a
 # settings file is found in the file's folder or above, --no-config passes
 # it over, and a broken one stops the run with its fault.
-# Usage: ignore.sh ORDALINT_EACH_BINARY
+# Usage: ignore.sh ORDALINT_EACH_BINARY [node]
+# (node: the npm package's build, whose system texts are emscripten's C
+# library's, and which, as Node, cannot name a working folder of more than
+# 4,096 bytes)
 each=$(realpath "$1")
+node=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 . "$here/testlib.sh"
@@ -120,7 +124,9 @@ settings_error() { # what expected-line
   [ $status = 2 ] && [ ! -s out ] && [ "$(cat err)" = "$2" ] || fail "$1: status $status, $(cat out err)"
 }
 ln -s .ordalint.json odd/.ordalint.json
-settings_error "a link in a loop" "ordalint-each: cannot open $tmp/odd/.ordalint.json: Too many levels of symbolic links"
+loop="Too many levels of symbolic links"
+[ -n "$node" ] && loop="Symbolic link loop"
+settings_error "a link in a loop" "ordalint-each: cannot open $tmp/odd/.ordalint.json: $loop"
 rm odd/.ordalint.json
 ln -s missing.json odd/.ordalint.json
 settings_error "a link to nowhere" "ordalint-each: cannot open $tmp/odd/.ordalint.json: No such file or directory"
@@ -157,8 +163,15 @@ deep=$(
   "$each" --strict-warnings config.plist >"$tmp/out" 2>"$tmp/err"
   echo "$? ${#PWD}"
 )
-[ "${deep% *}" = 0 ] && [ "${deep#* }" -gt 4096 ] && [ "$(cat out)" = "config.plist: Your plist looks so wonderful. Well done!" ] ||
-  fail "a long working folder: $deep, $(cat out err)"
+if [ -z "$node" ]; then
+  [ "${deep% *}" = 0 ] && [ "${deep#* }" -gt 4096 ] && [ "$(cat out)" = "config.plist: Your plist looks so wonderful. Well done!" ] ||
+    fail "a long working folder: $deep, $(cat out err)"
+else
+  # Under Node the look-up fails, and says so.
+  [ "${deep% *}" = 2 ] && [ ! -s out ] &&
+    [ "$(cat err)" = "ordalint-each: cannot look for .ordalint.json above config.plist: the working folder is unknown: Result not representable" ] ||
+    fail "a long working folder under Node: $deep, $(cat out err)"
+fi
 rm -rf "$long"
 pass
 

@@ -2,7 +2,7 @@
 # Runs one of the language server's client tests.
 #   run.sh protocol ORDALINT_LSP ORDALINT_EACH EXAMPLES_DIR E2E_DIR
 #   run.sh neovim|emacs ORDALINT_LSP ORDALINT_EACH FILE   FILE: a configuration with findings
-#   run.sh vsix          packages editors/vscode with vsce and checks the .vsix
+#   run.sh vsix VSIX     the .vsix that web/build.sh packages with vsce
 #   run.sh readme        the README and ordalint-lsp(1) show the configurations of editors/ as they are
 #   run.sh helix         the Helix configuration, read as Helix reads it
 # Exit status 77 (skipped) when the client is not installed.
@@ -19,6 +19,11 @@ lines() {
     let s = ""; process.stdin.on("data", (d) => (s += d)).on("end", () =>
       console.log(JSON.parse(s)[0].findings.map((f) => f.line).join(" ")));'
 }
+# The npm package's server is there once web.build has made it, with emscripten.
+case $test in
+  protocol | neovim | emacs)
+    [ -x "$1" ] || command -v emcc >/dev/null || skip "emscripten is not installed, so $1 is not built" ;;
+esac
 case $test in
   protocol)
     command -v node >/dev/null || skip "node is not installed"
@@ -55,15 +60,15 @@ case $test in
     exec python3 "$here/check-helix.py" "$root/editors/helix/languages.toml"
     ;;
   vsix)
-    command -v node >/dev/null || skip "node is not installed"
     command -v python3 >/dev/null || skip "python3 is not installed"
-    [ -x "$root/editors/vscode/node_modules/.bin/vsce" ] || skip "the extension's npm packages are not installed (npm ci in editors/vscode)"
-    out=$(mktemp -d)
-    trap 'rm -rf "$out"' EXIT
-    (cd "$root/editors/vscode" && node_modules/.bin/vsce package --allow-missing-repository --out "$out/ordalint.vsix" </dev/null) ||
-      { echo "FAIL vsce package"; exit 1; }
-    python3 "$here/check-vsix.py" "$out/ordalint.vsix" "$root/editors/vscode/package.json"
-    exit $?
+    if [ ! -f "$1" ]; then
+      command -v emcc >/dev/null || skip "emscripten is not installed, so the extension's server is not built"
+      [ -x "$root/editors/vscode/node_modules/.bin/vsce" ] ||
+        skip "the .vsix is not made without vsce (npm ci in editors/vscode)"
+      echo "$1 is not built: see the test web.build"
+      exit 1
+    fi
+    exec python3 "$here/check-vsix.py" "$1" "$root/editors/vscode/package.json"
     ;;
 esac
 echo "unknown test $test" >&2

@@ -1,0 +1,32 @@
+// The settings files, watched through the client when it offers to: a
+// change of one is seen at once, and every document is checked again.
+#include "Handlers.h"
+
+static bool isSettingsFile(const std::string& uri)
+{
+  static const char name[] = "/.ordalint.json";
+  return uri.size() >= sizeof name - 1 && uri.compare(uri.size() - (sizeof name - 1), sizeof name - 1, name) == 0;
+}
+
+void watchSettings(Session& session)
+{
+  if (!session.client.watchFiles || !session.settings.available()) return;
+  Json watcher = { { "globPattern", "**/.ordalint.json" } };
+  Json registration = { { "id", "ordalint-settings" },
+                        { "method", "workspace/didChangeWatchedFiles" },
+                        { "registerOptions", { { "watchers", Json::array({ watcher }) } } } };
+  session.ask("client/registerCapability", { { "registrations", Json::array({ registration }) } });
+  session.settings.watched = true;
+}
+
+void didChangeWatchedFiles(Session& session, const DidChangeWatchedFilesParams& params)
+{
+  bool settings = false;
+  for (const FileEvent& event : params.changes) settings = settings || isSettingsFile(event.uri);
+  if (!settings) return;
+  session.settings.changed();
+  for (auto& entry : session.documents) entry.second->dirty = true;
+  // Pushed at the batch's end; a client that pulls is asked to pull again.
+  if (session.client.pullDiagnostics && session.client.refreshDiagnostics)
+    session.ask("workspace/diagnostic/refresh", nullptr);
+}
