@@ -139,6 +139,10 @@ set(ORDALINT_LSP_SOURCES
   src/lsp/SettingsOnDisk.cpp
   src/lsp/Symbols.cpp)
 
+# ordalint-each: its reading of the options, its run, and the configuration as
+# read and compared.
+set(ORDALINT_EACH_SOURCES src/each/main.cpp src/each/Options.cpp src/each/Configurations.cpp)
+
 # The program's own abort, for native programs: emscripten's C library keeps
 # its own.
 set(ORDALINT_ABORT_SOURCE src/foundation/abort.cpp)
