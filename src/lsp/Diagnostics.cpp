@@ -6,6 +6,7 @@
 #include "AssistedCheck.h"
 #include "Handlers.h"
 #include "JsonText.h"
+#include "Writers.h"
 
 FindingPlace placeOf(const Document& document, const Finding& finding)
 {
@@ -76,6 +77,18 @@ void writeDiagnostic(JsonOut& out, const Document& document, const Finding& find
   out.key("source").string("ordalint").endObject();
 }
 
+// A note as information over the bytes it is about; a dropped value's faded
+// too, as the loader passes over it.
+static void writeNoteDiagnostic(JsonOut& out, const Note& note, const PositionTable& positions)
+{
+  out.object().key("code").string(noteRuleId(note.rule)).key("message").string(note.text);
+  out.key("range");
+  writeRange(out, positions, note.begin, note.end);
+  out.key("severity").number((int)DiagnosticSeverity::Information).key("source").string("ordalint");
+  if (note.rule == NoteRule::DroppedValue) out.key("tags").array().number((int)DiagnosticTag::Unnecessary).endArray();
+  out.endObject();
+}
+
 static void writeDiagnostics(Document& document, PositionEncoding encoding)
 {
   const Report& report = document.report;
@@ -89,6 +102,10 @@ static void writeDiagnostics(Document& document, PositionEncoding encoding)
     positions.add(places.back().begin);
     positions.add(places.back().end);
     if (places.back().stop) stopAt = places.back().begin;
+  }
+  for (const Note& note : report.notes) {
+    positions.add(note.begin);
+    positions.add(note.end);
   }
   if (stopAt == OutlineNode::none) stopAt = 0;
   uint32_t textEnd = (uint32_t)document.text.size();
@@ -104,7 +121,13 @@ static void writeDiagnostics(Document& document, PositionEncoding encoding)
     writeRange(out, positions, 0, 0);
     out.key("severity").number((int)DiagnosticSeverity::Error).key("source").string("ordalint").endObject();
   }
-  for (size_t i = 0; i < report.findings.size(); ++i) writeDiagnostic(out, document, report.findings[i], places[i], positions);
+  // The notes where ordalint-each --notes writes them: each after the
+  // finding it explains, or after the last finding made before it.
+  NoteCursor notes(report, 0);
+  for (size_t i = 0; i <= report.findings.size(); ++i) {
+    while (const Note* note = notes.before(i)) writeNoteDiagnostic(out, *note, positions);
+    if (i < report.findings.size()) writeDiagnostic(out, document, report.findings[i], places[i], positions);
+  }
   if (report.outcome == Outcome::Stopped) {
     out.object().key("code").string("not-checked");
     out.key("message").string("The read stopped at broken markup: the rest of the file was not checked.").key("range");
@@ -135,7 +158,9 @@ void check(Session& session, Document& document)
       session.notify("window/showMessage",
                      { { "type", (int)MessageType::Error }, { "message", "ordalint: " + settings.error } });
   }
-  document.report = checkConfig(document.text.c_str(), document.text.size(), path.c_str(), CheckOptions(),
+  CheckOptions options;
+  options.notes = session.client.notes;
+  document.report = checkConfig(document.text.c_str(), document.text.size(), path.c_str(), options,
                                 assistanceOf(document));
   document.haveReport = true;
   document.reportVersion = document.version;

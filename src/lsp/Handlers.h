@@ -35,3 +35,5 @@ void documentSymbol(Session& session, const Json& id, Document& document, const 
 // SettingsHandlers.cpp: the settings files, watched.
 void watchSettings(Session& session);
 void didChangeWatchedFiles(Session& session, const DidChangeWatchedFilesParams& params);
+// The client's settings of the server: whether the notes are published.
+void didChangeConfiguration(Session& session, const DidChangeConfigurationParams& params);

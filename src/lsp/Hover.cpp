@@ -1,6 +1,6 @@
 // Hover: on a finding, what its rule means (the explanation that
-// ordalint-each and the reports read too); on a key, what the schema says
-// of it.
+// ordalint-each and the reports read too); in a value the check drops, why;
+// on a key, what the schema says of it.
 #include <algorithm>
 
 #include "Diagnostics.h"
@@ -36,6 +36,18 @@ std::string explanations(const Document& document, uint32_t offset, bool markdow
   return text;
 }
 
+// Why the value at offset is dropped: the note of the innermost dropped
+// value that holds it (a key inside a dropped dictionary is dropped with it).
+const Note* dropAt(const Report& report, uint32_t offset)
+{
+  const Note* found = NULL;
+  for (const Note& note : report.notes) {
+    if (note.rule != NoteRule::DroppedValue || offset < note.begin || offset > note.end) continue;
+    if (found == NULL || note.end - note.begin < found->end - found->begin) found = &note;
+  }
+  return found;
+}
+
 } // namespace
 
 void hover(Session& session, const Json& id, Document& document, const PositionParams& params)
@@ -47,6 +59,16 @@ void hover(Session& session, const Json& id, Document& document, const PositionP
   check(session, document);
   FindingPlace place;
   std::string text = explanations(document, offset, markdown, &place);
+  if (const Note* drop = dropAt(document.report, offset)) {
+    if (text.empty()) {
+      place.begin = drop->begin;
+      place.end = drop->end;
+    } else {
+      text += "\n\n";
+    }
+    text += markdown ? std::string("**Dropped** (`") + noteRuleId(drop->rule) + "`)" : std::string("Dropped (") + noteRuleId(drop->rule) + ")";
+    text += "\n\n" + drop->text + ". It counts as absent: the loader's default applies.";
+  }
   const Outline& outline = document.outline();
   int key = outline.keyAt(offset);
   if (key >= 0) {

@@ -81,6 +81,7 @@ const Method methods[] = {
   { "textDocument/didSave", false, documentNotification<DidSaveParams, didSave> },
   { "textDocument/didClose", false, documentNotification<DidCloseParams, didClose> },
   { "workspace/didChangeWatchedFiles", false, constNotification<DidChangeWatchedFilesParams, didChangeWatchedFiles> },
+  { "workspace/didChangeConfiguration", false, constNotification<DidChangeConfigurationParams, didChangeConfiguration> },
   { "$/setTrace", false, constNotification<SetTraceParams, setTrace> },
   // Read before the batch is handled.
   { "$/cancelRequest", false, ignore },

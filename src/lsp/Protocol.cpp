@@ -88,6 +88,19 @@ bool documentFromJson(const Json& value, DocumentParams* out)
   return true;
 }
 
+// The notes setting of a settings object: {"ordalint": {"notes": B}}, or
+// {"notes": B} as some clients pass the server's own section; false when it
+// names none.
+bool notesSetting(const Json* settings, bool* notes)
+{
+  if (settings == NULL) return false;
+  const Json* own = objectMember(*settings, "ordalint");
+  const Json* value = member(own != NULL ? *own : *settings, "notes");
+  if (value == NULL || !value->is_boolean()) return false;
+  *notes = value->get<bool>();
+  return true;
+}
+
 // Texts are refused from 2 GiB on, as files are: offsets fit 32 bits.
 bool holdable(const std::string& text) { return text.size() < INT32_MAX; }
 
@@ -121,6 +134,7 @@ bool fromJson(Json& value, InitializeParams* out)
   out->createFiles = flag(edit, "documentChanges") && lists(edit, "resourceOperations", "create");
   const std::string* trace = stringMember(value, "trace");
   out->trace = trace != NULL && *trace != "off";
+  notesSetting(objectMember(value, "initializationOptions"), &out->notes);
   // Whatever else it holds, or does not: the client is taken as it comes.
   return true;
 }
@@ -221,6 +235,14 @@ bool fromJson(Json& value, DidChangeWatchedFilesParams* out)
     event.type = (int)type;
     out->changes.push_back(std::move(event));
   }
+  return true;
+}
+
+bool fromJson(Json& value, DidChangeConfigurationParams* out)
+{
+  *out = DidChangeConfigurationParams();
+  // Settings of another shape, or none of the server's: nothing changes.
+  out->hasNotes = notesSetting(objectMember(value, "settings"), &out->notes);
   return true;
 }
 

@@ -61,6 +61,10 @@ struct InitializeParams
   bool watchFiles = false;        // workspace.didChangeWatchedFiles.dynamicRegistration
   bool createFiles = false;       // a workspace edit may create a file
   bool trace = false;             // $/logTrace of each publication's time
+  // The notes of what the check drops, published unless the client's
+  // settings say {"ordalint": {"notes": false}} (initializationOptions, or
+  // workspace/didChangeConfiguration later).
+  bool notes = true;
 };
 
 // The params of a method about one document.
@@ -139,6 +143,13 @@ struct DidChangeWatchedFilesParams
   std::vector<FileEvent> changes;
 };
 
+// The server's settings: those it does not name are left as they are.
+struct DidChangeConfigurationParams
+{
+  bool hasNotes = false;
+  bool notes = true;
+};
+
 // A method that reads nothing of its params.
 struct NoParams
 {
@@ -155,6 +166,7 @@ bool fromJson(Json& value, DocumentSymbolParams* out);
 bool fromJson(Json& value, DocumentDiagnosticParams* out);
 bool fromJson(Json& value, SetTraceParams* out);
 bool fromJson(Json& value, DidChangeWatchedFilesParams* out);
+bool fromJson(Json& value, DidChangeConfigurationParams* out);
 bool fromJson(Json& value, NoParams* out);
 
 // The results the server gives, as the protocol has them.

@@ -1,5 +1,6 @@
 // The settings files, watched through the client when it offers to: a
-// change of one is seen at once, and every document is checked again.
+// change of one is seen at once, and every document is checked again; so
+// too when the client's settings of the server change.
 #include "Handlers.h"
 
 static bool isSettingsFile(const std::string& uri)
@@ -19,14 +20,27 @@ void watchSettings(Session& session)
   session.settings.watched = true;
 }
 
+// Every document checked again: pushed at the batch's end, or pulled again.
+static void checkAllAgain(Session& session)
+{
+  for (auto& entry : session.documents) entry.second->dirty = true;
+  // Pushed at the batch's end; a client that pulls is asked to pull again.
+  if (session.client.pullDiagnostics && session.client.refreshDiagnostics)
+    session.ask("workspace/diagnostic/refresh", nullptr);
+}
+
 void didChangeWatchedFiles(Session& session, const DidChangeWatchedFilesParams& params)
 {
   bool settings = false;
   for (const FileEvent& event : params.changes) settings = settings || isSettingsFile(event.uri);
   if (!settings) return;
   session.settings.changed();
-  for (auto& entry : session.documents) entry.second->dirty = true;
-  // Pushed at the batch's end; a client that pulls is asked to pull again.
-  if (session.client.pullDiagnostics && session.client.refreshDiagnostics)
-    session.ask("workspace/diagnostic/refresh", nullptr);
+  checkAllAgain(session);
+}
+
+void didChangeConfiguration(Session& session, const DidChangeConfigurationParams& params)
+{
+  if (!params.hasNotes || params.notes == session.client.notes) return;
+  session.client.notes = params.notes;
+  checkAllAgain(session);
 }

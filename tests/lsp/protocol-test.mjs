@@ -20,8 +20,9 @@ process.on('exit', () => fs.rmSync(scratch, { recursive: true, force: true }));
 const children = [];
 after(() => children.forEach((child) => child.kill()));
 
-// A server and a connection to it. capabilities: the client's.
-async function start(capabilities = {}) {
+// A server and a connection to it. capabilities: the client's;
+// initializationOptions: its settings of the server.
+async function start(capabilities = {}, initializationOptions = undefined) {
   const child = spawn(server, ['--stdio'], { stdio: ['pipe', 'pipe', 'inherit'] });
   children.push(child);
   const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
@@ -47,7 +48,7 @@ async function start(capabilities = {}) {
   });
   connection.listen();
   const initialized = await connection.sendRequest(lsp.InitializeRequest.type,
-    { processId: process.pid, rootUri: null, capabilities });
+    { processId: process.pid, rootUri: null, capabilities, initializationOptions });
   connection.sendNotification(lsp.InitializedNotification.type, {});
   // The diagnostics of uri at version.
   async function diagnostics(uri, version) {
@@ -83,16 +84,17 @@ const frame = (body) => {
 };
 const init = { jsonrpc: '2.0', id: 1, method: 'initialize', params: { capabilities: {} } };
 
-// ordalint-each's JSON report of one file, with more options.
+// ordalint-each's JSON report of one file, with more options; the notes
+// too, as the server publishes them unless told not to.
 function spawnReport(args) {
-  const out = spawnSync(each, ['--format', 'json', '--hints', ...args], { maxBuffer: 1 << 30 }).stdout.toString();
+  const out = spawnSync(each, ['--format', 'json', '--hints', '--notes', ...args], { maxBuffer: 1 << 30 }).stdout.toString();
   return JSON.parse(out)[0];
 }
 
-// ordalint-each's JSON report of files, by path.
-function reports(files) {
+// ordalint-each's JSON report of files, by path, with the notes.
+function reports(files, notes = true) {
   // Its status is 1 for a file whose read stopped: the report is what counts.
-  const out = spawnSync(each, ['--format', 'json', '--hints', '--', ...files],
+  const out = spawnSync(each, ['--format', 'json', '--hints', ...(notes ? ['--notes'] : []), '--', ...files],
     { maxBuffer: 1 << 30 }).stdout.toString();
   return new Map(JSON.parse(out).map((r) => [r.path, r]));
 }
@@ -114,10 +116,12 @@ function expected(report, text, encoding = 'utf-16') {
   const out = report.findings.map((f) => {
     const d = {
       message: f.text.replace(/\n+$/, ''),
-      severity: f.severity === 'error' ? 1 : 2,
+      severity: { error: 1, warning: 2, note: 3 }[f.severity],
       code: f.rule,
       source: 'ordalint',
     };
+    // A dropped value is faded over its bytes.
+    if (f.rule === 'dropped-value') d.tags = [1];
     // The report's place where it gives one (1-based lines, byte columns),
     // else its line. A point is a stop of the read, or else only a line,
     // which the server widens to the line.
@@ -153,6 +157,7 @@ function compare(actual, wanted, name) {
     assert.equal(a.message, w.message.replace(/[\udc80-\udcff]/g, '\ufffd'), `${where}: message`);
     if (w.range) assert.deepEqual(a.range, w.range, `${where}: range`);
     else assert.equal(a.range.start.line, w.line, `${where}: line`);
+    assert.deepEqual(a.tags, w.tags, `${where}: tags`);
     if (w.hint) assert.equal(a.relatedInformation?.[0]?.message, w.hint, `${where}: hint`);
     else assert.equal(a.relatedInformation, undefined, `${where}: no hint`);
   });
@@ -231,7 +236,9 @@ test('edits that break and fix the file: each version its own diagnostics', { ti
   const stopped = await s.diagnostics(uri, 4);
   const report = reports([writeScratch('stopped.plist', text)]).values().next().value;
   compare(stopped, expected(report, text), 'stopped');
-  const stop = stopped[stopped.length - 2];
+  // The markup error is the last error; a note and the diagnostic that says
+  // the rest was not checked come after it.
+  const stop = stopped.filter((d) => d.severity === 1).pop();
   assert.deepEqual(stop.range.start, stop.range.end, 'the stop is a point');
   assert.deepEqual(stopped[stopped.length - 1].range.start, stop.range.start);
 
@@ -293,11 +300,11 @@ test('positions in UTF-16 and UTF-8 are right under the text', { timeout: 60000 
     const diagnostics = await s.diagnostics(uri, 1);
     // The stop: where the report says the read stopped (else the line and
     // column its message names), in bytes, counted in the encoding.
-    const finding = report.findings[report.findings.length - 1];
+    const finding = report.findings.filter((f) => f.severity === 'error').pop();
     const stop = finding.range ? finding.range.start : finding;
     const stopLine = lines[stop.line - 1];
     const stopChar = unit(Buffer.from(stopLine).subarray(0, stop.column - 1).toString());
-    assert.deepEqual(diagnostics[diagnostics.length - 2].range.start, { line: stop.line - 1, character: stopChar }, encoding);
+    assert.deepEqual(diagnostics.filter((d) => d.severity === 1).pop().range.start, { line: stop.line - 1, character: stopChar }, encoding);
     // Hover on Timeout after the emoji: its range is the key's name.
     const keyStart = unit(line.slice(0, line.lastIndexOf('Timeout')));
     const hover = await s.connection.sendRequest(lsp.HoverRequest.type,
@@ -386,6 +393,54 @@ test('hover, completion, quick fixes and the outline', { timeout: 60000 }, async
   const boot = symbols.find((x) => x.name === 'Boot');
   assert.ok(boot.children.some((c) => c.name === 'Timeout' && c.detail === 'integer'));
   assert.equal(await s.stop(), 0);
+});
+
+// A Graphics section whose FBName is empty is dropped whole: each drop is
+// published as information over its bytes, faded, and a hover in it says
+// why; the client's settings turn the notes off, at the start or later.
+test('notes of the values the check drops, and their setting', { timeout: 60000 }, async () => {
+  const text = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', '<dict>',
+    '\t<key>Graphics</key>', '\t<dict>', '\t\t<key>EDID</key>', '\t\t<dict>', '\t\t\t<key>Inject</key>',
+    '\t\t\t<false/>', '\t\t</dict>', '\t\t<key>FBName</key>', '\t\t<string></string>', '\t</dict>', '</dict>',
+    '</plist>', ''].join('\n');
+  const file = writeScratch('dropped.plist', text);
+  const uri = 'file://' + file;
+  const s = await start({ textDocument: { hover: { contentFormat: ['markdown'] } } });
+  open(s.connection, uri, text);
+  const published = await s.diagnostics(uri, 1);
+  compare(published, expected(reports([file]).get(file), text), 'notes');
+  assert.deepEqual(published.map((d) => [d.code, d.severity, d.tags, d.range.start.line, d.range.end.line]),
+    [['dropped-value', 3, [1], 10, 11], ['dropped-value', 3, [1], 3, 12]]);
+  assert.equal(published[1].message, "'/Graphics:4' is dropped with all it holds: '/Graphics/FBName:11' is empty");
+  // The innermost drop that holds the place: FBName's own, or the section's.
+  const hover = (line, character) => s.connection.sendRequest(lsp.HoverRequest.type,
+    { textDocument: { uri }, position: { line, character } });
+  for (const [line, why] of [[10, "'/Graphics/FBName:11' is dropped: it is empty"],
+    [5, "'/Graphics:4' is dropped with all it holds: '/Graphics/FBName:11' is empty"]]) {
+    const shown = (await hover(line, 8)).contents.value;
+    assert.ok(shown.startsWith(`**Dropped** (\`dropped-value\`)\n\n${why}. It counts as absent`), shown);
+  }
+  assert.doesNotMatch((await hover(1, 3))?.contents.value ?? '', /Dropped/);
+
+  // Turned off: the same text published again without them, and no hover says why.
+  const before = s.published.length;
+  s.connection.sendNotification(lsp.DidChangeConfigurationNotification.type, { settings: { ordalint: { notes: false } } });
+  await s.until(() => s.published.length > before);
+  assert.deepEqual(s.published[s.published.length - 1].diagnostics, []);
+  assert.doesNotMatch((await hover(10, 8)).contents.value, /Dropped/);
+  // Settings that do not name the notes change nothing; naming them again turns them on.
+  s.connection.sendNotification(lsp.DidChangeConfigurationNotification.type, { settings: { ordalint: {} } });
+  s.connection.sendNotification(lsp.DidChangeConfigurationNotification.type, { settings: { notes: true } });
+  await s.until(() => s.published.length > before + 1);
+  assert.equal(s.published.length, before + 2);
+  assert.deepEqual(s.published[s.published.length - 1].diagnostics, published);
+  assert.equal(await s.stop(), 0);
+
+  // Off from the start, as the client's initialization options say.
+  const off = await start({}, { ordalint: { notes: false } });
+  open(off.connection, uri, text);
+  compare(await off.diagnostics(uri, 1), expected(reports([file], false).get(file), text), 'notes off');
+  assert.equal(await off.stop(), 0);
 });
 
 // The quick fixes are the edits ordalint-each --fix makes: applied together
