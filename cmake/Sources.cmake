@@ -53,6 +53,7 @@ set(ORDALINT_FRAMEWORK_SOURCES
   src/framework/XmlAbstractType.cpp
   src/framework/XmlComposite.cpp
   src/framework/XmlDict.cpp
+  src/framework/XmlDrops.cpp
   src/framework/XmlInteger.cpp
   src/framework/XmlPath.cpp
   src/framework/XmlScalars.cpp
@@ -76,11 +77,14 @@ set(ORDALINT_SCHEMA_SOURCES
 set(ORDALINT_REPORT_SOURCES
   src/report/Check.cpp
   src/report/CheckStream.cpp
+  src/report/Comparison.cpp
+  src/report/Configuration.cpp
   src/report/Finding.cpp
   src/report/GithubWriter.cpp
   src/report/GnuWriter.cpp
   src/report/JsonText.cpp
   src/report/JsonWriter.cpp
+  src/report/Notes.cpp
   src/report/Report.cpp
   src/report/ReportStream.cpp
   src/report/Rules.cpp
@@ -110,13 +114,34 @@ set(ORDALINT_ASSIST_SOURCES
   src/assist/WordHints.cpp)
 
 # The language server, apart from its main: the fuzz target drives it too.
+# SettingsOnDisk.cpp reads the settings files through src/settings'
+# ConfigFile.cpp: a build without files (the page) leaves both out and gives
+# the server no settings files.
 set(ORDALINT_LSP_SOURCES
+  src/lsp/CodeActions.cpp
+  src/lsp/Completion.cpp
+  src/lsp/Diagnostics.cpp
+  src/lsp/Document.cpp
+  src/lsp/Documents.cpp
   src/lsp/Framing.cpp
+  src/lsp/Hover.cpp
   src/lsp/Inbox.cpp
+  src/lsp/JsonOut.cpp
   src/lsp/Keys.cpp
+  src/lsp/Lifecycle.cpp
+  src/lsp/Methods.cpp
   src/lsp/ParseMessage.cpp
+  src/lsp/Protocol.cpp
   src/lsp/Server.cpp
-  src/lsp/Text.cpp)
+  src/lsp/Session.cpp
+  src/lsp/Settings.cpp
+  src/lsp/SettingsHandlers.cpp
+  src/lsp/SettingsOnDisk.cpp
+  src/lsp/Symbols.cpp)
+
+# ordalint-each: its reading of the options, its run, and the configuration as
+# read and compared.
+set(ORDALINT_EACH_SOURCES src/each/main.cpp src/each/Options.cpp src/each/Configurations.cpp)
 
 # The program's own abort, for native programs: emscripten's C library keeps
 # its own.

@@ -1,6 +1,9 @@
 // Validates one arbitrary byte buffer exactly as ordalint does a file, through
 // the report: checkConfig, with hints, over a copy with a terminating NUL,
-// then every writer over the report. Nothing is printed.
+// then every writer over the report; then the same with the notes and the
+// configuration as read, which change no finding, whose notes name bytes of
+// the file, and whose configuration, written as a plist, reads back to
+// itself. Nothing is printed.
 //
 // A panic ends the process with exit(1); libFuzzer reports that as "fuzz
 // target exited" with the stack and keeps the input, so a panic counts as a
@@ -14,8 +17,49 @@
 #include <string>
 
 #include "AssistedCheck.h"
+#include "Configuration.h"
 #include "Report.h"
 #include "Writers.h"
+
+// The check with notes and the configuration as read, held to the plain
+// check's text.
+static void checkAsRead(const char* buffer, size_t size, const std::string& plainText)
+{
+  CheckOptions options;
+  options.effective = true;
+  options.notes = true;
+  Report report = checkConfig(buffer, size, "fuzz/input.plist", options);
+  if (report.outcome == Outcome::CannotAllocate) return;
+  std::string text;
+  writeText(report, text);
+  if (text != plainText) __builtin_trap();
+  for (const Note& note : report.notes) {
+    if (note.begin > note.end || note.end > size || note.line <= 0) __builtin_trap();
+    if (note.explains != Note::none && (size_t)note.explains >= report.findings.size()) __builtin_trap();
+    if (note.slot() >= (long)report.findings.size()) __builtin_trap();
+  }
+  std::string out;
+  WriteOptions withNotes;
+  withNotes.notes = true;
+  for (const char* name : { "text", "json", "sarif", "github", "gnu" }) {
+    ReportStream stream(*reportFormat(name), withNotes);
+    stream.begin(out);
+    stream.add(report, out);
+    stream.end(out);
+  }
+  writeConfigurationJson(report, out);
+  if (!report.readToEnd()) return;
+  std::string plist;
+  writeConfigurationPlist(report, plist);
+  Report again = checkConfig(plist.c_str(), plist.size(), "fuzz/again.plist", options);
+  if (again.outcome == Outcome::CannotAllocate) return;
+  if (!again.readToEnd()) __builtin_trap();
+  for (const Finding& finding : again.findings)
+    if (finding.rule().substr(0, 4) != "ati-") __builtin_trap();
+  std::string twice;
+  writeConfigurationPlist(again, twice);
+  if (twice != plist || !compareConfigurations(report, again).changes.empty()) __builtin_trap();
+}
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
@@ -36,8 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   Assistance hints;
   hints.hints = true;
   Report report = checkConfig(buffer, size, "fuzz/input.plist", options, hints);
+  if (report.outcome == Outcome::CannotAllocate) {
+    free(buffer);
+    return 0;
+  }
+  std::string plainText;
+  writeText(report, plainText);
+  checkAsRead(buffer, size, plainText);
   free(buffer);
-  if (report.outcome == Outcome::CannotAllocate) return 0;
 
   bool anyError = false;
   for (const Finding& finding : report.findings) {

@@ -2,13 +2,14 @@
 // byte chooses: a stream of raw bytes after a valid start (initialize, a
 // document opened), read through the framing in pieces of changing size; a
 // document and a sequence of edits and requests made from the bytes, in
-// batches; or a stream of good messages and damaged headers made from the
-// bytes, fed in pieces to the inbox while a slow server takes what waits
-// now and then. Every message the server sends must be a JSON object of the
-// protocol, and every range it gives must not end before it starts; every
-// body read must parse as the library parses it; and from the made stream
-// every good message must arrive, whole and in order, with one damaged
-// header before it for each damaged one.
+// batches, with a settings file made from the bytes too; or a stream of
+// good messages and damaged headers made from the bytes, fed in pieces to
+// the inbox while a slow server takes what waits now and then. Every message
+// the server sends must be a JSON object of the protocol, and every range
+// it gives must not end before it starts; every body read must parse as the
+// library parses it; and from the made stream every good message must
+// arrive, whole and in order, with one damaged header before it for each
+// damaged one.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -19,10 +20,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ConfigFile.h"
 #include "Framing.h"
 #include "Inbox.h"
 #include "ParseMessage.h"
 #include "Server.h"
+#include "Settings.h"
 
 using Json = nlohmann::json;
 
@@ -49,15 +52,43 @@ static void checkParse(const std::string& body)
   if (want.is_discarded() != got.is_discarded() || (!want.is_discarded() && want != got)) __builtin_trap();
 }
 
+// One settings file above the document, its text made from the bytes: read
+// as the disk's would be, so that what it sets aside and the actions that
+// edit it are fed too.
+struct MadeSettings final : SettingsFiles
+{
+  bool present = false;
+  std::string text;
+  bool find(const std::string&, std::string* found, std::string*) override
+  {
+    *found = present ? "/fuzz/.ordalint.json" : "";
+    return true;
+  }
+  bool load(const std::string& path, SetAside* settings, std::string* error) override
+  {
+    return readConfigFile(path, text, settings, error);
+  }
+  bool read(const std::string&, std::string* out) override
+  {
+    *out = text;
+    return present;
+  }
+  const char* fileName() override { return configFileName; }
+};
+
 static std::string dump(const Json& message) { return message.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 static const char uri[] = "file:///fuzz/config.plist";
 
-static Json initialize(bool utf8, bool pull)
+static Json initialize(bool utf8, bool pull, bool watch = false)
 {
   Json capabilities = Json::object();
   if (utf8) capabilities["general"]["positionEncodings"] = { "utf-8", "utf-16" };
   if (pull) capabilities["textDocument"]["diagnostic"] = Json::object();
+  if (watch) {
+    capabilities["workspace"]["didChangeWatchedFiles"]["dynamicRegistration"] = true;
+    capabilities["workspace"]["workspaceEdit"] = { { "documentChanges", true }, { "resourceOperations", { "create" } } };
+  }
   return { { "jsonrpc", "2.0" }, { "id", 0 }, { "method", "initialize" }, { "params", { { "capabilities", capabilities } } } };
 }
 
@@ -118,15 +149,18 @@ static Json document() { return { { "uri", uri } }; }
 static void edits(Bytes& bytes)
 {
   unsigned flags = bytes.next();
-  Server server(checkSent, NULL);
+  MadeSettings settings;
+  Server server(checkSent, NULL, &settings);
   size_t length = bytes.next() * 4;
-  std::vector<std::string> batch = { dump(initialize(flags & 1, flags & 2)), dump(open(bytes.slice(length))) };
+  std::vector<std::string> batch = { dump(initialize(flags & 1, flags & 2, flags & 4)),
+                                     dump({ { "jsonrpc", "2.0" }, { "method", "initialized" }, { "params", Json::object() } }),
+                                     dump(open(bytes.slice(length))) };
   int version = 1, id = 1;
   while (!bytes.done()) {
     unsigned op = bytes.next();
     Json message = { { "jsonrpc", "2.0" } };
     Json params = { { "textDocument", document() } };
-    switch (op % 9) {
+    switch (op % 10) {
     case 0: {
       Json start = position(bytes);
       Json end = { { "line", start["line"].get<unsigned>() + bytes.next() % 3 }, { "character", bytes.next() % 48 } };
@@ -151,6 +185,7 @@ static void edits(Bytes& bytes)
     case 4:
       params["range"] = { { "start", position(bytes) }, { "end", position(bytes) } };
       params["context"] = { { "diagnostics", Json::array() } };
+      if (op & 16) params["context"]["only"] = { op & 32 ? "source.fixAll" : "quickfix" };
       message["method"] = "textDocument/codeAction";
       break;
     case 5:
@@ -168,8 +203,17 @@ static void edits(Bytes& bytes)
       server.handleBatch(batch);
       batch.clear();
       continue;
+    case 9:
+      // The settings file is made, changed or removed, and the client says so.
+      settings.present = (op & 16) != 0;
+      settings.text = bytes.slice(bytes.next() % 64);
+      params = { { "changes", { { { "uri", "file:///fuzz/.ordalint.json" }, { "type", 2 } } } } };
+      message["method"] = "workspace/didChangeWatchedFiles";
+      break;
     }
-    if (message["method"] != "textDocument/didChange" && message["method"] != "$/cancelRequest") message["id"] = id++;
+    if (message["method"] != "textDocument/didChange" && message["method"] != "$/cancelRequest" &&
+        message["method"] != "workspace/didChangeWatchedFiles")
+      message["id"] = id++;
     message["params"] = params;
     batch.push_back(dump(message));
     checkParse(batch.back());

@@ -6,10 +6,12 @@
 #include <string.h>
 
 const char usageText[] =
-  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints]\n"
+  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints] [--notes]\n"
   "                     [--fix [--break-hard-links] | --diff]\n"
   "                     [--ignore RULE]... [--ignore-key PATH]... [--no-config] [-j N]\n"
   "                     [--stdin-filename NAME] [--] PATH...\n"
+  "       ordalint-each --effective [--format plist|json] [--stdin-filename NAME] PATH\n"
+  "       ordalint-each --compare [--format text|json] OLD NEW\n"
   "       ordalint-each --schema\n"
   "       ordalint-each --version\n"
   "\n"
@@ -39,6 +41,21 @@ const char usageText[] =
   "                     the section of a key, a word of the list, the element\n"
   "                     to write); in the text format as a line \"  hint: ...\"\n"
   "                     after the finding\n"
+  "  --notes            adds notes (severity note): each value read that counts\n"
+  "                     as absent, as its check failed, with what failed it, and\n"
+  "                     where broken markup stopped the read, the sections not\n"
+  "                     reached; in the text format as a line \"  note: ...\" after\n"
+  "                     the finding that failed it, or \"PATH: Note: ...\". Notes\n"
+  "                     never fail a file\n"
+  "  --effective        prints the configuration as the check kept it, from the\n"
+  "                     values read: as a plist (the default) or, with\n"
+  "                     --format json, with each value's line and what was left\n"
+  "                     out; a key the file does not give is absent, and the\n"
+  "                     loader's default then applies\n"
+  "  --compare          compares the configurations OLD and NEW as read, key by\n"
+  "                     key, in text or, with --format json, as JSON; exits with\n"
+  "                     0 when they are the same, 1 when they differ, 2 on an\n"
+  "                     error\n"
   "  --fix              makes the sure fixes in each file (a key renamed to its one\n"
   "                     nearest key, a word to its one nearest word, an element\n"
   "                     replaced), when the file checked again has no finding it\n"
@@ -121,6 +138,24 @@ int hints(Options* o, const char*)
   return goOn;
 }
 
+int notes(Options* o, const char*)
+{
+  o->notes = true;
+  return goOn;
+}
+
+// A mode that checks its paths otherwise: the options after it are read too.
+int mode(Options* o, Action action)
+{
+  if (o->action != Action::Check && o->action != action)
+    return usageError("ordalint-each: --effective and --compare cannot go together%s\n", "");
+  o->action = action;
+  return goOn;
+}
+
+int effective(Options* o, const char*) { return mode(o, Action::Effective); }
+int compare(Options* o, const char*) { return mode(o, Action::Compare); }
+
 int fixMode(Options* o, FixMode mode)
 {
   if (o->fixMode != FixMode::None && o->fixMode != mode)
@@ -165,11 +200,17 @@ int noConfig(Options* o, const char*)
 int schema(Options* o, const char*) { return act(o, Action::Schema); }
 int version(Options* o, const char*) { return act(o, Action::Version); }
 
+const char unknownFormat[] = "ordalint-each: unknown format '%s': text, json, sarif, github or gnu\n";
+
+// A report's format, or plist, which only --effective writes: which of them
+// is meant is known once every option is read (checkPaths).
 int format(Options* o, const char* name)
 {
   if (name == NULL) return usageError("ordalint-each: --format needs a format (see ordalint-each --help)\n", "");
+  o->formatName = name;
+  if (strcmp(name, "plist") == 0) return goOn;
   o->format = reportFormat(name);
-  if (o->format == NULL) return usageError("ordalint-each: unknown format '%s': text, json, sarif, github or gnu\n", name);
+  if (o->format == NULL) return usageError(unknownFormat, name);
   return goOn;
 }
 
@@ -198,6 +239,9 @@ const OptionRow optionRows[] = {
   { "-h", false, help },
   { "--help", false, help },
   { "--hints", false, hints },
+  { "--notes", false, notes },
+  { "--effective", false, effective },
+  { "--compare", false, compare },
   { "--fix", false, fix },
   { "--diff", false, diff },
   { "--break-hard-links", false, breakHardLinks },
@@ -229,10 +273,36 @@ const OptionRow* optionOf(const char* arg, const char** inlineValue)
   return NULL;
 }
 
-// What the paths must be, once the options are read.
-int checkPaths(const Options& o)
+// What --effective and --compare write: their own formats, and one or two
+// paths, with nothing that would change a file.
+int checkConfigurationMode(Options& o)
 {
+  bool effective = o.action == Action::Effective;
+  const char* name = o.formatName != NULL ? o.formatName : effective ? "plist" : "text";
+  if (strcmp(name, "json") == 0) o.configurationFormat = ConfigurationFormat::Json;
+  else if (effective && strcmp(name, "plist") == 0) o.configurationFormat = ConfigurationFormat::Plist;
+  else if (!effective && strcmp(name, "text") == 0) o.configurationFormat = ConfigurationFormat::Text;
+  else if (effective) return usageError("ordalint-each: --effective writes plist or json, not '%s'\n", name);
+  else return usageError("ordalint-each: --compare writes text or json, not '%s'\n", name);
+  if (o.fixMode != FixMode::None)
+    return usageError("ordalint-each: --fix and --diff do not go with --effective or --compare%s\n", "");
+  if (effective && o.pathCount != 1)
+    return usageError("ordalint-each: --effective takes one path (see ordalint-each --help)%s\n", "");
+  if (!effective && o.pathCount != 2)
+    return usageError("ordalint-each: --compare takes two paths, OLD and NEW (see ordalint-each --help)%s\n", "");
+  return goOn;
+}
+
+// What the paths must be, once the options are read.
+int checkPaths(Options& o)
+{
+  if (o.action == Action::Check && o.formatName != NULL && strcmp(o.formatName, "plist") == 0)
+    return usageError(unknownFormat, o.formatName);
   if (o.pathCount == 0) return usageError("ordalint-each: no path given (see ordalint-each --help)\n", "");
+  if (o.action != Action::Check) {
+    int status = checkConfigurationMode(o);
+    if (status != goOn) return status;
+  }
   int standardInputs = 0;
   for (size_t p = 0; p < o.pathCount; ++p) standardInputs += strcmp(o.paths[p], "-") == 0;
   if (standardInputs > 1) return usageError("ordalint-each: standard input ('-') can be read only once\n", "");

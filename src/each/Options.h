@@ -7,15 +7,21 @@
 
 enum class Strictness { None, Errors, Warnings };
 enum class FixMode { None, Fix, Diff };
-// What the run does: check the paths, or print what an option asks for (as
-// soon as it is read: the options after it are not).
-enum class Action { Check, Help, Version, Schema };
+// What the run does: check the paths, print the configuration as read
+// (--effective) or compare two (--compare), or print what an option asks
+// for (as soon as it is read: the options after it are not).
+enum class Action { Check, Effective, Compare, Help, Version, Schema };
+// What --effective and --compare write.
+enum class ConfigurationFormat { Plist, Json, Text };
 
 struct Options
 {
   Action action = Action::Check;
   Strictness strictness = Strictness::None;
   const ReportFormat* format = reportFormat("text");
+  const char* formatName = NULL; // as --format gave it
+  ConfigurationFormat configurationFormat = ConfigurationFormat::Plist; // --effective's or --compare's
+  bool notes = false; // --notes
   long jobs = 0; // 0: one per processor
   bool hints = false;
   const char* stdinName = NULL; // --stdin-filename

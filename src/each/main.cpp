@@ -18,6 +18,7 @@
 
 #include "AssistedCheck.h"
 #include "ConfigFile.h"
+#include "Configurations.h"
 #include "FileAccess.h"
 #include "Fixes.h"
 #include "Options.h"
@@ -61,6 +62,7 @@ struct Run
   const ReportFormat* format;
   Strictness strictness;
   bool hints = false;
+  bool notes = false;
   FixMode fixMode = FixMode::None;
   bool breakHardLinks = false;
   // What is set aside for each file: an index into settings.
@@ -177,6 +179,7 @@ static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
   // Keys are set aside by their paths, which only places give.
   options.findPlaces = run.format->needsPlaces || !aside.keys.empty();
   options.keepText = run.format->needsText;
+  options.notes = run.notes;
   Report report;
   if (run.fixMode != FixMode::None) {
     report = fixOne(run, index, options, slot);
@@ -295,7 +298,9 @@ static int act(Action action)
 {
   std::string text;
   switch (action) {
-    case Action::Check: break;
+    case Action::Check:
+    case Action::Effective:
+    case Action::Compare: break;
     case Action::Help: fputs(usageText, stdout); return fflush(stdout) == 0 ? 0 : 1;
     case Action::Version: printf("ordalint-each (ordalint) %s\n", ordalintVersion()); return fflush(stdout) == 0 ? 0 : 1;
     case Action::Schema:
@@ -328,7 +333,9 @@ static int runChecks(Run& run, long jobs)
   bool parallel = !workers.empty();
   // A diff stands alone, instead of the report.
   bool asChecked = run.format->madeWhereChecked || run.fixMode == FixMode::Diff;
-  ReportStream stream(*run.format);
+  WriteOptions writing;
+  writing.notes = run.notes;
+  ReportStream stream(*run.format, writing);
   std::string out;
   if (!asChecked) stream.begin(out);
   bool failed = false;
@@ -368,6 +375,8 @@ int programMain(int argc, char** argv)
   Options options;
   int status = parseOptions(argc, argv, &options);
   if (status >= 0) return status;
+  if (options.action == Action::Effective) return runEffective(options);
+  if (options.action == Action::Compare) return runCompare(options);
   if (options.action != Action::Check) return act(options.action);
 
   Run run;
@@ -386,6 +395,7 @@ int programMain(int argc, char** argv)
   run.format = options.format;
   run.strictness = options.strictness;
   run.hints = options.hints;
+  run.notes = options.notes;
   run.fixMode = options.fixMode;
   run.breakHardLinks = options.breakHardLinks;
   run.window = (size_t)jobs * 4;

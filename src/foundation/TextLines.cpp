@@ -24,8 +24,17 @@ void TextLines::forgetText()
   m_walkLine = SIZE_MAX;
 }
 
-// memchr finds line feeds many bytes at a time; only the protocol's rule
-// looks at every byte, for the carriage returns.
+// The next byte c from p on, or end.
+static const char* next(const char* p, const char* end, char c)
+{
+  const char* found = (const char*)memchr(p, c, (size_t)(end - p));
+  return found != NULL ? found : end;
+}
+
+// memchr finds line feeds many bytes at a time; under the protocol's rule,
+// carriage returns too, in a walk of their own (a text without any looks
+// for one once), so that a large document is indexed at a few instructions
+// a line rather than several a byte.
 void TextLines::index() const
 {
   if (m_indexed) return;
@@ -39,13 +48,15 @@ void TextLines::index() const
       m_starts.push_back((uint32_t)(p - s + 1));
     return;
   }
-  for (const char* p = s; p < end; ++p) {
-    if (*p == '\r') {
-      if (p + 1 < end && p[1] == '\n') ++p;
-    } else if (*p != '\n') {
-      continue;
-    }
-    m_starts.push_back((uint32_t)(p - s + 1));
+  const char* cr = next(s, end, '\r');
+  const char* lf = next(s, end, '\n');
+  while (cr < end || lf < end) {
+    const char* p = cr < lf ? cr : lf;
+    const char* start = p + 1;
+    if (p == cr && start < end && *start == '\n') ++start; // CRLF: one break
+    m_starts.push_back((uint32_t)(start - s));
+    if (cr < start) cr = next(start, end, '\r');
+    if (lf < start) lf = next(start, end, '\n');
   }
 }
 

@@ -4,8 +4,10 @@
 
 #include "XmlLiteParser.h"
 #include "XmlPath.h"
+#include "XmlReadRecord.h"
 
 struct XmlSchemaNode;
+struct XmlValueNode;
 
 // strnIsEqual against a word given literally, inline: the tag is exactly
 // its bytes (a tag holding a NUL differs there).
@@ -34,7 +36,7 @@ class XmlAbstractType
 public:
   bool m_isDefined;
 
-  XmlAbstractType() : m_isDefined(false), m_isElementType(false) {}
+  XmlAbstractType() : m_isDefined(false), m_isElementType(false), m_readAt(0) {}
   XmlAbstractType(const XmlAbstractType&) = delete;
   XmlAbstractType& operator=(const XmlAbstractType&) = delete;
   virtual ~XmlAbstractType() {}
@@ -53,6 +55,20 @@ public:
   virtual bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors);
   // Fills *node with what this value accepts (XmlSchema.h).
   virtual void describeSchema(XmlSchemaNode* node);
+  // Fills *node with what this value holds, once it counts as present
+  // (XmlValueTree.h).
+  virtual void describeValue(XmlValueNode* node);
+
+  // For the notes of a drop: whether the value holds other values (a
+  // dictionary, an array, a union of one), which go with it; and what its own
+  // check comes to when it fails without a message.
+  virtual bool holdsValues() { return false; }
+  virtual XmlDropCause silentFailure() { return XmlDropCause::Check; }
+
+  // Where the value's entry starts in the text, plus one, when the read keeps
+  // a record (XmlReadRecord); 0 otherwise.
+  uint32_t readAt() const { return m_readAt; }
+  void setReadAt(uint32_t at) { m_readAt = at; }
 
   // Whether this is an XmlElementType: only that class can say so.
   bool isElementType() const { return m_isElementType; }
@@ -69,8 +85,10 @@ private:
   // A flag rather than a virtual question: a union asks it of every
   // alternative of every value it reads.
   bool m_isElementType;
+  // In the padding after the flags: a value takes no more room for it.
+  uint32_t m_readAt;
 
-  explicit XmlAbstractType(bool isElementType) : m_isDefined(false), m_isElementType(isElementType) {}
+  explicit XmlAbstractType(bool isElementType) : m_isDefined(false), m_isElementType(isElementType), m_readAt(0) {}
   void warnAndReset(XmlLiteParser* parser, const XmlPath& tagPath);
 };
 

@@ -2,8 +2,10 @@
 // and named by the array's path and their index.
 #pragma once
 
+#include "XmlDrops.h"
 #include "XmlScalars.h"
 #include "XmlSchema.h"
+#include "XmlValueTree.h"
 
 #include <memory>
 
@@ -20,6 +22,7 @@ public:
 
   const char* getDescription() override { return "array"; }
   bool isTheNextTag(XmlLiteParser* parser) override { return parser->nextTagIsOpeningTag("array"); }
+  bool holdsValues() override { return true; }
 
   void reset() override
   {
@@ -32,6 +35,9 @@ public:
     resetIfAlreadyDefined(parser, tagPath);
     if (!parser->consumeOpeningTag("array", true)) return false;
     setDefined();
+    // A read with a record places each element and keeps every one, so that
+    // an element is named by its place among them.
+    XmlReadRecord* record = parser->record();
     size_t index = 0;
     bool settled = false;
     // An element not kept is reset and read into again: resetting costs less
@@ -41,14 +47,16 @@ public:
       XmlPath elementPath(tagPath, index);
       T* element = spare != NULL ? spare : newElement();
       spare = NULL;
+      if (record != NULL) element->setReadAt(offsetIn(parser, parser->current()) + 1);
       if (!element->parseFromXmlLite(parser, elementPath, generateErrors)) {
         delete element;
         return false;
       }
-      if (keepsElement(parser, element, elementPath, generateErrors, &settled)) {
+      if (keepsElement(parser, element, elementPath, generateErrors, &settled) || record != NULL) {
         m_array.AddReference(element, true);
       } else {
-        element->reset();
+        // Elements are made as T (newElement): its own reset, inline.
+        element->T::reset();
         spare = element;
       }
       ++index;
@@ -67,10 +75,25 @@ public:
     element->describeSchema(node->addItem());
   }
 
+  // The elements kept: all of them, when the read kept every value.
+  __attribute__((cold)) void describeValue(XmlValueNode* node) override
+  {
+    node->kind = XmlValueNode::Kind::Array;
+    for (size_t i = 0; i < m_array.size(); ++i) {
+      XmlValueNode* item = node->addItem();
+      m_array[i].describeValue(item);
+      item->at = m_array[i].readAt();
+    }
+  }
+
   bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
   {
     for (size_t i = 0; i < m_array.size(); ++i) {
-      if (!m_array[i].validate(parser, tagPath, keyPos, generateErrors)) return false;
+      if (!m_array[i].validate(parser, tagPath, keyPos, generateErrors)) {
+        // Read with a record, every element is kept: i is its index.
+        noteFailingPart(parser, m_array[i], NULL, i);
+        return false;
+      }
     }
     return true;
   }
@@ -78,6 +101,7 @@ public:
 protected:
   virtual T* newElement() { return new T; }
 
+private:
   // validate runs over the elements in order and stops at the first that
   // fails; it is called later, with the same generateErrors, and its outcome
   // does not depend on the path or position it is given (they only go into

@@ -12,3 +12,10 @@ bool XmlComposite::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPat
   }
   return true;
 }
+
+void notePairUnread(XmlLiteParser* parser, const XmlPath& tagPath, XmlComposite* pair, const char* entryStart)
+{
+  const XString8& key = static_cast<XmlKey&>(pair->member(0)).value();
+  // The pair goes: nothing is to be found by it later.
+  noteUnreadValue(parser, NULL, tagPath, key.c_str(), XmlPath::keyToMeasure, entryStart);
+}

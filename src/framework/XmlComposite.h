@@ -6,6 +6,7 @@
 #include "XmlScalars.h"
 #include "XmlDict.h"
 #include "XmlSchema.h"
+#include "XmlValueTree.h"
 
 class XmlComposite : public XmlTableType<XmlCompositeField>
 {
@@ -22,6 +23,9 @@ public:
     return validateFields(parser, tagPath, keyPos, generateErrors, false);
   }
   void describeSchema(XmlSchemaNode* node) override;
+  // A composite is read as the pair of a free-key dictionary: described by
+  // the dictionary, key and value apart (see XmlFreeKeyDict).
+  XmlAbstractType& member(size_t i) { return fields().m_first[i].m_value; }
 };
 
 template<class T>
@@ -51,9 +55,20 @@ public:
   }
   bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override
   {
-    return m_key.validate(parser, tagPath, keyPos, generateErrors) && m_value.validate(parser, tagPath, keyPos, generateErrors);
+    if (!m_key.validate(parser, tagPath, keyPos, generateErrors)) {
+      noteFailingPart(parser, m_key, NULL);
+      return false;
+    }
+    if (!m_value.validate(parser, tagPath, keyPos, generateErrors)) {
+      noteFailingPart(parser, m_value, NULL);
+      return false;
+    }
+    return true;
   }
 };
+
+// The value of a free key, whose entry starts at entryStart, could not be read.
+void notePairUnread(XmlLiteParser* parser, const XmlPath& tagPath, XmlComposite* pair, const char* entryStart);
 
 // A dictionary whose keys are data: every entry is read as a Pair (a
 // composite that starts with an XmlKey and offers keyText()). Once the walk
@@ -64,6 +79,8 @@ class XmlFreeKeyDict : public XmlEntryReadingDict
 {
 protected:
   XObjArray<Pair> m_entries;
+  // Every entry is kept (XmlReadRecord::keepValues), not only the last.
+  bool m_keepsAll = false;
 
 public:
   const XObjArray<Pair>& entries() const { return m_entries; }
@@ -71,6 +88,7 @@ public:
   XmlAbstractType* parseKeyAndValueFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors,
                                                const char** key, size_t* keyLength) override
   {
+    if (parser->record() != NULL) return readRecordedEntry(parser, tagPath, generateErrors, key, keyLength);
     // The one pair is a Pair, made here: its steps are called as Pair's,
     // without a look in its table of virtual functions.
     Pair* pair;
@@ -88,6 +106,58 @@ public:
     *key = pair->keyText().c_str();
     *keyLength = XmlPath::keyToMeasure;
     return pair;
+  }
+
+  // The same for a read that keeps a record: an entry whose value cannot be
+  // read is noted, and a read that keeps every value (XmlReadRecord) reads
+  // each entry into a pair of its own.
+  __attribute__((noinline, cold)) XmlAbstractType* readRecordedEntry(XmlLiteParser* parser, const XmlPath& tagPath,
+                                                               bool generateErrors, const char** key, size_t* keyLength)
+  {
+    bool keepAll = parser->record()->keepValues;
+    m_keepsAll |= keepAll;
+    const char* entryStart = parser->current();
+    Pair* pair;
+    if (m_entries.size() > 0 && !keepAll) {
+      pair = &m_entries[0];
+      pair->Pair::reset();
+    } else {
+      pair = new Pair;
+      m_entries.AddReference(pair, true);
+    }
+    if (!pair->Pair::parseFromXmlLite(parser, tagPath, generateErrors)) {
+      if (pair->member(0).isDefined() && !parser->m_xmlParsingError) notePairUnread(parser, tagPath, pair, entryStart);
+      if (keepAll) m_entries.truncate(m_entries.size() - 1);
+      else m_entries.setEmpty();
+      return NULL;
+    }
+    *key = pair->keyText().c_str();
+    *keyLength = XmlPath::keyToMeasure;
+    return pair;
+  }
+
+  // The entries kept go with the value; the one pair of a plain read stays
+  // for the next entry, holding nothing once it is reset before that read.
+  void reset() override
+  {
+    XmlEntryReadingDict::reset();
+    if (m_keepsAll) {
+      m_entries.setEmpty();
+      m_keepsAll = false;
+    }
+  }
+
+  // Each entry under its key as the file wrote it. Cold, as every step of
+  // the configuration as read: the check's own steps keep their inlining.
+  __attribute__((cold)) void describeValue(XmlValueNode* node) override
+  {
+    node->kind = XmlValueNode::Kind::Dict;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+      Pair& pair = m_entries[i];
+      XmlValueNode* entry = node->addEntry(std::string(pair.keyText().c_str(), pair.keyText().sizeInNativeChars()));
+      pair.member(1).describeValue(entry);
+      entry->at = pair.readAt();
+    }
   }
 
   // The shape of every entry, from a pair made for the purpose.

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "XmlElementAtOnce.h"
+#include "XmlValueTree.h"
 
 XmlFieldIndex<XmlDictField>::XmlFieldIndex(const XmlDictField* fields, size_t count) : m_count(count)
 {
@@ -92,15 +93,21 @@ XmlAbstractType* XmlEntryReadingDict::parseKeyAndValueFromXmlLite(XmlLiteParser*
   XmlPath valuePath(tagPath, XmlPath::DictValue, *key, *keyLength);
   bool found;
   XmlAbstractType* value = parseValueFromXmlLite(parser, valuePath, generateErrors, keyPos, *key, *keyLength, &found);
-  if (found) return value;
+  if (found) {
+    if (value != NULL && !value->isDefined() && !parser->m_xmlParsingError)
+      noteUnreadValue(parser, value, tagPath, *key, *keyLength, keyPos.p);
+    return value;
+  }
   if (*keyLength > 0 && (*key)[0] != '#') {
     parser->addWarning<MessageId::UnknownKey>(generateErrors, tagPath.c_str(), (int)*keyLength, *key, keyPos.line);
   }
+  if (parser->record() != NULL) noteSkippedKey(parser, tagPath, *key, *keyLength, keyPos);
   parser->skipNextTag();
   return value;
 }
 
-// Inlined into both walks, so that the plain one keeps no trace of the other.
+// Inlined into every walk, so that the plain one keeps no trace of the others.
+template <bool recorded>
 __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParser* parser, const XmlPath& tagPath,
                                                                     bool generateErrors, XmlEntryReadingDict* reader)
 {
@@ -146,6 +153,7 @@ __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParse
           if (keyLength > 0 && key[0] != '#') {
             parser->addWarning<MessageId::UnknownKey>(generateErrors, tagPath.c_str(), (int)keyLength, key, keyPos.line);
           }
+          if (recorded) noteSkippedKey(parser, tagPath, key, keyLength, keyPos);
           parser->skipNextTag();
         }
       }
@@ -154,23 +162,61 @@ __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParse
     // An entry that consumed nothing without an error would loop forever;
     // only silent probing could get there.
     if (parser->m_xmlParsingError || parser->current() == pos.p) {
+      if (recorded && value != NULL) {
+        path.aim(XmlPath::DictEntry, key, keyLength);
+        noteInterrupted(parser, path);
+      }
       walked = false;
       break;
     }
-    if (value == NULL || !value->isDefined()) continue;
+    if (!recorded) {
+      if (value == NULL || !value->isDefined()) continue;
+      path.aim(XmlPath::DictEntry, key, keyLength);
+      if (!value->validate(parser, path, pos, generateErrors)) value->reset();
+      continue;
+    }
+    if (value == NULL) continue;
+    value->setReadAt(offsetIn(parser, pos.p) + 1);
+    // A value that could not be read stays absent (a reader's step notes
+    // that itself).
+    if (!value->isDefined()) {
+      if (inlineEntries) noteUnreadValue(parser, value, tagPath, key, keyLength, pos.p);
+      continue;
+    }
     path.aim(XmlPath::DictEntry, key, keyLength);
-    if (!value->validate(parser, path, pos, generateErrors)) value->reset();
+    if (!value->validate(parser, path, pos, generateErrors)) dropValue(parser, value, path, pos);
   }
   noteEntriesRead(read);
   return walked && parser->consumeClosingTag("dict");
 }
 
+// The walk of a read that keeps a record, out of line: the plain walk stays
+// as it is, inline in its function.
+__attribute__((noinline, cold)) bool XmlDictBase::walkRecorded(XmlLiteParser* parser, const XmlPath& tagPath,
+                                                         bool generateErrors, XmlEntryReadingDict* reader)
+{
+  return walkEntries<true>(parser, tagPath, generateErrors, reader);
+}
+
 bool XmlDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
-  return walkEntries(parser, tagPath, generateErrors, NULL);
+  if (parser->record() != NULL) return walkRecorded(parser, tagPath, generateErrors, NULL);
+  return walkEntries<false>(parser, tagPath, generateErrors, NULL);
 }
 
 bool XmlEntryReadingDict::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors)
 {
-  return walkEntries(parser, tagPath, generateErrors, this);
+  if (parser->record() != NULL) return walkRecorded(parser, tagPath, generateErrors, this);
+  return walkEntries<false>(parser, tagPath, generateErrors, this);
+}
+
+void XmlDictBase::describeValue(XmlValueNode* node)
+{
+  node->kind = XmlValueNode::Kind::Dict;
+  for (XmlDictField& field : fields()) {
+    if (!field.m_value.isDefined()) continue;
+    XmlValueNode* entry = node->addEntry(field.m_name);
+    field.m_value.describeValue(entry);
+    entry->at = field.m_value.readAt();
+  }
 }

@@ -21,8 +21,17 @@ public:
 
 protected:
   // Every entry read inline from the table, or, with a reader, by the
-  // reader's parseKeyAndValueFromXmlLite.
+  // reader's parseKeyAndValueFromXmlLite. A read that keeps a record
+  // (XmlReadRecord) walks as one that does not, and also notes where each
+  // value was read and what it skips: a walk of its own, so that the plain
+  // one asks nothing of it.
+  template <bool recorded>
   bool walkEntries(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors, XmlEntryReadingDict* reader);
+  bool walkRecorded(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors, XmlEntryReadingDict* reader);
+
+public:
+  // Each defined entry under its key in the table's spelling.
+  void describeValue(XmlValueNode* node) override;
 };
 
 // A dictionary whose keys are those of its table (XML_FIELDS: without one the
@@ -32,8 +41,9 @@ class XmlDict : public XmlDictBase
 {
 public:
   bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) final;
-  // Its walk notes every entry it reads.
-  void reset() override { resetEntriesRead(); }
+  // Its walk notes every entry it reads. Inline where the class is known
+  // (an array's spare element).
+  __attribute__((always_inline)) void reset() override { resetEntriesRead(); }
 };
 
 // A dictionary that reads its entries itself: its walk calls

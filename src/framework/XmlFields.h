@@ -7,6 +7,7 @@
 
 #include "AsciiCase.h"
 #include "XmlAbstractType.h"
+#include "XmlDrops.h"
 
 // One entry: a dictionary's key with the member that reads its value, or an
 // unnamed alternative or member.
@@ -20,6 +21,10 @@ template<> struct XmlField<false>
 {
   XmlAbstractType& m_value;
 };
+// What a note calls an entry in its path: a key's name; nothing for an
+// alternative or a member, which have the path of the value that holds them.
+inline const char* nameInPath(const XmlField<true>& field) { return field.m_name; }
+inline const char* nameInPath(const XmlField<false>&) { return NULL; }
 using XmlDictField = XmlField<true>;
 using XmlUnionField = XmlField<false>;
 using XmlCompositeField = XmlField<false>;
@@ -147,6 +152,11 @@ public:
   // its own with the index of another's; a dictionary's walk takes them once.
   virtual const XmlFieldIndex<Field>* tableAndIndex(Table* table) = 0;
 
+  bool holdsValues() override { return true; }
+  // The entries its walk has read since the last reset, a bit per position
+  // in the table.
+  uint64_t entriesRead() const { return m_entriesRead; }
+
 protected:
   // The table; an empty one stops the program with panicText, when given.
   Table fields(const char* panicText = NULL)
@@ -157,8 +167,10 @@ protected:
     return table;
   }
 
-  // The value's own flag, then every entry.
-  void resetFields(const char* panicText)
+  // The value's own flag, then every entry: inline, where the class and so
+  // its table are known (a free-key dictionary's pair resets its union for
+  // every entry).
+  __attribute__((always_inline)) void resetFields(const char* panicText)
   {
     Table table = fields(panicText);
     XmlAbstractType::reset();
@@ -171,7 +183,8 @@ protected:
   // empty dictionary in an array is reset for the next element in a few
   // steps rather than a call per entry.
   void noteEntriesRead(uint64_t positions) { m_entriesRead |= positions; }
-  void resetEntriesRead()
+  // Inline where the class is known: an array resets its spare element so.
+  __attribute__((always_inline)) void resetEntriesRead()
   {
     XmlAbstractType::reset();
     if (m_entriesRead == 0) return;
@@ -187,7 +200,10 @@ protected:
   {
     for (Field& field : fields()) {
       if (definedOnly && !field.m_value.isDefined()) continue;
-      if (!field.m_value.validate(parser, tagPath, keyPos, generateErrors)) return false;
+      if (!field.m_value.validate(parser, tagPath, keyPos, generateErrors)) {
+        noteFailingPart(parser, field.m_value, nameInPath(field));
+        return false;
+      }
     }
     return true;
   }

@@ -8,6 +8,7 @@
 
 #include "XmlAbstractType.h"
 #include "XmlSchema.h"
+#include "XmlValueTree.h"
 
 class XmlInteger : public XmlElementType
 {
@@ -35,6 +36,11 @@ public:
   XmlIntegerOfWidth() : m_value(0) {}
   IntType value() const { return m_value; }
   void reset() override { XmlInteger::reset(); m_value = 0; }
+  void describeValue(XmlValueNode* node) override
+  {
+    bool negative = std::numeric_limits<IntType>::is_signed && m_value < 0;
+    node->setInteger(negative, negative ? 0 - (uint64_t)(int64_t)m_value : (uint64_t)m_value);
+  }
   bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) final
   {
     uint64_t magnitude;

@@ -5,6 +5,7 @@
 #include "b64cdecode.h"
 #include "XmlElementAtOnce.h"
 #include "XmlSchema.h"
+#include "XmlValueTree.h"
 
 // The texts of a <string> that a boolean reads.
 static const char* const trueWords[] = { "true", "yes" };
@@ -259,4 +260,21 @@ void XmlBool::describeSchema(XmlSchemaNode* node)
   node->m_trueWords = trueWords;
   node->m_falseWords = falseWords;
   node->m_booleanWordCount = 2;
+}
+
+void XmlBool::describeValue(XmlValueNode* node) { node->setBoolean(m_value); }
+
+void XmlString8::describeValue(XmlValueNode* node)
+{
+  node->setBytes(XmlValueNode::Kind::String, m_value.c_str(), m_value.sizeInNativeChars());
+}
+
+void XmlKey::describeValue(XmlValueNode* node)
+{
+  node->setBytes(XmlValueNode::Kind::String, m_value.c_str(), m_value.sizeInNativeChars());
+}
+
+void XmlData::describeValue(XmlValueNode* node)
+{
+  node->setBytes(XmlValueNode::Kind::Data, m_value.data(), m_value.size());
 }

@@ -35,6 +35,7 @@ public:
   const char* getDescription() override { return "boolean"; }
   void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value = false; }
+  void describeValue(XmlValueNode* node) override;
   bool isTheNextTag(XmlLiteParser* parser) final;
   bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) final;
   bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) final;
@@ -55,6 +56,8 @@ public:
   const char* getDescription() override { return "string"; }
   void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value.setEmpty(); }
+  void describeValue(XmlValueNode* node) override;
+  XmlDropCause silentFailure() override { return m_value.isEmpty() ? XmlDropCause::Empty : XmlDropCause::Check; }
   bool isTheNextTag(XmlLiteParser* parser) final;
   bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) final;
   bool wouldTakeElement(XmlLiteParser* parser, const XmlElementRead& element) final;
@@ -80,6 +83,8 @@ public:
   const char* getDescription() override { return "key"; }
   void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value.setEmpty(); }
+  void describeValue(XmlValueNode* node) override;
+  XmlDropCause silentFailure() override { return m_value.isEmpty() ? XmlDropCause::EmptyKey : XmlDropCause::Check; }
   bool isTheNextTag(XmlLiteParser* parser) override;
   bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) override;
   bool validate(XmlLiteParser* parser, const XmlPath& tagPath, const XmlParserPosition& keyPos, bool generateErrors) override;
@@ -94,6 +99,7 @@ public:
   const char* getDescription() override { return "data"; }
   void describeSchema(XmlSchemaNode* node) override;
   void reset() override { XmlAbstractType::reset(); m_value.setSize(0); }
+  void describeValue(XmlValueNode* node) override;
   bool setDataValue(const unsigned char* bytes, size_t length);
   bool isTheNextTag(XmlLiteParser* parser) final;
   bool parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors) final;

@@ -5,6 +5,9 @@
 #include "XmlScalars.h"
 #include "XmlUnion.h"
 
+// A value that says nothing of what it holds: no type of the framework.
+void XmlAbstractType::describeValue(XmlValueNode*) {}
+
 // A value that says nothing more about itself is known by its description.
 void XmlAbstractType::describeSchema(XmlSchemaNode* node)
 {

@@ -1,5 +1,7 @@
 #include "XmlUnion.h"
 
+#include "XmlValueTree.h"
+
 bool XmlUnion::isTheNextTag(XmlLiteParser* parser)
 {
   for (XmlUnionField& alternative : fields("XmlUnion::isTheNextTag() : no field defined")) {
@@ -82,4 +84,20 @@ bool XmlUnion::parseFromXmlLite(XmlLiteParser* parser, const XmlPath& tagPath, b
     return true;
   }
   return parser->addError<MessageId::ExpectingType>(generateErrors, getDescription(), tagPath.c_str(), line);
+}
+
+void XmlUnion::describeValue(XmlValueNode* node)
+{
+  for (XmlUnionField& field : fields()) {
+    if (!field.m_value.isDefined()) continue;
+    field.m_value.describeValue(node);
+    return;
+  }
+}
+
+bool XmlUnion::holdsValues()
+{
+  for (XmlUnionField& field : fields())
+    if (field.m_value.isDefined()) return field.m_value.holdsValues();
+  return false;
 }

@@ -22,6 +22,9 @@ public:
     return validateFields(parser, tagPath, keyPos, generateErrors, true);
   }
   void describeSchema(XmlSchemaNode* node) override;
+  // As the alternative that read the value.
+  void describeValue(XmlValueNode* node) override;
+  bool holdsValues() override;
 
 private:
   bool parseElementOnce(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors, Table table, bool* result);

@@ -16,6 +16,7 @@
 #include "Inbox.h"
 #include "OutOfMemory.h"
 #include "Server.h"
+#include "Settings.h"
 #include "Stdio.h"
 
 static Inbox* inbox;
@@ -43,7 +44,7 @@ EMSCRIPTEN_KEEPALIVE size_t ordalint_lsp_start()
   installOutOfMemoryHandler();
   setUpStdio();
   inbox = new Inbox;
-  server = new Server(sendMessage, &outputLost);
+  server = new Server(sendMessage, &outputLost, diskSettingsFiles());
   return Inbox::defaultCapacity;
 }
 

@@ -17,6 +17,7 @@
 #include "ProgramEntry.h"
 #include "Report.h"
 #include "Server.h"
+#include "Settings.h"
 #include "Stdio.h"
 
 static const char usageText[] =
@@ -77,7 +78,7 @@ int programMain(int argc, char** argv)
 
   Inbox inbox;
   bool outputLost = false;
-  Server server(sendMessage, &outputLost);
+  Server server(sendMessage, &outputLost, diskSettingsFiles());
   // The reader may be blocked in a read when the server exits: it is left to
   // the process's end.
   std::thread(readMessages, &inbox).detach();

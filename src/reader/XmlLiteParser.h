@@ -17,6 +17,8 @@
 #include "XString.h"
 #include "XObjArray.h"
 
+class XmlReadRecord;
+
 class XmlLiteParser : public XmlCursor
 {
 public:
@@ -87,6 +89,12 @@ public:
   // form of the calls above, which is what they come to. Tests use it to go
   // through every row.
   void recordMessage(MessageId id, const char* about, size_t aboutLength, ...);
+
+  // What the read keeps beside its messages (XmlReadRecord.h), when a
+  // caller gives a record to fill; NULL, the default, keeps nothing more.
+  // The record outlives the read.
+  void keepRecord(XmlReadRecord* record) { m_record = record; }
+  XmlReadRecord* record() const { return m_record; }
 
   // Places: when asked, each message also records the bytes it is about
   // (XmlMessagePlaces): the entry being read gives the key and its value's
@@ -274,6 +282,7 @@ private:
   void dropPendingFrom(size_t count);
 
   bool m_recordPlaces = false;
+  XmlReadRecord* m_record = NULL;
   EntryPlace m_entry = { NULL, NULL, NULL, NULL, 0 };
   // The messages whose value's element is not read to its end yet, by index;
   // the innermost entry's last.

@@ -3,10 +3,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "CheckNotes.h"
 #include "ConfigPlist.h"
 #include "OutOfMemory.h"
 #include "ReadFile.h"
 #include "Report.h"
+#include "XmlReadRecord.h"
 
 static void refuseAllocation(Report* report, size_t size)
 {
@@ -35,12 +37,20 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
   if (!copied) {
     refuseAllocation(report, size);
   } else {
-    const bool places = options.findPlaces || options.pass != NULL;
+    // What the read keeps beside its messages, only when asked for.
+    XmlReadRecord record;
+    const bool recorded = options.notes || options.effective;
+    record.notes = recorded;
+    record.keepValues = options.effective;
+    if (recorded) parser->keepRecord(&record);
+    const bool places = options.findPlaces || options.pass != NULL || recorded;
     parser->recordPlaces(places);
     bool ok = root->parse(parser, XString8());
+    uint32_t stop = (uint32_t)(parser->current() - parser->buffer());
+    parser->keepRecord(NULL);
     // The lines for the places' lines and columns.
     if (options.keepText) report->keepText(std::string(parser->buffer(), size));
-    else if (places && parser->messageCount() > 0) report->indexLines(std::string_view(parser->buffer(), size));
+    else if ((places && parser->messageCount() > 0) || recorded) report->indexLines(std::string_view(parser->buffer(), size));
     // Without a pass nothing reads the text again: it goes before the
     // findings are made, which can then take its room instead of more.
     if (options.pass == NULL) parser->releaseText();
@@ -60,6 +70,17 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
       if (!options.keepTree) parser->dropMessagesFrom(i);
     }
     report->outcome = ok ? Outcome::Checked : Outcome::Stopped;
+    if (recorded) {
+      takeDrops(report, record);
+      if (!ok) noteUnreadSections(report, *root, record, stop, (uint32_t)size);
+      orderNotes(report);
+    }
+    if (options.effective) {
+      std::shared_ptr<XmlValueNode> configuration = std::make_shared<XmlValueNode>();
+      root->describeValue(configuration.get());
+      report->configuration = std::move(configuration);
+      report->skippedKeys = std::move(record.skipped);
+    }
     // The parser's copy is the text as checked.
     if (options.pass != NULL)
       options.pass->run(report, std::string_view(parser->buffer(), (size_t)(parser->bufferEnd() - parser->buffer())));

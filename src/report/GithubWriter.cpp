@@ -18,10 +18,11 @@ static void githubEscape(std::string_view text, bool property, std::string& out)
 }
 
 // Columns in bytes: GitHub does not say what it counts.
-static void githubCommand(bool error, const std::string& path, const SourceRange& place, std::string_view message,
-                          std::string& out)
+static void githubCommand(const char* command, const std::string& path, const SourceRange& place,
+                          std::string_view message, std::string& out)
 {
-  out += error ? "::error file=" : "::warning file=";
+  out += command;
+  out += " file=";
   githubEscape(path, true, out);
   if (!place.empty()) {
     out += ",line=";
@@ -41,16 +42,23 @@ static void githubCommand(bool error, const std::string& path, const SourceRange
   out += '\n';
 }
 
-static void githubReport(const Report& report, const Sink& sink, std::string& out)
+static void githubReport(const Report& report, const Sink& sink, bool withNotes, std::string& out)
 {
   if (report.refused()) {
-    githubCommand(true, report.path, SourceRange(), report.refusal, out);
+    githubCommand("::error", report.path, SourceRange(), report.refusal, out);
     return;
   }
-  for (const Finding& finding : report.findings) {
+  // Notes as notices, at their places among the findings.
+  NoteCursor notes(report, withNotes ? 0 : report.findings.size());
+  for (size_t i = 0; i <= report.findings.size(); ++i) {
+    while (const Note* note = withNotes ? notes.before(i) : NULL)
+      githubCommand("::notice", report.path, report.range(*note), note->text, out);
+    if (i == report.findings.size()) break;
+    const Finding& finding = report.findings[i];
     sink.between(out);
     // A hint as the message's second sentence, as in SARIF.
-    githubCommand(finding.severity == Severity::Error, report.path, report.place(finding), messageWithHint(finding), out);
+    githubCommand(finding.severity == Severity::Error ? "::error" : "::warning", report.path, report.place(finding),
+                  messageWithHint(finding), out);
   }
 }
 
@@ -59,7 +67,10 @@ namespace {
 class GithubWriter : public FormatWriter
 {
 public:
-  void add(const Report& report, const Sink& sink, std::string& out) override { githubReport(report, sink, out); }
+  void add(const Report& report, const Sink& sink, std::string& out) override
+  {
+    githubReport(report, sink, m_options.notes, out);
+  }
 };
 
 } // namespace

@@ -17,7 +17,7 @@ static void gnuEscape(std::string_view text, bool path, std::string& out)
   }
 }
 
-static void gnuLine(const std::string& path, int32_t line, int32_t column, bool error, std::string_view text,
+static void gnuLine(const std::string& path, int32_t line, int32_t column, const char* severity, std::string_view text,
                     std::string_view rule, std::string& out)
 {
   gnuEscape(path, true, out);
@@ -27,7 +27,9 @@ static void gnuLine(const std::string& path, int32_t line, int32_t column, bool 
     out += ':';
     jsonNumber(column, out);
   }
-  out += error ? ": error: " : ": warning: ";
+  out += ": ";
+  out += severity;
+  out += ": ";
   gnuEscape(text, false, out);
   if (!rule.empty()) {
     out += " [";
@@ -39,21 +41,33 @@ static void gnuLine(const std::string& path, int32_t line, int32_t column, bool 
 
 // The line the text names, or the place's; the text's column, else the
 // place's when it is on that line, else 1.
-static void gnuReport(const Report& report, const Sink& sink, std::string& out)
+static void gnuNote(const Report& report, const Note& note, std::string& out)
+{
+  SourceRange range = report.range(note);
+  int32_t column = !range.empty() && range.start.line == note.line ? range.start.column : 1;
+  gnuLine(report.path, note.line, column, "note", note.text, noteRuleId(note.rule), out);
+}
+
+static void gnuReport(const Report& report, const Sink& sink, bool withNotes, std::string& out)
 {
   if (report.refused()) {
-    gnuLine(report.path, 0, 0, true, report.refusal, "", out);
+    gnuLine(report.path, 0, 0, "error", report.refusal, "", out);
     return;
   }
-  for (const Finding& finding : report.findings) {
+  NoteCursor notes(report, withNotes ? 0 : report.findings.size());
+  for (size_t i = 0; i < report.findings.size(); ++i) {
+    const Finding& finding = report.findings[i];
+    while (const Note* note = withNotes ? notes.before(i) : NULL) gnuNote(report, *note, out);
     sink.between(out);
     SourceRange place = report.place(finding);
     int32_t line = finding.line > 0 ? finding.line : place.start.line;
     int32_t column = finding.column;
     if (column <= 0) column = !place.empty() && place.start.line == line && place.start.column > 0 ? place.start.column : 1;
     // A hint as the text's second sentence, as in the other formats.
-    gnuLine(report.path, line, column, finding.severity == Severity::Error, messageWithHint(finding), finding.rule(), out);
+    gnuLine(report.path, line, column, finding.severity == Severity::Error ? "error" : "warning",
+            messageWithHint(finding), finding.rule(), out);
   }
+  while (const Note* note = withNotes ? notes.before(report.findings.size()) : NULL) gnuNote(report, *note, out);
 }
 
 namespace {
@@ -61,7 +75,10 @@ namespace {
 class GnuWriter : public FormatWriter
 {
 public:
-  void add(const Report& report, const Sink& sink, std::string& out) override { gnuReport(report, sink, out); }
+  void add(const Report& report, const Sink& sink, std::string& out) override
+  {
+    gnuReport(report, sink, m_options.notes, out);
+  }
 };
 
 } // namespace

@@ -51,7 +51,47 @@ static void jsonFix(const Report& report, const Fix& fix, std::string& out)
   out += fix.applicability == Applicability::Sure ? "\"sure\"" : "\"unsure\"";
 }
 
-static void jsonReport(const Report& report, const Sink& sink, std::string& out)
+static const char* causeName(XmlDropCause cause)
+{
+  switch (cause) {
+    case XmlDropCause::Missing: return "missing";
+    case XmlDropCause::Empty: return "empty";
+    case XmlDropCause::EmptyKey: return "empty-key";
+    case XmlDropCause::Check: return "check";
+    case XmlDropCause::Unread: return "unread";
+  }
+  return "check";
+}
+
+// A note as a finding of severity note: its rule, text, line and path, the
+// bytes it is about, whether a finding was printed for what it says and
+// which one (its index in the array), and what dropped the value.
+static void jsonNote(const Report& report, const Note& note, const std::vector<size_t>& positions, std::string& out)
+{
+  out += "\n  {\"severity\":\"note\",\"kind\":\"note\"";
+  jsonField(",\"rule\":", noteRuleId(note.rule), out);
+  jsonField(",\"text\":", note.text, out);
+  jsonField(",\"line\":", note.line, out);
+  if (!note.path.empty()) jsonField(",\"path\":", note.path, out);
+  SourceRange range = report.range(note);
+  jsonRange(",\"range\":", range, out);
+  jsonRange(",\"place\":", range, out);
+  out += ",\"findingShown\":";
+  out += note.findingShown() ? "true" : "false";
+  if (note.findingShown()) jsonField(",\"explains\":", (long long)positions[(size_t)note.explains], out);
+  if (note.rule == NoteRule::DroppedValue) {
+    out += ",\"cause\":{\"reason\":\"";
+    out += causeName(note.cause);
+    out += '"';
+    if (!note.causePath.empty()) jsonField(",\"path\":", note.causePath, out);
+    if (note.causeLine > 0) jsonField(",\"line\":", note.causeLine, out);
+    if (!note.causeRule.empty()) jsonField(",\"rule\":", note.causeRule, out);
+    out += '}';
+  }
+  out += '}';
+}
+
+static void jsonReport(const Report& report, const Sink& sink, bool withNotes, std::string& out)
 {
   jsonField("{\"path\":", report.path, out);
   out += ",\"outcome\":\"";
@@ -61,9 +101,20 @@ static void jsonReport(const Report& report, const Sink& sink, std::string& out)
   jsonField(",\"status\":", report.exitStatus(), out);
   if (report.refused()) jsonField(",\"refusal\":", report.refusal, out);
   out += ",\"findings\":[";
+  // With notes, each at its place among the findings; positions holds where
+  // each finding went in the array.
+  NoteCursor notes(report, withNotes ? 0 : report.findings.size());
+  std::vector<size_t> positions;
+  if (withNotes) positions.reserve(report.findings.size());
+  size_t written = 0;
   for (size_t i = 0; i < report.findings.size(); ++i) {
     const Finding& finding = report.findings[i];
-    if (i > 0) out += ',';
+    while (const Note* note = withNotes ? notes.before(i) : NULL) {
+      if (written++ > 0) out += ',';
+      jsonNote(report, *note, positions, out);
+    }
+    if (withNotes) positions.push_back(written);
+    if (written++ > 0) out += ',';
     sink.between(out);
     out += "\n  {\"severity\":\"";
     out += finding.severity == Severity::Error ? "error" : "warning";
@@ -82,6 +133,10 @@ static void jsonReport(const Report& report, const Sink& sink, std::string& out)
     if (!finding.hint().empty()) jsonField(",\"hint\":", finding.hint(), out);
     if (const Fix* fix = finding.fix()) jsonFix(report, *fix, out);
     out += '}';
+  }
+  while (const Note* note = withNotes ? notes.before(report.findings.size()) : NULL) {
+    if (written++ > 0) out += ',';
+    jsonNote(report, *note, positions, out);
   }
   out += ']';
   // What --ignore, --ignore-key or a settings file set aside, and how much.
@@ -108,7 +163,7 @@ public:
   void add(const Report& report, const Sink& sink, std::string& out) override
   {
     out += m_count++ > 0 ? ",\n" : "\n";
-    jsonReport(report, sink, out);
+    jsonReport(report, sink, m_options.notes, out);
   }
   void end(std::string& out) override { out += "\n]\n"; }
 

@@ -32,14 +32,16 @@ const char* outcomeName(Outcome outcome)
 
 Report::Report(const Report& other, int)
   : path(other.path), outcome(other.outcome), refusal(other.refusal), findings(other.findings),
-    setAside(other.setAside), m_text(other.m_text), m_lines(other.m_lines), m_hasLines(other.m_hasLines)
+    setAside(other.setAside), notes(other.notes), configuration(other.configuration), skippedKeys(other.skippedKeys),
+    m_text(other.m_text), m_lines(other.m_lines), m_hasLines(other.m_hasLines)
 {
   rebindLines();
 }
 
 Report::Report(Report&& other) noexcept
   : path(std::move(other.path)), outcome(other.outcome), refusal(std::move(other.refusal)),
-    findings(std::move(other.findings)), setAside(std::move(other.setAside)), m_text(std::move(other.m_text)),
+    findings(std::move(other.findings)), setAside(std::move(other.setAside)), notes(std::move(other.notes)),
+    configuration(std::move(other.configuration)), skippedKeys(std::move(other.skippedKeys)), m_text(std::move(other.m_text)),
     m_lines(std::move(other.m_lines)), m_hasLines(other.m_hasLines)
 {
   // A short text moves by copy: the lines read it where it now is.
@@ -63,6 +65,9 @@ Report& Report::operator=(Report&& other) noexcept
   refusal = std::move(other.refusal);
   findings = std::move(other.findings);
   setAside = std::move(other.setAside);
+  notes = std::move(other.notes);
+  configuration = std::move(other.configuration);
+  skippedKeys = std::move(other.skippedKeys);
   m_text = std::move(other.m_text);
   m_lines = std::move(other.m_lines);
   m_hasLines = other.m_hasLines;
@@ -130,6 +135,8 @@ SourceRange Report::keyRange(const Finding& finding) const
   if (!finding.places(&places)) return SourceRange();
   return rangeOf(*this, places.keyBegin, places.keyEnd);
 }
+
+SourceRange Report::range(const Note& note) const { return rangeOf(*this, note.begin, note.end); }
 
 SourceRange Report::place(const Finding& finding) const { return place(finding, keyRange(finding), range(finding)); }
 

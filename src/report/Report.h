@@ -7,13 +7,16 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Finding.h"
+#include "Note.h"
 #include "TextLines.h"
 #include "XmlMessages.h"
+#include "XmlValueTree.h"
 
 enum class Outcome : uint8_t
 {
@@ -43,6 +46,16 @@ public:
     size_t dropped;
   };
   std::vector<SetAsideCount> setAside;
+
+  // The notes, when the check was asked for them (CheckOptions::notes), in
+  // the order they are written: by slot(), each after the finding of its
+  // slot, in the order they were made.
+  std::vector<Note> notes;
+  // The configuration as the check kept it, when asked for
+  // (CheckOptions::effective), and the keys it skipped (unknown ones and
+  // comments); NULL and none otherwise.
+  std::shared_ptr<const XmlValueNode> configuration;
+  std::vector<XmlSkippedKey> skippedKeys;
 
   Report() = default;
   Report(const Report& other) : Report(other, 0) {}
@@ -77,6 +90,8 @@ public:
   SourceRange place(const Finding& finding) const;
   // The same, from the finding's key range and range already told.
   SourceRange place(const Finding& finding, const SourceRange& key, const SourceRange& about) const;
+  // The bytes a note is about.
+  SourceRange range(const Note& note) const;
   SourcePoint pointAt(uint32_t offset) const;
   // The column of point in UTF-16 code units (1-based), from the kept text; a
   // byte that is not UTF-8 counts as one unit, a point inside a character
@@ -129,6 +144,12 @@ struct CheckOptions
   bool findPlaces = true;
   // Keeps the checked text in the report (Report::text).
   bool keepText = false;
+  // Notes the values the check drops, and what markup left unread
+  // (Report::notes); places are then recorded too.
+  bool notes = false;
+  // Keeps the configuration as read (Report::configuration), with every
+  // value's place and the keys skipped, and the notes.
+  bool effective = false;
   // Run once the findings are made, with the text as checked (every byte of
   // it: the reader's text ends at a NUL, if there is one); not for a file
   // refused before it was read.

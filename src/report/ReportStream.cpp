@@ -26,6 +26,18 @@ const ReportFormat* reportFormat(std::string_view name)
   return NULL;
 }
 
+NoteCursor::NoteCursor(const Report& report, size_t firstFinding) : m_notes(report.notes), m_next(0)
+{
+  // The notes of the findings before the first are written.
+  while (m_next < m_notes.size() && m_notes[m_next].slot() + 1 < (long)firstFinding) ++m_next;
+}
+
+const Note* NoteCursor::before(size_t i)
+{
+  if (m_next == m_notes.size() || m_notes[m_next].slot() >= (long)i) return NULL;
+  return &m_notes[m_next++];
+}
+
 void ReportStream::add(const Report& report, std::string& out, size_t bytes,
                        void (*flush)(std::string& out, void* context), void* context)
 {

@@ -86,6 +86,22 @@ static void sarifRegion(const Report& report, const Finding& finding, std::strin
   }
 }
 
+// A note's region: the bytes it is about.
+static void sarifNoteRegion(const Report& report, const Note& note, std::string& out)
+{
+  SourceRange range = report.range(note);
+  if (range.empty()) return;
+  out += ",\"region\":{\"startLine\":";
+  jsonNumber(range.start.line, out);
+  out += ",\"startColumn\":";
+  jsonNumber(sarifColumn(report, range.start), out);
+  out += ",\"endLine\":";
+  jsonNumber(range.end.line, out);
+  out += ",\"endColumn\":";
+  jsonNumber(sarifColumn(report, range.end), out);
+  out += '}';
+}
+
 static void sarifLocation(const std::string& uri, const Report* report, const Finding* finding, std::string& out)
 {
   out += "\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":";
@@ -120,7 +136,7 @@ static void sarifFix(const std::string& uri, const Report& report, const Finding
   out += "]}]}]";
 }
 
-static void sarifBegin(std::string& out)
+static void sarifBegin(bool withNotes, std::string& out)
 {
   out += "{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"version\":\"2.1.0\",\"runs\":[{\"tool\":{\"driver\":{"
          "\"name\":\"ordalint\",\"version\":";
@@ -138,14 +154,48 @@ static void sarifBegin(std::string& out)
     out += rules[i].severity == Severity::Error ? "error" : "warning";
     out += "\"}}";
   }
+  // The notes' rules after the findings', at level note.
+  size_t noteCount = 0;
+  const NoteRuleInfo* notes = withNotes ? noteRules(&noteCount) : NULL;
+  for (size_t i = 0; i < noteCount; ++i) {
+    out += ",\n{\"id\":";
+    jsonString(notes[i].id, out);
+    out += ",\"shortDescription\":{\"text\":";
+    jsonString(notes[i].description, out);
+    out += "},\"defaultConfiguration\":{\"level\":\"note\"}}";
+  }
   out += "]}},\"columnKind\":\"utf16CodeUnits\",\"results\":[";
 }
 
-static void sarifResults(const Report& report, size_t* results, const Sink& sink, std::string& out)
+static void sarifNote(const std::string& uri, const Report& report, const Note& note, std::string& out)
 {
-  if (report.findings.empty()) return;
+  size_t findingRules;
+  messageRules(&findingRules);
+  out += "\n{\"ruleId\":";
+  jsonString(noteRuleId(note.rule), out);
+  out += ",\"ruleIndex\":";
+  jsonNumber((long long)(findingRules + (size_t)note.rule), out);
+  out += ",\"level\":\"note\",\"message\":{\"text\":";
+  jsonString(note.text, out);
+  out += "},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":";
+  jsonString(uri, out);
+  out += '}';
+  sarifNoteRegion(report, note, out);
+  out += "}}]}";
+}
+
+static void sarifResults(const Report& report, size_t* results, const Sink& sink, bool withNotes, std::string& out)
+{
+  bool notesToWrite = withNotes && !report.notes.empty();
+  if (report.findings.empty() && !notesToWrite) return;
   const std::string uri = artifactUri(report.path);
-  for (const Finding& finding : report.findings) {
+  NoteCursor notes(report, notesToWrite ? 0 : report.findings.size());
+  for (size_t i = 0; i < report.findings.size(); ++i) {
+    const Finding& finding = report.findings[i];
+    while (const Note* note = notesToWrite ? notes.before(i) : NULL) {
+      if ((*results)++ > 0) out += ',';
+      sarifNote(uri, report, *note, out);
+    }
     if ((*results)++ > 0) out += ',';
     sink.between(out);
     out += "\n{\"ruleId\":";
@@ -160,6 +210,10 @@ static void sarifResults(const Report& report, size_t* results, const Sink& sink
     sarifLocation(uri, &report, &finding, out);
     if (const Fix* fix = finding.fix()) sarifFix(uri, report, finding, *fix, out);
     out += '}';
+  }
+  while (const Note* note = notesToWrite ? notes.before(report.findings.size()) : NULL) {
+    if ((*results)++ > 0) out += ',';
+    sarifNote(uri, report, *note, out);
   }
 }
 
@@ -186,10 +240,10 @@ namespace {
 class SarifWriter : public FormatWriter
 {
 public:
-  void begin(std::string& out) override { sarifBegin(out); }
+  void begin(std::string& out) override { sarifBegin(m_options.notes, out); }
   void add(const Report& report, const Sink& sink, std::string& out) override
   {
-    sarifResults(report, &m_results, sink, out);
+    sarifResults(report, &m_results, sink, m_options.notes, out);
     if (report.refused()) m_refusals.emplace_back(report.path, report.refusal);
   }
   void end(std::string& out) override { sarifEnd(m_refusals, out); }

@@ -67,12 +67,30 @@ static void eachTextFinding(const Report& report, const Finding& finding, std::s
   }
 }
 
+// A note under the finding it explains, without the path, as a hint; any
+// other on a line of its own.
+static void eachTextNote(const Report& report, const Note& note, std::string& out)
+{
+  if (note.findingShown()) {
+    out += "  note: ";
+    out += note.text;
+    out += '\n';
+  } else {
+    prefixLines(report.path, "Note: ", note.text, out);
+  }
+}
+
 bool writeEachTextPiece(const Report& report, size_t* next, size_t bytes, std::string& out)
 {
   if (report.refused()) return true;
   size_t count = report.findings.size();
-  while (*next < count && out.size() < bytes) eachTextFinding(report, report.findings[(*next)++], out);
+  NoteCursor notes(report, *next);
+  while (*next < count && out.size() < bytes) {
+    while (const Note* note = notes.before(*next)) eachTextNote(report, *note, out);
+    eachTextFinding(report, report.findings[(*next)++], out);
+  }
   if (*next < count) return false;
+  while (const Note* note = notes.before(count)) eachTextNote(report, *note, out);
   if (report.readToEnd() && count == 0) prefixLines(report.path, "", std::string_view(wonderful, sizeof wonderful - 2), out);
   return true;
 }

@@ -19,7 +19,9 @@ void writeText(const Report& report, std::string& out);
 bool writeTextPiece(const Report& report, size_t* next, size_t bytes, std::string& out);
 // ordalint-each's text: every line ordalint writes on standard output for the
 // file behind "PATH: ", and a finding's hint as a line "  hint: HINT" after
-// its lines. In pieces, as writeTextPiece.
+// its lines; the report's notes, a note that explains a finding as a line
+// "  note: TEXT" after it, any other as a line "PATH: Note: TEXT" of its own.
+// In pieces, as writeTextPiece.
 bool writeEachTextPiece(const Report& report, size_t* next, size_t bytes, std::string& out);
 // For a refusal, its line as ordalint-each writes it on standard error.
 void writeEachRefusal(const Report& report, std::string& err);
@@ -50,14 +52,43 @@ struct Sink
   }
 };
 
+// What a document holds besides the findings.
+struct WriteOptions
+{
+  // Each report's notes (Report::notes), among its findings as the text
+  // format writes them (see noteCursor); the SARIF log's rules then list
+  // the notes' rules too. Without it every format is what it always was.
+  bool notes = false;
+};
+
 // A format: the text before the reports, each report's, and the text after.
 class FormatWriter
 {
 public:
   virtual ~FormatWriter() = default;
+  void setOptions(const WriteOptions& options) { m_options = options; }
   virtual void begin(std::string& out) { (void)out; }
   virtual void add(const Report& report, const Sink& sink, std::string& out) = 0;
   virtual void end(std::string& out) { (void)out; }
+
+protected:
+  WriteOptions m_options;
+};
+
+// The notes in the order the formats write them among the findings: those
+// of slot -1 before the first finding, those of slot i right after finding
+// i's lines. Made at the finding a writer starts from.
+class NoteCursor
+{
+public:
+  NoteCursor(const Report& report, size_t firstFinding);
+  // The next note to write before finding i (none: NULL), i == the count of
+  // findings at the end.
+  const Note* before(size_t i);
+
+private:
+  const std::vector<Note>& m_notes;
+  size_t m_next;
 };
 
 // A row of the format table: ordalint-each --format NAME.
@@ -84,7 +115,11 @@ const ReportFormat* reportFormats(size_t* count);
 class ReportStream
 {
 public:
-  explicit ReportStream(const ReportFormat& format) : m_writer(format.make()) {}
+  explicit ReportStream(const ReportFormat& format, const WriteOptions& options = WriteOptions())
+    : m_writer(format.make())
+  {
+    m_writer->setOptions(options);
+  }
   void begin(std::string& out) { m_writer->begin(out); }
   void add(const Report& report, std::string& out) { add(report, out, 0, NULL, NULL); }
   // The same, handing out to flush (which writes it; out is then cleared)

@@ -1,6 +1,7 @@
 #include "Config_ACPI_DSDT.h"
 
 #include "XmlSchema.h"
+#include "XmlValueTree.h"
 
 // A fix written under both of its names, or twice under one, keeps only the
 // value written last. These warnings and the value's own messages are always
@@ -60,5 +61,20 @@ void ACPI_DSDT_Fixes_Class::describeSchema(XmlSchemaNode* node)
     XmlSchemaNode* value = fixe.m_suffixedName != NULL ? node->addKey(fixe.m_suffixedName, fixe.m_plainName)
                                                        : node->addKey(fixe.m_plainName);
     fixe.m_plainNameValue.describeSchema(value);
+  }
+}
+
+void ACPI_DSDT_Fixes_Class::describeValue(XmlValueNode* node)
+{
+  node->kind = XmlValueNode::Kind::Dict;
+  for (ACPI_DSDT_Fixe& fixe : m_fixes) {
+    const char* names[2] = { fixe.m_plainName, fixe.m_suffixedName };
+    XmlBool* values[2] = { &fixe.m_plainNameValue, &fixe.m_suffixedNameValue };
+    for (int i = 0; i < 2; ++i) {
+      if (names[i] == NULL || !values[i]->isDefined()) continue;
+      XmlValueNode* entry = node->addEntry(names[i]);
+      values[i]->describeValue(entry);
+      entry->at = values[i]->readAt();
+    }
   }
 }

@@ -87,6 +87,8 @@ public:
                                          bool* found) override;
   void reset() override;
   void describeSchema(XmlSchemaNode* node) override;
+  // Each fix under the name it was read under.
+  void describeValue(XmlValueNode* node) override;
 };
 
 class DSDT_Class : public XmlDict

@@ -21,6 +21,9 @@ bool knownRule(std::string_view id)
   const MessageRule* rules = messageRules(&count);
   for (size_t i = 0; i < count; ++i)
     if (id == rules[i].id) return true;
+  const NoteRuleInfo* notes = noteRules(&count);
+  for (size_t i = 0; i < count; ++i)
+    if (id == notes[i].id) return true;
   return false;
 }
 
@@ -114,11 +117,50 @@ bool keyPatternMatches(std::string_view pattern, const Finding& finding)
   return matchComponents(componentsOf(pattern), parts);
 }
 
+// Notes go by their rule and their path as findings do; a note of a finding
+// set aside is told on a line of its own. keptAt: where each finding went.
+static void setAsideNotes(Report* report, const SetAside& settings, const std::vector<long>& keptAt,
+                          std::vector<size_t>* ruleCounts, std::vector<size_t>* keyCounts)
+{
+  std::vector<Note>& notes = report->notes;
+  // The findings kept among the first f, for each f.
+  std::vector<size_t> keptBefore(keptAt.size() + 1, 0);
+  for (size_t f = 0; f < keptAt.size(); ++f) keptBefore[f + 1] = keptBefore[f] + (keptAt[f] != Note::none);
+  size_t kept = 0;
+  for (size_t i = 0; i < notes.size(); ++i) {
+    Note& note = notes[i];
+    bool drop = false;
+    for (size_t r = 0; r < settings.rules.size() && !drop; ++r) {
+      if (settings.rules[r] == noteRuleId(note.rule)) {
+        ++(*ruleCounts)[r];
+        drop = true;
+      }
+    }
+    if (!note.path.empty()) {
+      for (size_t k = 0; k < settings.keys.size() && !drop; ++k) {
+        if (keyPatternMatches(settings.keys[k], note.path)) {
+          ++(*keyCounts)[k];
+          drop = true;
+        }
+      }
+    }
+    if (drop) continue;
+    note.after = keptBefore[note.after];
+    if (note.explains != Note::none) note.explains = keptAt[(size_t)note.explains];
+    if (kept != i) notes[kept] = std::move(note);
+    ++kept;
+  }
+  notes.resize(kept);
+  std::stable_sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.slot() < b.slot(); });
+}
+
 void setAsideFindings(Report* report, const SetAside& settings)
 {
   if (settings.empty()) return;
   std::vector<size_t> ruleCounts(settings.rules.size(), 0), keyCounts(settings.keys.size(), 0);
   std::vector<Finding>& findings = report->findings;
+  // Where each finding kept went, for the notes: none when set aside.
+  std::vector<long> keptAt(report->notes.empty() ? 0 : findings.size(), Note::none);
   size_t kept = 0;
   for (size_t i = 0; i < findings.size(); ++i) {
     Finding& finding = findings[i];
@@ -139,9 +181,11 @@ void setAsideFindings(Report* report, const SetAside& settings)
     }
     if (drop) continue;
     if (kept != i) findings[kept] = std::move(finding);
+    if (!report->notes.empty()) keptAt[i] = (long)kept;
     ++kept;
   }
   findings.resize(kept);
+  if (!report->notes.empty()) setAsideNotes(report, settings, keptAt, &ruleCounts, &keyCounts);
   for (size_t r = 0; r < settings.rules.size(); ++r) report->setAside.push_back({ false, settings.rules[r], ruleCounts[r] });
   for (size_t k = 0; k < settings.keys.size(); ++k) report->setAside.push_back({ true, settings.keys[k], keyCounts[k] });
 }

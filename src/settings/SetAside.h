@@ -37,5 +37,7 @@ bool keyPatternMatches(std::string_view pattern, const Finding& finding);
 // Drops the findings of a rule or of a path set aside, and lists in
 // report->setAside each rule and pattern with the count of findings it
 // dropped (a finding both name is counted for its rule). Findings that name
-// no path are set aside by their rule only.
+// no path are set aside by their rule only. Notes go the same way, and are
+// counted with the findings; a note of a finding set aside stays, on a line
+// of its own.
 void setAsideFindings(Report* report, const SetAside& settings);

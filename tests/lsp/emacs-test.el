@@ -42,6 +42,18 @@
     (unless (equal labels '("BiosReleaseDate"))
       (ordalint-test-fail "completion: %S" labels))))
 
+(defun ordalint-test-complete-at-point ()
+  "A key half typed, completed by `completion-at-point' as a person does it:
+the buffer then holds the whole key, closed."
+  (goto-char (point-min))
+  (search-forward "<key>SkipHibernateTimeout</key>")
+  (delete-region (line-beginning-position) (line-end-position))
+  (insert "\t\t<key>SkipHib")
+  (completion-at-point)
+  (let ((line (buffer-substring (line-beginning-position) (line-end-position))))
+    (unless (equal line "\t\t<key>SkipHibernateTimeout</key>")
+      (ordalint-test-fail "completion-at-point after <key>SkipHib left %S" line))))
+
 (let* ((source (expand-file-name (getenv "ORDALINT_FILE")))
        (folder (file-name-as-directory (getenv "ORDALINT_FOLDER")))
        (expected (sort (mapcar #'string-to-number (split-string (getenv "ORDALINT_LINES"))) #'<))
@@ -83,7 +95,8 @@
           (ordalint-test-fail "%s: diagnostics on lines %S, ordalint: %S" name (ordalint-test-lines) expected))
         (when (equal name "config.plist")
           (setq server (eglot-current-server))
-          (ordalint-test-hover-and-completion server)))))
+          (ordalint-test-hover-and-completion server)
+          (ordalint-test-complete-at-point)))))
   ;; eglot offers a new server every buffer of its mode and project: none of
   ;; the others may have taken it.
   (dolist (buffer buffers)
@@ -95,6 +108,6 @@
           (ordalint-test-fail "%s: diagnostics" (buffer-name))))))
   (let ((checked (length (seq-filter #'cdr buffers))))
     (eglot-shutdown server)
-    (princ (format "emacs: %d files with %d diagnostics each on the lines of ordalint, hover and completion; %d left alone\n"
+    (princ (format "emacs: %d files with %d diagnostics each on the lines of ordalint, hover, completion and completion-at-point; %d left alone\n"
                    checked (length expected) (- (length buffers) checked)))
     (kill-emacs 0)))

@@ -69,6 +69,38 @@ local function hoverAndCompletion(buffer, client)
   if table.concat(labels, ',') ~= 'BiosReleaseDate' then return 'completion: ' .. table.concat(labels, ',') end
 end
 
+-- A key half typed, completed by <C-x><C-o> with vim.lsp.omnifunc as a
+-- person does it: the line then holds the whole key, closed. The keys are
+-- typed once this script has returned to Neovim's loop, which reads them;
+-- the line is looked at until the answer has come, then done() is called.
+local function completeInInsertMode(buffer, done)
+  vim.api.nvim_set_current_buf(buffer)
+  vim.bo[buffer].omnifunc = 'v:lua.vim.lsp.omnifunc'
+  local typed = '\t\t<key>SkipHib'
+  local number
+  for i, text in ipairs(vim.api.nvim_buf_get_lines(buffer, 0, -1, false)) do
+    if string.find(text, '<key>SkipHibernateTimeout</key>', 1, true) then number = i break end
+  end
+  vim.api.nvim_buf_set_lines(buffer, number - 1, number, false, { typed })
+  vim.api.nvim_win_set_cursor(0, { number, 0 })
+  vim.api.nvim_feedkeys(vim.api.nvim_replace_termcodes('A<C-x><C-o>', true, false, true), 'n', false)
+  local line = function() return vim.api.nvim_buf_get_lines(buffer, number - 1, number, false)[1] end
+  local polls = 0
+  local function poll()
+    polls = polls + 1
+    if line() == typed and polls < 500 then return vim.defer_fn(poll, 20) end
+    vim.api.nvim_feedkeys(vim.api.nvim_replace_termcodes('<Esc>', true, false, true), 'n', false)
+    vim.defer_fn(function()
+      local ok, err = pcall(function()
+        if line() ~= '\t\t<key>SkipHibernateTimeout</key>' then error('omnifunc after <key>SkipHib left ' .. line()) end
+        done()
+      end)
+      if not ok then fail(tostring(err)) end
+    end, 50)
+  end
+  vim.defer_fn(poll, 20)
+end
+
 local function run()
   dofile(configuration)
   vim.cmd('filetype on')
@@ -108,13 +140,15 @@ local function run()
   end
   if #vim.lsp.get_active_clients() ~= 1 then return fail(#vim.lsp.get_active_clients() .. ' clients run') end
 
-  vim.lsp.stop_client(client)
-  vim.wait(5000, function() return vim.lsp.get_client_by_id(client) == nil end, 20)
-  local checked = 0
-  for _, case in ipairs(cases) do if case.checked then checked = checked + 1 end end
-  print(string.format('neovim: %d files with %d diagnostics each on the lines of ordalint, hover and completion; %d left alone',
-    checked, #expected, #cases - checked))
-  vim.cmd('qall!')
+  completeInInsertMode(cases[3].buffer, function()
+    vim.lsp.stop_client(client)
+    vim.wait(5000, function() return vim.lsp.get_client_by_id(client) == nil end, 20)
+    local checked = 0
+    for _, case in ipairs(cases) do if case.checked then checked = checked + 1 end end
+    print(string.format('neovim: %d files with %d diagnostics each on the lines of ordalint, hover, completion and omnifunc; %d left alone',
+      checked, #expected, #cases - checked))
+    vim.cmd('qall!')
+  end)
 end
 
 local ok, err = pcall(run)

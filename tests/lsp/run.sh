@@ -12,10 +12,11 @@ root=$(cd "$here/../.." && pwd)
 test=$1
 shift
 skip() { echo "skipped: $1"; exit 77; }
-# The lines of ordalint's findings, from ordalint-each's report (whose
-# status is 1 for a file whose read stopped).
+# The lines of ordalint's findings and notes (the server publishes both),
+# from ordalint-each's report (whose status is 1 for a file whose read
+# stopped).
 lines() {
-  { "$1" --format json "$2" || true; } | node -e '
+  { "$1" --format json --notes "$2" || true; } | node -e '
     let s = ""; process.stdin.on("data", (d) => (s += d)).on("end", () =>
       console.log(JSON.parse(s)[0].findings.map((f) => f.line).join(" ")));'
 }

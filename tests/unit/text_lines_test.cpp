@@ -167,4 +167,26 @@ TEST(TextLines, WalkThatGoesOnAgreesWithAFreshCount)
   }
 }
 
+// The line starts under the protocol's rule, found by memchr walks, against
+// a plain walk of every byte.
+TEST(TextLines, ProtocolLineStartsAgreeWithAPlainWalk)
+{
+  const std::string pieces[] = { "a", "\n", "\r", "\r\n", "\n\r", "\r\r\n", std::string(70, 'x'), "\xc3\xa9" };
+  std::mt19937 random(2027);
+  for (int round = 0; round < 500; ++round) {
+    std::string text;
+    size_t count = random() % 30;
+    for (size_t i = 0; i < count; ++i) text += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+    std::vector<uint32_t> starts = { 0 };
+    for (size_t p = 0; p < text.size(); ++p) {
+      if (text[p] == '\r' && p + 1 < text.size() && text[p + 1] == '\n') ++p;
+      else if (text[p] != '\r' && text[p] != '\n') continue;
+      starts.push_back((uint32_t)p + 1);
+    }
+    TextLines lines(text, LineBreaks::Any);
+    ASSERT_EQ(lines.lineCount(), starts.size()) << round;
+    for (size_t line = 0; line < starts.size(); ++line) ASSERT_EQ(lines.lineStart(line), starts[line]) << round << " line " << line;
+  }
+}
+
 } // namespace
