@@ -22,20 +22,22 @@ int programMain(int argc, char** argv)
   installOutOfMemoryHandler();
   setCheckedFile(argv[1]);
   // One file, then the process ends: the heap may be tuned for it, and the
-  // tree is left to the exit. The text needs no places of the findings.
+  // tree is left to the exit. The text needs no places of the findings, nor
+  // findings made of the check's messages: it is written from those.
   CheckOptions options;
   options.growHeapForLargeFiles = true;
   options.keepTree = true;
   options.findPlaces = false;
-  // Left to the exit like the tree: freeing a million findings one by one
-  // is work for nothing.
+  options.makeFindings = false;
+  // Left to the exit like the tree.
   static Report* report;
   report = new Report(checkFile(argv[1], options));
   if (report->refused()) {
     fprintf(stderr, "%s\n", report->refusal.c_str());
     return 1;
   }
-  // Written in pieces: a file of findings alone would hold its report twice.
+  // Written in pieces after the check, each message's text made as it is
+  // written: a file of findings alone would otherwise hold them twice.
   std::string out;
   size_t next = 0;
   for (bool done = false; !done;) {

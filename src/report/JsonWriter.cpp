@@ -53,6 +53,8 @@ static void jsonFix(const Report& report, const Fix& fix, std::string& out)
 
 static void jsonReport(const Report& report, const Sink& sink, std::string& out)
 {
+  // Each finding's text is made here, then written as a JSON string.
+  std::string text;
   jsonField("{\"path\":", report.path, out);
   out += ",\"outcome\":\"";
   out += outcomeName(report.outcome);
@@ -71,7 +73,9 @@ static void jsonReport(const Report& report, const Sink& sink, std::string& out)
     out += finding.kind == FindingKind::Markup ? "markup" : "schema";
     out += '"';
     jsonField(",\"rule\":", finding.rule(), out);
-    jsonField(",\"text\":", finding.text(), out);
+    text.clear();
+    finding.appendText(text);
+    jsonField(",\"text\":", text, out);
     jsonField(",\"line\":", finding.line, out);
     if (finding.column > 0) jsonField(",\"column\":", finding.column, out);
     if (!finding.path().empty()) jsonField(",\"path\":", finding.path(), out);
