@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "FileAccess.h"
 #include "OutOfMemory.h"
 #include "ProgramEntry.h"
 #include "Report.h"
@@ -43,13 +44,11 @@ int programMain(int argc, char** argv)
   for (bool done = false; !done;) {
     out.clear();
     done = writeTextPiece(*report, &next, 1 << 16, out);
-    fwrite(out.data(), 1, out.size(), stdout);
-    if (ferror(stdout)) break;
-  }
-  // A report that could not be written (a full disk) must not pass for a success.
-  if (fflush(stdout) != 0 || ferror(stdout)) {
-    fprintf(stderr, "Cannot write the report to standard output. Errno %s\n", strerror(errno));
-    return 1;
+    // A report that could not be written (a full disk) must not pass for a success.
+    if (!writeStandardOutput(out.data(), out.size())) {
+      fprintf(stderr, "Cannot write the report to standard output. Errno %s\n", strerror(errno));
+      return 1;
+    }
   }
   return report->exitStatus();
 }
