@@ -12,10 +12,13 @@
 //
 //   bench_gen worst SHAPE SIZE [SEED] about SIZE bytes of one of the shapes
 //                                    that cost the most memory per byte:
-//                                    dicts, strings, pairs, nested
+//                                    dicts, strings, pairs, nested; keys,
+//                                    unknown keys of one-line values, a
+//                                    finding every 48 bytes or so
 //
 // The file goes to standard output; the number of findings that ordalint
-// must report goes to standard error as "findings N" (not for the worst shapes).
+// must report goes to standard error as "findings N" (of the worst shapes,
+// for keys only).
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -774,7 +777,9 @@ int generateConfig(size_t size, uint64_t seed)
   return writeOut(text, builder.findings());
 }
 
-int generateFindings(uint64_t count, uint64_t seed)
+// shortValues: every value "<string>x</string>", so that a finding takes
+// about 48 bytes of the file (the worst shape "keys").
+int generateFindings(uint64_t count, uint64_t seed, bool shortValues = false)
 {
   // Unknown keys spread over the sections and a few nested dictionaries,
   // with values of every kind, which are skipped whole.
@@ -804,8 +809,8 @@ int generateFindings(uint64_t count, uint64_t seed)
     }
     for (uint64_t i = 0; i < here; ++i, ++done) {
       w.key(w.numbered("Unknown", done).c_str());
-      switch (w.rng.below(6)) {
-      case 0: w.line("<string>", w.rng.pick(patchWords), "</string>"); break;
+      switch (shortValues ? 0 : w.rng.below(6)) {
+      case 0: w.line("<string>", shortValues ? "x" : w.rng.pick(patchWords), "</string>"); break;
       case 1: w.line("<integer>", w.numbered("", w.rng.below(100000)).c_str(), "</integer>"); break;
       case 2: w.line(w.rng.oneIn(2) ? "<true/>" : "<false/>"); break;
       case 3: w.line("<data>", "AAECAwQFBgc=", "</data>"); break;
@@ -886,8 +891,11 @@ int generateWorst(const char* shape, size_t size)
     places = freeKeyDicts, placeCount = sizeof freeKeyDicts / sizeof *freeKeyDicts, element = "<key></key><string></string>";
   } else if (strcmp(shape, "nested") == 0) {
     places = NULL, placeCount = 0, element = NULL;
+  } else if (strcmp(shape, "keys") == 0) {
+    // One finding for every 48 bytes or so: the findings' own memory.
+    return generateFindings(size / 48, 1, true);
   } else {
-    fprintf(stderr, "bench_gen: no shape '%s' (dicts, strings, pairs, nested)\n", shape);
+    fprintf(stderr, "bench_gen: no shape '%s' (dicts, strings, pairs, nested, keys)\n", shape);
     return 2;
   }
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";

@@ -19,6 +19,7 @@ else()
 endif()
 
 set(ORDALINT_FOUNDATION_SOURCES
+  src/foundation/AppendPrintf.cpp
   src/foundation/FileAccess_${ORDALINT_SYSTEM}.cpp
   src/foundation/FileAttributes_${ORDALINT_ATTRIBUTES}.cpp
   src/foundation/MonotonicClock.cpp
@@ -42,6 +43,7 @@ set(ORDALINT_READER_SOURCES
   src/reader/XmlCursor.cpp
   src/reader/XmlKeyTag.cpp
   src/reader/XmlLiteParser.cpp
+  src/reader/XmlMessageList.cpp
   src/reader/XmlMessages.cpp
   src/reader/XmlNextTag.cpp
   src/reader/XmlSimpleTag.cpp

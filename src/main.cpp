@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "FileAccess.h"
 #include "OutOfMemory.h"
 #include "ProgramEntry.h"
 #include "Report.h"
@@ -22,32 +23,32 @@ int programMain(int argc, char** argv)
   installOutOfMemoryHandler();
   setCheckedFile(argv[1]);
   // One file, then the process ends: the heap may be tuned for it, and the
-  // tree is left to the exit. The text needs no places of the findings.
+  // tree is left to the exit. The text needs no places of the findings, nor
+  // findings made of the check's messages: it is written from those.
   CheckOptions options;
   options.growHeapForLargeFiles = true;
   options.keepTree = true;
   options.findPlaces = false;
-  // Left to the exit like the tree: freeing a million findings one by one
-  // is work for nothing.
+  options.makeFindings = false;
+  // Left to the exit like the tree.
   static Report* report;
   report = new Report(checkFile(argv[1], options));
   if (report->refused()) {
     fprintf(stderr, "%s\n", report->refusal.c_str());
     return 1;
   }
-  // Written in pieces: a file of findings alone would hold its report twice.
+  // Written in pieces after the check, each message's text made as it is
+  // written: a file of findings alone would otherwise hold them twice.
   std::string out;
   size_t next = 0;
   for (bool done = false; !done;) {
     out.clear();
     done = writeTextPiece(*report, &next, 1 << 16, out);
-    fwrite(out.data(), 1, out.size(), stdout);
-    if (ferror(stdout)) break;
-  }
-  // A report that could not be written (a full disk) must not pass for a success.
-  if (fflush(stdout) != 0 || ferror(stdout)) {
-    fprintf(stderr, "Cannot write the report to standard output. Errno %s\n", strerror(errno));
-    return 1;
+    // A report that could not be written (a full disk) must not pass for a success.
+    if (!writeStandardOutput(out.data(), out.size())) {
+      fprintf(stderr, "Cannot write the report to standard output. Errno %s\n", strerror(errno));
+      return 1;
+    }
   }
   return report->exitStatus();
 }

@@ -8,9 +8,11 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -47,10 +49,22 @@ static bool failsStrictly(Strictness strictness, const Report& report)
 // formats), its text lines already prefixed, and whether it failed.
 struct Slot
 {
-  bool done = false;
   bool failed = false;
   Report report;
   std::string out, err;
+};
+
+// Where a worker leaves a file's part for the writer. File i goes to
+// place i % window once it is its turn there (turn == i), which it is once
+// file i - window is written; each place has a lock of its own, so that a
+// worker wakes only the writer, and the writer only the worker it lets in.
+struct Place
+{
+  std::mutex mutex;
+  std::condition_variable filled, freed;
+  size_t turn = 0;
+  bool done = false;
+  Slot slot;
 };
 
 struct Run
@@ -69,16 +83,13 @@ struct Run
   std::vector<SetAside> settings;
   std::vector<size_t> settingsOf;
   // Workers take files in order; a worker does not run further ahead of the
-  // writer than the window, so memory stays bounded however many files: file
-  // i has slot i % window, free again once file i - window is written.
-  std::vector<Slot> slots;
+  // writer than the window, so memory stays bounded however many files.
+  std::unique_ptr<Place[]> places;
   std::atomic<size_t> next{ 0 };
-  size_t written = 0;
   size_t window = 0;
-  std::mutex mutex;
-  std::condition_variable changed;
 };
 
+// Standard output, written by this thread alone: the writer's.
 static void writeOut(const std::string& text);
 
 static std::string plural(size_t count, const char* one, const char* many)
@@ -211,17 +222,19 @@ static void worker(Run* run)
   for (;;) {
     size_t index = run->next++;
     if (index >= run->count) return;
+    Place& place = run->places[index % run->window];
     {
-      std::unique_lock<std::mutex> lock(run->mutex);
-      run->changed.wait(lock, [&] { return index < run->written + run->window; });
+      std::unique_lock<std::mutex> lock(place.mutex);
+      place.freed.wait(lock, [&] { return place.turn == index; });
     }
     Slot slot;
     checkOne(*run, index, slot, false);
-    std::lock_guard<std::mutex> lock(run->mutex);
-    Slot& mine = run->slots[index % run->window];
-    mine = std::move(slot);
-    mine.done = true;
-    run->changed.notify_all();
+    {
+      std::lock_guard<std::mutex> lock(place.mutex);
+      place.slot = std::move(slot);
+      place.done = true;
+    }
+    place.filled.notify_one();
   }
 }
 
@@ -231,20 +244,54 @@ static void* workerThread(void* run)
   return NULL;
 }
 
+// Standard output. One file after another (-j 1), each file's lines are
+// written as they come, so that a run that fails (out of memory, a panic)
+// has written everything before the file that failed, as it always did.
+// With workers, the lines wait with those of the files before them until
+// there are enough of them, the writer has to wait for a file anyway, or
+// something goes to standard error (written at once, so that the two keep
+// their order): what a failed run has written then depends on how far the
+// writer had got, as it always did.
+static bool batched = false;
+static std::string batch;
+static const size_t batchBytes = (size_t)1 << 16;
+
+static void cannotWrite()
+{
+  fprintf(stderr, "ordalint-each: cannot write the report to standard output. Errno %s\n", strerror(errno));
+  _exit(1);
+}
+
+static void put(const std::string& text)
+{
+  if (!writeStandardOutput(text.data(), text.size())) cannotWrite();
+}
+
+static void flushOut()
+{
+  if (!batch.empty()) put(batch);
+  batch.clear();
+}
+
 static void writeOut(const std::string& text)
 {
   if (text.empty()) return;
-  if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
-    fprintf(stderr, "ordalint-each: cannot write the report to standard output. Errno %s\n", strerror(errno));
-    _exit(1);
+  if (!batched) {
+    put(text);
+    return;
   }
+  if (batch.size() + text.size() > batchBytes) flushOut();
+  if (text.size() > batchBytes) put(text);
+  else batch += text;
 }
 
 static void flushOut(std::string& out, void*) { writeOut(out); }
 
 static void writeErr(const std::string& text)
 {
-  if (!text.empty()) fwrite(text.data(), 1, text.size(), stderr);
+  if (text.empty()) return;
+  flushOut();
+  fwrite(text.data(), 1, text.size(), stderr);
 }
 
 // The settings of each file: the command line's, with those of the
@@ -301,8 +348,10 @@ static int act(Action action)
     case Action::Check:
     case Action::Effective:
     case Action::Compare: break;
-    case Action::Help: fputs(usageText, stdout); return fflush(stdout) == 0 ? 0 : 1;
-    case Action::Version: printf("ordalint-each (ordalint) %s\n", ordalintVersion()); return fflush(stdout) == 0 ? 0 : 1;
+    case Action::Help: writeOut(usageText); return 0;
+    case Action::Version:
+      writeOut(std::string("ordalint-each (ordalint) ") + ordalintVersion() + "\n");
+      return 0;
     case Action::Schema:
       writeSchemaJson(text);
       writeOut(text);
@@ -331,6 +380,7 @@ static int runChecks(Run& run, long jobs)
 {
   std::vector<pthread_t> workers = startWorkers(run, jobs);
   bool parallel = !workers.empty();
+  batched = parallel;
   // A diff stands alone, instead of the report.
   bool asChecked = run.format->madeWhereChecked || run.fixMode == FixMode::Diff;
   WriteOptions writing;
@@ -342,13 +392,29 @@ static int runChecks(Run& run, long jobs)
   for (size_t index = 0; index < run.count; ++index) {
     Slot slot;
     if (parallel) {
-      std::unique_lock<std::mutex> lock(run.mutex);
-      Slot& next = run.slots[index % run.window];
-      run.changed.wait(lock, [&] { return next.done; });
-      slot = std::move(next);
-      next = Slot();
-      run.written = index + 1;
-      run.changed.notify_all();
+      Place& place = run.places[index % run.window];
+      std::unique_lock<std::mutex> lock(place.mutex);
+      if (!place.done) {
+        // Waiting anyway: what is written so far goes out meanwhile. Then
+        // the wait is for a file further on, half a window: being woken for
+        // each file would cost more than the writing of a small one.
+        lock.unlock();
+        flushOut();
+        size_t ahead = std::min(index + run.window / 2, run.count - 1);
+        Place& later = run.places[ahead % run.window];
+        {
+          std::unique_lock<std::mutex> waiting(later.mutex);
+          later.filled.wait(waiting, [&] { return later.done && later.turn == ahead; });
+        }
+        lock.lock();
+        place.filled.wait(lock, [&] { return place.done; });
+      }
+      slot = std::move(place.slot);
+      place.slot = Slot();
+      place.done = false;
+      place.turn = index + run.window;
+      lock.unlock();
+      place.freed.notify_one();
     } else {
       checkOne(run, index, slot, true);
     }
@@ -365,6 +431,7 @@ static int runChecks(Run& run, long jobs)
   for (pthread_t thread : workers) pthread_join(thread, NULL);
   if (!asChecked) stream.end(out);
   writeOut(out);
+  flushOut();
   return failed ? 1 : 0;
 }
 
@@ -398,7 +465,10 @@ int programMain(int argc, char** argv)
   run.notes = options.notes;
   run.fixMode = options.fixMode;
   run.breakHardLinks = options.breakHardLinks;
-  run.window = (size_t)jobs * 4;
-  if (jobs > 1) run.slots.resize(run.window);
+  run.window = (size_t)jobs * 8;
+  if (jobs > 1) {
+    run.places.reset(new Place[run.window]);
+    for (size_t i = 0; i < run.window; ++i) run.places[i].turn = i;
+  }
   return runChecks(run, jobs);
 }

@@ -1,6 +1,7 @@
 // What reading a file takes from the system, one source file per system: the
 // file's kind and size, a descriptor to read it through, and the buffer for
-// its text. Failures leave errno set, for the refusal's text.
+// its text; and the writing of standard output. Failures leave errno set,
+// for the refusal's text.
 #pragma once
 
 #include <stddef.h>
@@ -33,3 +34,8 @@ constexpr size_t textPadding = 16;
 // size + 1 + textPadding bytes from malloc for a file's text, the
 // textPadding last zeroed, or NULL. growHeap: see readFile.
 char* allocateTextBuffer(size_t size, bool growHeap);
+
+// Writes all of bytes to standard output, past interruptions, waiting for
+// the descriptor when its other user made it non-blocking (a parent's pipe);
+// false, with errno set, when it cannot be written.
+bool writeStandardOutput(const char* bytes, size_t size);

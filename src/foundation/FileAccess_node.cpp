@@ -7,6 +7,7 @@
 
 #include <emscripten.h>
 #include <errno.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -114,4 +115,11 @@ char* allocateTextBuffer(size_t size, bool)
   char* buffer = (char*)malloc(size + 1 + textPadding);
   if (buffer != NULL) memset(buffer + size + 1, 0, textPadding);
   return buffer;
+}
+
+// Node's own stream takes standard output: the runtime writes it through
+// the launcher, which waits for the pipe as Node does.
+bool writeStandardOutput(const char* bytes, size_t size)
+{
+  return fwrite(bytes, 1, size, stdout) == size && fflush(stdout) == 0;
 }

@@ -1,6 +1,8 @@
 #include "FileAccess.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <limits.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -75,4 +77,22 @@ char* allocateTextBuffer(size_t size, bool growHeap)
   char* buffer = (char*)malloc(size + 1 + textPadding);
   if (buffer != NULL) memset(buffer + size + 1, 0, textPadding);
   return buffer;
+}
+
+bool writeStandardOutput(const char* bytes, size_t size)
+{
+  while (size > 0) {
+    ssize_t n = write(1, bytes, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        struct pollfd ready = { 1, POLLOUT, 0 };
+        if (poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+      }
+      return false;
+    }
+    bytes += n;
+    size -= (size_t)n;
+  }
+  return true;
 }

@@ -89,3 +89,15 @@ char* allocateTextBuffer(size_t size, bool growHeap)
   if (buffer != NULL) memset(buffer + size + 1, 0, textPadding);
   return buffer;
 }
+
+bool writeStandardOutput(const char* bytes, size_t size)
+{
+  while (size > 0) {
+    unsigned piece = size > (1u << 30) ? (1u << 30) : (unsigned)size;
+    int n = _write(1, bytes, piece);
+    if (n < 0) return false;
+    bytes += n;
+    size -= (size_t)n;
+  }
+  return true;
+}

@@ -27,9 +27,9 @@ size_t lastMessageSince(const XmlLiteParser* parser, const char* begin)
 {
   size_t count = parser->messageCount();
   if (count == 0) return XmlDrop::noMessage;
-  const char* places = parser->m_messages[count - 1].places();
+  const XmlMessagePlaces* places = parser->getMessages().places(count - 1);
   if (places == NULL) return count - 1;
-  XmlMessagePlaces at = readMessagePlaces(places);
+  XmlMessagePlaces at = *places;
   uint32_t from = offsetIn(parser, begin);
   bool about = (at.keyBegin != XmlMessagePlaces::noOffset && at.keyBegin >= from) ||
                (at.rangeBegin != XmlMessagePlaces::noOffset && at.rangeBegin >= from);
@@ -72,7 +72,7 @@ void explain(XmlLiteParser* parser, XmlReadRecord* record, XmlAbstractType* valu
   if (made > 0) {
     // The messages of a check that fails end with the one that failed it.
     drop->causeMessage = before - 1;
-    drop->causeForm = parser->m_messages[parser->messageCount() - 1].form;
+    drop->causeForm = (uint16_t)parser->getMessages().id(parser->messageCount() - 1);
   }
   parser->dropMessagesFrom(before);
 
@@ -157,7 +157,7 @@ __attribute__((noinline, cold)) void noteUnreadValue(XmlLiteParser* parser, XmlA
   drop.whole = false;
   drop.cause = XmlDropCause::Unread;
   drop.causeMessage = lastMessageSince(parser, entryStart);
-  if (drop.causeMessage != XmlDrop::noMessage) drop.causeForm = parser->m_messages[drop.causeMessage].form;
+  if (drop.causeMessage != XmlDrop::noMessage) drop.causeForm = (uint16_t)parser->getMessages().id(drop.causeMessage);
   drop.messagesBefore = parser->messageCount();
   drop.value = value;
   record->drops.push_back(std::move(drop));

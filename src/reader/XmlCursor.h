@@ -28,6 +28,14 @@ public:
   // by the reading operations and restorePosition only.
   // Lets the text go once nothing reads it any more; the cursor goes with it.
   void releaseText();
+  // Hands the text over (from malloc, see setText), the cursor left at none.
+  char* giveUpText()
+  {
+    char* text = m_buffer;
+    m_buffer = m_bufferEnd = NULL;
+    m_current = NULL;
+    return text;
+  }
   const char* buffer() const { return m_buffer; }
   const char* bufferEnd() const { return m_bufferEnd; }
   const char* current() const { return m_current; }

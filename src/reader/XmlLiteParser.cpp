@@ -31,7 +31,18 @@ void XmlLiteParser::adopt(char* buffer, size_t size)
 {
   setText(buffer, size);
   m_messages.setEmpty();
+  m_messages.referTo(buffer, size);
+  m_messages.recordPlaces(m_recordPlaces);
   m_selfClosingSlash = NULL;
+}
+
+XmlParserMessageList XmlLiteParser::takeMessages()
+{
+  XmlParserMessageList taken(static_cast<XmlParserMessageList&&>(m_messages));
+  size_t size = (size_t)(m_bufferEnd - m_buffer);
+  taken.ownText(giveUpText(), size);
+  m_pendingCount = 0;
+  return taken;
 }
 
 void XmlLiteParser::skipHeader()

@@ -42,6 +42,9 @@ public:
   void adopt(char* buffer, size_t size);
 
   const XmlParserMessageList& getMessages() const { return m_messages; }
+  // The messages, handed over with the text they point into: the parser is
+  // left with neither (and its cursor at no text).
+  XmlParserMessageList takeMessages();
   // For a check made ahead of time whose messages are not wanted yet: the
   // count before it, and back to that count after.
   size_t messageCount() const { return m_messages.size(); }
@@ -84,11 +87,13 @@ public:
     return addMessage<id>(generateErrors, about, args...);
   }
 
-  // Formats and records the message of row id, about those bytes of the text
-  // (NULL: none given), from the arguments its format takes: the unchecked
-  // form of the calls above, which is what they come to. Tests use it to go
-  // through every row.
+  // Records the message of row id, about those bytes of the text (NULL: none
+  // given), from the arguments its format takes: the unchecked form of the
+  // calls above. Tests use it to go through every row.
   void recordMessage(MessageId id, const char* about, size_t aboutLength, ...);
+  // What the calls above come to: the arguments in the order the format
+  // takes them (a %.*s two of them), each in a value.
+  void recordValues(MessageId id, const char* about, size_t aboutLength, const XmlMessageValue* values);
 
   // What the read keeps beside its messages (XmlReadRecord.h), when a
   // caller gives a record to fill; NULL, the default, keeps nothing more.
@@ -99,7 +104,11 @@ public:
   // Places: when asked, each message also records the bytes it is about
   // (XmlMessagePlaces): the entry being read gives the key and its value's
   // element, the cursor gives where the read stopped.
-  void recordPlaces(bool record) { m_recordPlaces = record; }
+  void recordPlaces(bool record)
+  {
+    m_recordPlaces = record;
+    m_messages.recordPlaces(record);
+  }
   bool recordsPlaces() const { return m_recordPlaces; }
   struct EntryPlace
   {
@@ -275,7 +284,10 @@ private:
   {
     static_assert(messageArguments::fit<Args...>(messageForms[(size_t)id].format),
                   "the arguments are not of the types the row's format takes");
-    if (generateErrors) recordMessage(id, about.begin, about.length, args...);
+    if (generateErrors) {
+      const XmlMessageValue values[] = { XmlMessageValue(args)..., XmlMessageValue(0) };
+      recordValues(id, about.begin, about.length, values);
+    }
     return false;
   }
   void settleEntryValue();

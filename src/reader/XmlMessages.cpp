@@ -1,234 +1,441 @@
-// The parser's message store: each message formatted from its row, and,
-// when the check asks, the places it is about recorded after its text.
+// The parser's messages as data: each recorded as its row and arguments, its
+// text made from them when asked, and, when the check asks, the places it is
+// about.
 #include "XmlMessages.h"
 
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <array>
+#include <utility>
+
+#include "AppendPrintf.h"
 #include "AsciiCase.h"
 #include "OutOfMemory.h"
 #include "XmlLiteParser.h"
 
 namespace {
-// A string whose buffer can be let go: how a message keeps a text without
-// the string around it. Its allocations are the string's own, so running out
-// of memory is reported as for any string.
-class MessageText : public XString8
+
+// How a conversion of a format takes its argument, and the slots of a record
+// it fills.
+enum class Conversion : uint8_t
 {
-public:
-  char* release(uint32_t* length)
-  {
-    if (m_allocatedSize == 0) {
-      *length = 0;
-      return NULL;
-    }
-    char* text = m_buffer;
-    m_buffer = NULL;
-    m_data = emptyText;
-    m_allocatedSize = 0;
-    // Printed with %s: up to a NUL. No text reaches 4 GiB from a file of at
-    // most 2 GiB.
-    *length = (uint32_t)strlen(text);
-    return text;
-  }
+  Int,              // %d: one
+  Char,             // %c: one
+  LongLong,         // %lld: two
+  UnsignedLongLong, // %llu: two
+  Text,             // %s: a string
+  SizedText,        // %.*s: its length (what is printed of it), then a string
+  Unknown,
 };
-} // namespace
 
-// Out of line: inlined into a string just made, the copy draws a false
-// overlap warning from g++.
-static __attribute__((noinline)) void copyText(XString8& to, const XString8& from)
+constexpr size_t slotsOf(Conversion c)
 {
-  to.appendRaw(from.c_str(), from.sizeInNativeChars());
+  return c == Conversion::LongLong || c == Conversion::UnsignedLongLong || c == Conversion::SizedText ? 2 : 1;
 }
 
-XmlParserMessage::XmlParserMessage(MessageId id, const XString8& m)
-  : type((uint8_t)messageForm(id).severity), hasPlaces(0), form((uint16_t)id)
+// A row's conversions, in the order of its format, and where each one's
+// slots start.
+struct RowLayout
 {
-  MessageText text;
-  copyText(text, m);
-  m_text = text.release(&m_length);
-}
+  uint8_t count;
+  Conversion conversions[5];
+  uint8_t slots[5];
+  uint8_t slotCount;
+  // The Path conversion that the format joins to the Key after it with a '/'
+  // ("'%s/%.*s"): the path the finding names is the two; noJoin otherwise.
+  uint8_t joinedPath;
+};
+constexpr uint8_t noJoin = 0xFF;
 
-XmlParserMessage::XmlParserMessage(MessageId id, XString8&& m)
-  : type((uint8_t)messageForm(id).severity), hasPlaces(0), form((uint16_t)id)
+constexpr RowLayout layoutOf(const MessageForm& form)
 {
-  MessageText text;
-  if (m.allocatedSize() > 0) text.swap(m);
-  else copyText(text, m);
-  m_text = text.release(&m_length);
-}
-
-XmlParserMessage::XmlParserMessage(MessageId id, char* block, uint32_t length)
-  : m_text(block), m_length(length), type((uint8_t)messageForm(id).severity), hasPlaces(1), form((uint16_t)id)
-{
-}
-
-char* XmlParserMessage::takeText(size_t* length)
-{
-  char* text = m_text;
-  *length = m_length;
-  m_text = NULL;
-  m_length = 0;
-  if (text == NULL) {
-    text = (char*)malloc(1);
-    if (text == NULL) outOfMemory();
-    text[0] = 0;
-  }
-  return text;
-}
-
-// Sized as the owning arrays are, and failing as they do: the message names
-// the array's growth, the sizes in entries and the block's bytes.
-void XmlParserMessageList::grow()
-{
-  const size_t growBy = 8;
-  size_t newCapacity = m_size + 1 + growBy + 1;
-  if (newCapacity < m_capacity * 2) newCapacity = m_capacity * 2;
-  void* p = realloc((void*)m_data, newCapacity * sizeof(XmlParserMessage));
-  if (p == NULL) {
-    panic("XObjArrayNC<TYPE>::CheckSize(nNewSize=%zu, nGrowBy=%zu) : Xrealloc(%zu, %zu, %lu) returned NULL. System halted\n",
-          newCapacity, growBy, m_capacity, newCapacity * sizeof(XmlParserMessage), 0ul);
-  }
-  m_data = (XmlParserMessage*)p;
-  m_capacity = newCapacity;
-}
-
-XmlMessagePlaces readMessagePlaces(const char* places)
-{
-  XmlMessagePlaces value;
-  memcpy(&value, places, sizeof value);
-  return value;
-}
-
-void writeMessagePlaces(char* places, const XmlMessagePlaces& value) { memcpy(places, &value, sizeof value); }
-
-// The next conversion of a format from *f on: the bytes of text before it
-// are added to *literal ("%%" is one); returns its directive ("d", ".*s",
-// "llu"...) and moves *f past it, or NULL at the format's end.
-static const char* nextConversion(const char** f, size_t* literal)
-{
-  const char* p = *f;
-  for (; *p != 0; ++p, ++*literal) {
-    if (*p != '%') continue;
-    if (p[1] == '%') {
-      ++p;
+  RowLayout layout = {};
+  layout.joinedPath = noJoin;
+  const char* f = form.format;
+  const char* afterPrevious = NULL;
+  for (; *f != 0; ++f) {
+    if (*f != '%') continue;
+    if (f[1] == '%') {
+      ++f;
       continue;
     }
-    const char* directive = p + 1;
-    const char* q = directive;
-    if (q[0] == '.' && q[1] == '*') q += 2;
-    while (*q == 'l') ++q;
-    *f = q + 1;
-    return directive;
-  }
-  *f = p;
-  return NULL;
-}
-
-static bool isNumber(const char* conversion) { return *conversion == 'd' || (conversion[0] == 'l' && conversion[1] == 'l'); }
-
-size_t messagePlacesSize(const char* places)
-{
-  // The count of conversions (0xFF: none told) and of numbers, then theirs.
-  unsigned char count = (unsigned char)places[sizeof(XmlMessagePlaces)];
-  unsigned char numbers = (unsigned char)places[sizeof(XmlMessagePlaces) + 1];
-  if (count == 0xFF) count = 0;
-  return sizeof(XmlMessagePlaces) + 2 + 4 * (size_t)count + 8 * (size_t)numbers;
-}
-
-size_t readMessageArguments(MessageId id, const char* places, XmlMessageArgument* out)
-{
-  const MessageForm& form = messageForm(id);
-  const char* p = places + sizeof(XmlMessagePlaces);
-  unsigned char count = (unsigned char)p[0];
-  if (count == 0xFF || count != form.roleCount) return 0;
-  const char* lengths = p + 2;
-  const char* numbers = lengths + 4 * (size_t)count;
-  size_t literal = 0, k = 0;
-  uint32_t lengthsBefore = 0;
-  const char* f = form.format;
-  for (const char* directive; (directive = nextConversion(&f, &literal)) != NULL; ++k) {
-    XmlMessageArgument& argument = out[k];
-    argument.role = form.roles[k];
-    argument.begin = (uint32_t)literal + lengthsBefore;
-    memcpy(&argument.length, lengths + 4 * k, 4);
-    argument.number = 0;
-    if (isNumber(directive[0] == '.' ? directive + 2 : directive)) {
-      memcpy(&argument.number, numbers, 8);
-      numbers += 8;
+    const char* start = f;
+    ++f;
+    Conversion c = Conversion::Unknown;
+    if (f[0] == '.' && f[1] == '*' && f[2] == 's') c = Conversion::SizedText, f += 2;
+    else if (f[0] == 's') c = Conversion::Text;
+    else if (f[0] == 'c') c = Conversion::Char;
+    else if (f[0] == 'd') c = Conversion::Int;
+    else if (f[0] == 'l' && f[1] == 'l' && f[2] == 'd') c = Conversion::LongLong, f += 2;
+    else if (f[0] == 'l' && f[1] == 'l' && f[2] == 'u') c = Conversion::UnsignedLongLong, f += 2;
+    if (layout.count == 5 || c == Conversion::Unknown) {
+      layout.count = 0xFF;
+      return layout;
     }
-    lengthsBefore += argument.length;
+    size_t k = layout.count;
+    if (k > 0 && form.roles[k - 1] == MessageRole::Path && form.roles[k] == MessageRole::Key && start == afterPrevious + 1 &&
+        *afterPrevious == '/')
+      layout.joinedPath = (uint8_t)(k - 1);
+    layout.conversions[k] = c;
+    layout.slots[k] = layout.slotCount;
+    layout.slotCount = (uint8_t)(layout.slotCount + slotsOf(c));
+    layout.count = (uint8_t)(k + 1);
+    afterPrevious = f + 1;
   }
-  return k;
+  return layout;
 }
 
-static uint32_t lengthOf(const XString8& piece) { return (uint32_t)piece.sizeInNativeChars(); }
+template <size_t... R> constexpr std::array<RowLayout, sizeof...(R)> layoutTable(std::index_sequence<R...>)
+{
+  return { { layoutOf(messageForms[R])... } };
+}
+constexpr std::array<RowLayout, messageFormCount> rowLayouts = layoutTable(std::make_index_sequence<messageFormCount>());
+
+constexpr bool layoutsFit()
+{
+  for (size_t i = 0; i < messageFormCount; ++i) {
+    const RowLayout& layout = rowLayouts[i];
+    if (layout.count != messageForms[i].roleCount) return false;
+    if (layout.slotCount > sizeof(XmlMessageRecord::slots) / sizeof(uint32_t)) return false;
+  }
+  return true;
+}
+static_assert(layoutsFit(), "every row's arguments fit a record's slots");
+
+// What the printf engine takes for each conversion, one or two arguments:
+// the items of a row's call.
+enum class Item : uint8_t { Int, LongLong, UnsignedLongLong, Length, Text, SizedText };
+
+struct RowItems
+{
+  uint8_t count;
+  Item items[10];
+  uint8_t slots[10];
+};
+
+constexpr RowItems itemsOf(const RowLayout& layout)
+{
+  RowItems items = {};
+  for (size_t k = 0; k < layout.count; ++k) {
+    uint8_t slot = layout.slots[k];
+    switch (layout.conversions[k]) {
+      case Conversion::Int:
+      case Conversion::Char: items.items[items.count] = Item::Int, items.slots[items.count++] = slot; break;
+      case Conversion::LongLong: items.items[items.count] = Item::LongLong, items.slots[items.count++] = slot; break;
+      case Conversion::UnsignedLongLong:
+        items.items[items.count] = Item::UnsignedLongLong, items.slots[items.count++] = slot;
+        break;
+      case Conversion::Text: items.items[items.count] = Item::Text, items.slots[items.count++] = slot; break;
+      case Conversion::SizedText:
+        items.items[items.count] = Item::Length, items.slots[items.count++] = slot;
+        items.items[items.count] = Item::SizedText, items.slots[items.count++] = (uint8_t)(slot + 1);
+        break;
+      case Conversion::Unknown: break;
+    }
+  }
+  return items;
+}
+
+template <size_t... R> constexpr std::array<RowItems, sizeof...(R)> itemTable(std::index_sequence<R...>)
+{
+  return { { itemsOf(rowLayouts[R])... } };
+}
+constexpr std::array<RowItems, messageFormCount> rowItems = itemTable(std::make_index_sequence<messageFormCount>());
+
+// A record read back, its strings where they are.
+struct Reading
+{
+  const XmlParserMessageList& list;
+  const XmlMessageRecord& record;
+  const char* string(size_t slot) const
+  {
+    uint32_t offset = record.slots[slot];
+    if (offset == XmlMessageRecord::nullString) return NULL;
+    return (record.inText >> slot) & 1 ? list.text() + offset : list.strings().at(offset);
+  }
+  int64_t wide(size_t slot) const
+  {
+    int64_t value;
+    memcpy(&value, &record.slots[slot], sizeof value);
+    return value;
+  }
+};
+
+template <Item I> struct ItemValue;
+template <> struct ItemValue<Item::Int>
+{
+  static int get(const Reading& r, size_t slot) { return (int)(int32_t)r.record.slots[slot]; }
+};
+template <> struct ItemValue<Item::Length>
+{
+  static int get(const Reading& r, size_t slot) { return (int)r.record.slots[slot]; }
+};
+template <> struct ItemValue<Item::LongLong>
+{
+  static long long get(const Reading& r, size_t slot) { return (long long)r.wide(slot); }
+};
+template <> struct ItemValue<Item::UnsignedLongLong>
+{
+  static unsigned long long get(const Reading& r, size_t slot) { return (unsigned long long)r.wide(slot); }
+};
+// A string with its length, which the formatter need not count again.
+template <> struct ItemValue<Item::Text>
+{
+  static KnownText get(const Reading& r, size_t slot)
+  {
+    uint32_t offset = r.record.slots[slot];
+    if (offset == XmlMessageRecord::nullString) return KnownText{ NULL, 0 };
+    return KnownText{ r.list.strings().at(offset), r.list.strings().lengthAt(offset) };
+  }
+};
+template <> struct ItemValue<Item::SizedText>
+{
+  static KnownText get(const Reading& r, size_t slot) { return KnownText{ r.string(slot), r.record.slots[slot - 1] }; }
+};
+
+// Row R's format, split for a formatter made for it.
+template <size_t R> struct RowFormat
+{
+  static constexpr PreparedFormat value = prepareFormat(messageForms[R].format);
+};
+
+// Row R's text: its format with its arguments, as they were handed over, in
+// one call of the formatter.
+template <size_t R, size_t... K> void formatItems(const Reading& r, TextSink& sink, std::index_sequence<K...>)
+{
+  appendFormatted<RowFormat<R>>(sink, ItemValue<rowItems[R].items[K]>::get(r, rowItems[R].slots[K])...);
+}
+template <size_t R> void formatRow(const Reading& r, TextSink& sink)
+{
+  formatItems<R>(r, sink, std::make_index_sequence<rowItems[R].count>());
+}
+
+typedef void (*RowFormatter)(const Reading& r, TextSink& sink);
+template <size_t... R> constexpr std::array<RowFormatter, sizeof...(R)> formatterTable(std::index_sequence<R...>)
+{
+  return { { &formatRow<R>... } };
+}
+constexpr std::array<RowFormatter, messageFormCount> rowFormatters =
+  formatterTable(std::make_index_sequence<messageFormCount>());
+
+} // namespace
+
+void XmlParserMessageList::appendText(size_t i, TextSink& sink) const
+{
+  const XmlMessageRecord& record = m_records[i];
+  rowFormatters[record.id](Reading{ *this, record }, sink);
+}
+
+void XmlParserMessageList::appendText(size_t i, std::string& out) const
+{
+  TextSink sink(out);
+  appendText(i, sink);
+}
+
+std::string XmlParserMessageList::text(size_t i) const
+{
+  std::string out;
+  appendText(i, out);
+  return out;
+}
+
+size_t XmlParserMessageList::arguments(size_t i, XmlMessageArgument* out) const
+{
+  const XmlMessageRecord& record = m_records[i];
+  const MessageForm& form = messageForm((MessageId)record.id);
+  const RowLayout& layout = rowLayouts[record.id];
+  Reading reading{ *this, record };
+  for (size_t k = 0; k < layout.count; ++k) {
+    XmlMessageArgument& a = out[k];
+    a.role = form.roles[k];
+    a.bytes = NULL;
+    a.length = 0;
+    a.string = XmlMessageRecord::nullString;
+    a.number = 0;
+    size_t slot = layout.slots[k];
+    switch (layout.conversions[k]) {
+      case Conversion::Int: a.number = (int32_t)record.slots[slot]; break;
+      case Conversion::Char:
+        // The engine ends its text at a NUL: what follows is not there.
+        if ((unsigned char)record.slots[slot] == 0) return 0;
+        a.number = (int32_t)record.slots[slot];
+        break;
+      case Conversion::LongLong:
+      case Conversion::UnsignedLongLong: a.number = reading.wide(slot); break;
+      case Conversion::Text:
+      case Conversion::SizedText: {
+        bool sized = layout.conversions[k] == Conversion::SizedText;
+        if (sized) ++slot;
+        a.bytes = reading.string(slot);
+        if (a.bytes == NULL) break;
+        a.length = sized ? record.slots[slot - 1] : m_strings.lengthAt(record.slots[slot]);
+        if (((record.inText >> slot) & 1) == 0) a.string = record.slots[slot];
+        break;
+      }
+      case Conversion::Unknown: break;
+    }
+  }
+  return layout.count;
+}
+
+size_t messageJoinedPath(MessageId id) { return rowLayouts[(size_t)id].joinedPath; }
+
+void XmlParserMessageList::copyMessage(const XmlParserMessageList& from, size_t i)
+{
+  const XmlMessageRecord& source = from.m_records[i];
+  if (from.hasPlaces()) keepPlaces();
+  XmlMessageRecord& record = append((MessageId)source.id);
+  uint32_t mark = record.stringsMark;
+  record = source;
+  record.stringsMark = mark;
+  record.inText = 0;
+  const RowLayout& layout = rowLayouts[source.id];
+  Reading reading{ from, source };
+  for (size_t k = 0; k < layout.count; ++k) {
+    size_t slot = layout.slots[k];
+    if (layout.conversions[k] == Conversion::SizedText) ++slot;
+    else if (layout.conversions[k] != Conversion::Text) continue;
+    const char* s = reading.string(slot);
+    if (s == NULL) continue;
+    size_t n = layout.conversions[k] == Conversion::Text ? strlen(s) : source.slots[slot - 1];
+    record.slots[slot] = m_strings.add(s, n);
+  }
+  if (from.hasPlaces()) *places(size() - 1) = *from.places(i);
+}
+
+void XmlParserMessageList::addOther(const char* text, size_t length)
+{
+  XmlMessageRecord& record = append(MessageId::Other);
+  record.slots[0] = m_strings.add(text, length);
+}
+
+namespace {
+
+// Row R's arguments into its record, each where its conversion goes: a
+// packer made for the row, without a look at its layout.
+struct Packing
+{
+  XmlParserMessageList& list;
+  XmlMessageRecord& record;
+  const XmlMessageValue* values;
+};
+
+template <Conversion C> struct Pack;
+template <> struct Pack<Conversion::Int>
+{
+  static void at(Packing& p, size_t slot, size_t value) { p.record.slots[slot] = (uint32_t)(int32_t)p.values[value].number; }
+};
+template <> struct Pack<Conversion::Char> : Pack<Conversion::Int>
+{
+};
+template <> struct Pack<Conversion::LongLong>
+{
+  static void at(Packing& p, size_t slot, size_t value)
+  {
+    memcpy(&p.record.slots[slot], &p.values[value].number, sizeof(int64_t));
+  }
+};
+template <> struct Pack<Conversion::UnsignedLongLong> : Pack<Conversion::LongLong>
+{
+};
+template <> struct Pack<Conversion::Text>
+{
+  // Copied: paths and values are made for the message and go after it.
+  static void at(Packing& p, size_t slot, size_t value)
+  {
+    const char* s = p.values[value].text;
+    p.record.slots[slot] = s == NULL ? XmlMessageRecord::nullString : p.list.strings().add(s);
+  }
+};
+template <> struct Pack<Conversion::SizedText>
+{
+  static void at(Packing& p, size_t slot, size_t value)
+  {
+    int precision = (int)p.values[value].number;
+    const char* s = p.values[value + 1].text;
+    if (s == NULL) {
+      p.record.slots[slot + 1] = XmlMessageRecord::nullString;
+      return;
+    }
+    // What the engine prints of it: up to its length or a NUL.
+    size_t n = precision < 0 ? strlen(s) : strnlen(s, (size_t)precision);
+    p.record.slots[slot] = (uint32_t)n;
+    // Keys and tags are bytes of the text, which stays as long as the
+    // messages do: told by their offset, not copied.
+    if (p.list.inText(s)) {
+      p.record.slots[slot + 1] = (uint32_t)(s - p.list.text());
+      p.record.inText = (uint8_t)(p.record.inText | (1u << (slot + 1)));
+      p.list.noteTextReferred();
+    } else {
+      p.record.slots[slot + 1] = p.list.strings().add(s, n);
+    }
+  }
+};
+template <> struct Pack<Conversion::Unknown>
+{
+  static void at(Packing&, size_t, size_t) {}
+};
+
+// The value each conversion of a layout takes first.
+constexpr size_t valueIndex(const RowLayout& layout, size_t k)
+{
+  size_t index = 0;
+  for (size_t i = 0; i < k; ++i) index += layout.conversions[i] == Conversion::SizedText ? 2 : 1;
+  return index;
+}
+
+template <size_t R, size_t... K> void packItems(Packing& p, std::index_sequence<K...>)
+{
+  (Pack<rowLayouts[R].conversions[K]>::at(p, rowLayouts[R].slots[K], valueIndex(rowLayouts[R], K)), ...);
+}
+template <size_t R> void packRow(Packing& p) { packItems<R>(p, std::make_index_sequence<rowLayouts[R].count>()); }
+
+typedef void (*RowPacker)(Packing& p);
+template <size_t... R> constexpr std::array<RowPacker, sizeof...(R)> packerTable(std::index_sequence<R...>)
+{
+  return { { &packRow<R>... } };
+}
+constexpr std::array<RowPacker, messageFormCount> rowPackers = packerTable(std::make_index_sequence<messageFormCount>());
+
+} // namespace
 
 void XmlLiteParser::recordMessage(MessageId id, const char* about, size_t aboutLength, ...)
 {
-  const MessageForm& form = messageForm(id);
-  if (form.kind == MessageKind::Markup) m_xmlParsingError = true;
+  // The values the calls hand over, read as the row's format takes them.
+  const RowLayout& layout = rowLayouts[(size_t)id];
+  XmlMessageValue values[10] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+  size_t n = 0;
   va_list va;
   va_start(va, aboutLength);
-  if (!m_recordPlaces) {
-    m_messages.add(id, vS8Printf(form.format, va));
-    va_end(va);
-    return;
+  for (size_t k = 0; k < layout.count; ++k) {
+    switch (layout.conversions[k]) {
+      case Conversion::Int:
+      case Conversion::Char: values[n++] = XmlMessageValue(va_arg(va, int)); break;
+      case Conversion::LongLong: values[n++] = XmlMessageValue(va_arg(va, long long)); break;
+      case Conversion::UnsignedLongLong: values[n++] = XmlMessageValue(va_arg(va, unsigned long long)); break;
+      case Conversion::Text: values[n++] = XmlMessageValue(va_arg(va, const char*)); break;
+      case Conversion::SizedText:
+        values[n++] = XmlMessageValue(va_arg(va, int));
+        values[n++] = XmlMessageValue(va_arg(va, const char*));
+        break;
+      case Conversion::Unknown: break;
+    }
   }
-  va_list pieces;
-  va_copy(pieces, va);
-  // The text as a whole, as without places; then each conversion alone, for
-  // its length.
-  XString8 text = vS8Printf(form.format, va);
   va_end(va);
-  uint32_t lengths[5];
-  int64_t numbers[5];
-  size_t count = 0, numberCount = 0, literal = 0, sum = 0;
-  bool told = true;
-  const char* f = form.format;
-  for (const char* directive; told && (directive = nextConversion(&f, &literal)) != NULL;) {
-    // Measured on the temporary itself: copying a string re-reads it as UTF-8.
-    uint32_t piece;
-    if (strncmp(directive, ".*s", 3) == 0) {
-      int n = va_arg(pieces, int);
-      const char* s = va_arg(pieces, const char*);
-      piece = lengthOf(S8Printf("%.*s", n, s));
-    } else if (directive[0] == 's') {
-      const char* s = va_arg(pieces, const char*);
-      piece = lengthOf(S8Printf("%s", s));
-    } else if (directive[0] == 'd') {
-      int v = va_arg(pieces, int);
-      piece = lengthOf(S8Printf("%d", v));
-      numbers[numberCount++] = v;
-    } else if (directive[0] == 'c') {
-      int v = va_arg(pieces, int);
-      piece = lengthOf(S8Printf("%c", v));
-    } else if (strncmp(directive, "lld", 3) == 0) {
-      long long v = va_arg(pieces, long long);
-      piece = lengthOf(S8Printf("%lld", v));
-      numbers[numberCount++] = v;
-    } else if (strncmp(directive, "llu", 3) == 0) {
-      unsigned long long v = va_arg(pieces, unsigned long long);
-      piece = lengthOf(S8Printf("%llu", v));
-      numbers[numberCount++] = (int64_t)v;
-    } else {
-      told = false;
-      break;
-    }
-    if (count == 5) {
-      told = false;
-      break;
-    }
-    lengths[count++] = piece;
-    sum += piece;
-  }
-  va_end(pieces);
-  // A text cut short at a NUL byte has no spans to tell.
-  if (literal + sum != text.sizeInNativeChars()) told = false;
+  recordValues(id, about, aboutLength, values);
+}
 
-  XmlMessagePlaces places = { XmlMessagePlaces::noOffset, XmlMessagePlaces::noOffset, XmlMessagePlaces::noOffset,
-                              XmlMessagePlaces::noOffset };
+void XmlLiteParser::recordValues(MessageId id, const char* about, size_t aboutLength, const XmlMessageValue* values)
+{
+  const MessageForm& form = messageForm(id);
+  if (form.kind == MessageKind::Markup) m_xmlParsingError = true;
+  Packing packing{ m_messages, m_messages.append(id), values };
+  rowPackers[(size_t)id](packing);
+  if (!m_recordPlaces) return;
+
+  XmlMessagePlaces& places = *m_messages.places(m_messages.size() - 1);
   bool pending = false;
   if (form.kind == MessageKind::Markup) {
     places.rangeBegin = places.rangeEnd = (uint32_t)(m_current - m_buffer);
@@ -246,21 +453,6 @@ void XmlLiteParser::recordMessage(MessageId id, const char* about, size_t aboutL
       else pending = true;
     }
   }
-
-  size_t length = text.sizeInNativeChars();
-  if (!told) count = 0, numberCount = 0;
-  size_t size = length + 1 + sizeof places + 2 + 4 * count + 8 * numberCount;
-  char* block = (char*)malloc(size);
-  if (block == NULL) outOfMemory();
-  memcpy(block, text.c_str(), length + 1);
-  char* p = block + length + 1;
-  writeMessagePlaces(p, places);
-  p += sizeof places;
-  *p++ = told ? (char)count : (char)0xFF;
-  *p++ = (char)numberCount;
-  memcpy(p, lengths, 4 * count);
-  p += 4 * count;
-  memcpy(p, numbers, 8 * numberCount);
   if (pending) {
     if (m_pendingCount == m_pendingCapacity) {
       size_t capacity = m_pendingCapacity < 16 ? 16 : 2 * m_pendingCapacity;
@@ -269,9 +461,8 @@ void XmlLiteParser::recordMessage(MessageId id, const char* about, size_t aboutL
       m_pending = grown;
       m_pendingCapacity = capacity;
     }
-    m_pending[m_pendingCount++] = (uint32_t)m_messages.size();
+    m_pending[m_pendingCount++] = (uint32_t)(m_messages.size() - 1);
   }
-  m_messages.add(id, block, (uint32_t)length);
 }
 
 // The end of the element that starts at p, found by its closing tag: for a
@@ -305,11 +496,8 @@ void XmlLiteParser::settleEntryValue()
   uint32_t offset = (uint32_t)(end - m_buffer);
   while (m_pendingCount > m_entry.pendingFrom) {
     uint32_t index = m_pending[--m_pendingCount];
-    char* places = m_messages[index].places();
-    if (places == NULL) continue;
-    XmlMessagePlaces value = readMessagePlaces(places);
-    value.rangeEnd = offset;
-    writeMessagePlaces(places, value);
+    XmlMessagePlaces* places = m_messages.places(index);
+    if (places != NULL) places->rangeEnd = offset;
   }
 }
 

@@ -29,7 +29,7 @@ enum class MessageRole : uint8_t
 // the schema's.
 enum class MessageKind : uint8_t { Markup, Schema };
 
-// Same values as XmlParserMessage::type.
+// Same values as XmlParserMessageView::type.
 enum class MessageSeverity : uint8_t { Warning = 0, Error = 1 };
 
 // What a finding's range covers when the call gives none.
@@ -175,13 +175,8 @@ struct XmlMessageText
   XmlMessageText(const char* b, size_t n) : begin(b), length(n) {}
 };
 
-// What a message records after its text's NUL when the check asks for
-// places: the byte ranges it is about, as offsets of the checked text, and
-// the length of each conversion's output, so that each argument is a span of
-// the text, with the value of each number.
-//   XmlMessagePlaces, uint8 count (0xFF: the lengths could not be told),
-//   count uint32 lengths, an int64 for each number (%d, %lld, %llu) in order.
-// Read and written with memcpy: nothing in it is aligned.
+// The bytes of the checked text a message is about, as offsets of it:
+// recorded when the check asks for places.
 struct XmlMessagePlaces
 {
   static constexpr uint32_t noOffset = UINT32_MAX;
@@ -190,23 +185,6 @@ struct XmlMessagePlaces
   uint32_t keyBegin;
   uint32_t keyEnd;
 };
-
-struct XmlMessageArgument
-{
-  MessageRole role;
-  uint32_t begin;  // in the text
-  uint32_t length;
-  int64_t number;  // for a number (a %llu's bits as they are)
-};
-
-// The places recorded at places (just after a text's NUL).
-XmlMessagePlaces readMessagePlaces(const char* places);
-void writeMessagePlaces(char* places, const XmlMessagePlaces& value);
-// The arguments of a text of row id, from its places; 0 when the lengths
-// could not be told. out holds at least 5.
-size_t readMessageArguments(MessageId id, const char* places, XmlMessageArgument* out);
-// The bytes the record at places takes, to copy it.
-size_t messagePlacesSize(const char* places);
 
 constexpr size_t messageConversions(const char* f)
 {

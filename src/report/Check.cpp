@@ -1,5 +1,5 @@
 // The check itself: the file read, its tree built by the schema, the
-// parser's messages taken over as findings.
+// parser's messages taken over, the findings made of them.
 #include <stdlib.h>
 #include <string.h>
 
@@ -51,24 +51,14 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
     // The lines for the places' lines and columns.
     if (options.keepText) report->keepText(std::string(parser->buffer(), size));
     else if ((places && parser->messageCount() > 0) || recorded) report->indexLines(std::string_view(parser->buffer(), size));
-    // Without a pass nothing reads the text again: it goes before the
-    // findings are made, which can then take its room instead of more.
-    if (options.pass == NULL) parser->releaseText();
-    size_t count = parser->messageCount();
-    report->findings.resize(count);
-    // From the last, so that each message goes as soon as it is taken; a
-    // parser left to the exit keeps its (emptied) messages, which spares
-    // freeing them one by one.
-    for (size_t i = count; i-- > 0;) {
-      XmlParserMessage& message = parser->m_messages[i];
-      Finding& finding = report->findings[i];
-      size_t length;
-      bool hasPlaces = message.hasPlaces != 0;
-      MessageId id = (MessageId)message.form;
-      char* taken = message.takeText(&length);
-      finding.adoptMessage(id, taken, length, hasPlaces);
-      if (!options.keepTree) parser->dropMessagesFrom(i);
-    }
+    // The messages take the text with them: keys are bytes of it.
+    XmlParserMessageList messages = parser->takeMessages();
+    std::string_view checked(messages.text(), messages.textSize());
+    // Without a pass nothing else reads the text again: when no message
+    // points into it, it goes before the findings are made, which can then
+    // take its room instead of more.
+    if (options.pass == NULL && !messages.refersToText()) messages.releaseText();
+    report->adoptMessages(std::move(messages), options.makeFindings);
     report->outcome = ok ? Outcome::Checked : Outcome::Stopped;
     if (recorded) {
       takeDrops(report, record);
@@ -82,8 +72,10 @@ static void check(Report* report, const char* text, size_t size, char** ownedTex
       report->skippedKeys = std::move(record.skipped);
     }
     // The parser's copy is the text as checked.
-    if (options.pass != NULL)
-      options.pass->run(report, std::string_view(parser->buffer(), (size_t)(parser->bufferEnd() - parser->buffer())));
+    if (options.pass != NULL) {
+      options.pass->run(report, checked);
+      report->releaseUnreadText();
+    }
   }
   setCheckedFile(outer);
   if (options.keepTree) {

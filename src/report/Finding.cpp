@@ -1,4 +1,5 @@
-// Findings as data: a finding's text, row, arguments, places, hint and fix.
+// Findings as data: a finding's row, arguments and places (a record of the
+// check's), its text made from them, its hint and fix.
 #include "Finding.h"
 
 #include <stdlib.h>
@@ -8,39 +9,66 @@
 
 #include "OutOfMemory.h"
 
-Finding::Finding(const Finding& other)
-  : severity(other.severity), kind(other.kind), m_rule(other.m_rule), line(other.line), column(other.column)
+Finding::Finding(FindingSource* source, size_t index) : m_index((uint32_t)index), m_source(source)
 {
-  copyBlock(other);
-  if (other.m_suggestion != NULL) suggestion() = *other.m_suggestion;
+  XmlParserMessageList& messages = source->messages;
+  MessageId id = messages.id(index);
+  const MessageForm& form = messageForm(id);
+  m_rule = (uint16_t)id;
+  kind = form.kind == MessageKind::Markup ? FindingKind::Markup : FindingKind::Schema;
+  severity = form.severity == MessageSeverity::Error ? Severity::Error : Severity::Warning;
+  // The line and column it names, and its tag path: the last path of the
+  // text, with the key that follows it after a '/' ("'%s/%.*s:%d'").
+  XmlMessageArgument arguments[5];
+  size_t count = messages.arguments(index, arguments);
+  bool lineSeen = false, columnSeen = false;
+  size_t path = count;
+  for (size_t i = 0; i < count; ++i) {
+    const XmlMessageArgument& a = arguments[i];
+    if (a.role == MessageRole::Line && !lineSeen) {
+      line = (int32_t)a.number;
+      lineSeen = true;
+    } else if (a.role == MessageRole::Column && !columnSeen) {
+      column = (int32_t)a.number;
+      columnSeen = true;
+    } else if (a.role == MessageRole::Path) {
+      path = i;
+    }
+  }
+  if (path == count) return;
+  const XmlMessageArgument& a = arguments[path];
+  if (path == messageJoinedPath(id) && path + 1 < count) {
+    // Made into one string now, so that the path is there to look at like
+    // any other; the bytes are copied first, since adding may move them.
+    const XmlMessageArgument& key = arguments[path + 1];
+    std::string joined(a.bytes, a.length);
+    joined += '/';
+    if (key.bytes != NULL) joined.append(key.bytes, key.length);
+    m_path = messages.strings().add(joined.data(), joined.size());
+    m_pathLength = (uint32_t)joined.size();
+  } else if (a.length > 0) {
+    m_path = a.string != XmlMessageRecord::nullString ? a.string : messages.strings().add(a.bytes, a.length);
+    m_pathLength = a.length;
+  }
 }
 
-// The text and, when it has them, the places after it.
-void Finding::copyBlock(const Finding& other)
+Finding::Finding(const Finding& other)
+  : severity(other.severity), kind(other.kind), m_rule(other.m_rule), line(other.line), column(other.column),
+    m_index(other.m_index), m_path(other.m_path), m_pathLength(other.m_pathLength), m_source(other.m_source)
 {
-  const char* record = other.placesRecord();
-  size_t size = other.m_textLength + 1 + (record != NULL ? messagePlacesSize(record) : 0);
-  char* copy = (char*)malloc(size);
-  if (copy == NULL) outOfMemory();
-  if (other.m_text != NULL) memcpy(copy, other.m_text, size);
-  else copy[0] = 0;
-  free(m_text);
-  m_text = copy;
-  m_textLength = other.m_textLength;
-  m_pathBegin = other.m_pathBegin;
-  m_pathLength = other.m_pathLength;
-  m_rule = record != NULL ? other.m_rule : (uint16_t)(other.m_rule & noRule);
+  if (m_source != NULL) m_source->hold();
+  if (other.m_suggestion != NULL) suggestion() = *other.m_suggestion;
 }
 
 Finding::Finding(Finding&& other) noexcept
   : severity(other.severity), kind(other.kind), m_rule(other.m_rule), line(other.line), column(other.column),
-    m_textLength(other.m_textLength), m_pathBegin(other.m_pathBegin), m_pathLength(other.m_pathLength),
-    m_text(other.m_text), m_suggestion(other.m_suggestion)
+    m_index(other.m_index), m_path(other.m_path), m_pathLength(other.m_pathLength), m_source(other.m_source),
+    m_suggestion(other.m_suggestion)
 {
-  other.m_text = NULL;
-  other.m_textLength = other.m_pathBegin = other.m_pathLength = 0;
-  other.m_rule &= noRule; // no places without a text
+  other.m_source = NULL;
   other.m_suggestion = NULL;
+  other.m_path = XmlMessageRecord::nullString;
+  other.m_pathLength = 0;
 }
 
 Finding& Finding::operator=(const Finding& other)
@@ -53,90 +81,87 @@ Finding& Finding::operator=(const Finding& other)
 Finding& Finding::operator=(Finding&& other) noexcept
 {
   if (this == &other) return *this;
-  free(m_text);
+  if (m_source != NULL) m_source->release();
   delete m_suggestion;
   severity = other.severity;
   kind = other.kind;
   line = other.line;
   column = other.column;
   m_rule = other.m_rule;
-  m_textLength = other.m_textLength;
-  m_pathBegin = other.m_pathBegin;
+  m_index = other.m_index;
+  m_path = other.m_path;
   m_pathLength = other.m_pathLength;
-  m_text = other.m_text;
+  m_source = other.m_source;
   m_suggestion = other.m_suggestion;
-  other.m_text = NULL;
-  other.m_textLength = other.m_pathBegin = other.m_pathLength = 0;
-  other.m_rule &= noRule; // no places without a text
+  other.m_source = NULL;
   other.m_suggestion = NULL;
+  other.m_path = XmlMessageRecord::nullString;
+  other.m_pathLength = 0;
   return *this;
 }
 
 Finding::~Finding()
 {
-  free(m_text);
+  if (m_source != NULL) m_source->release();
   delete m_suggestion;
 }
 
-void Finding::adoptText(char* text, size_t length)
+std::string Finding::text() const
 {
-  free(m_text);
-  m_text = text;
-  // A text of 4 GiB cannot come from a file of at most 2 GiB.
-  m_textLength = length > UINT32_MAX ? UINT32_MAX : (uint32_t)length;
-  m_pathBegin = m_pathLength = 0;
-  m_rule = noRule;
+  std::string out;
+  appendText(out);
+  return out;
 }
 
-void Finding::adoptMessage(MessageId id, char* text, size_t length, bool hasPlaces)
+void Finding::appendText(std::string& out) const
 {
-  adoptText(text, length);
-  const MessageForm& form = messageForm(id);
-  m_rule = (uint16_t)id | (hasPlaces ? placesBit : 0);
-  kind = form.kind == MessageKind::Markup ? FindingKind::Markup : FindingKind::Schema;
-  severity = form.severity == MessageSeverity::Error ? Severity::Error : Severity::Warning;
-  if (!hasPlaces) return;
-  // The line and column it names, and its tag path: the last path of the
-  // text, with the key that follows it after a '/' ("'%s/%.*s:%d'").
-  XmlMessageArgument arguments[5];
-  size_t count = readMessageArguments(id, placesRecord(), arguments);
-  bool lineSeen = false, columnSeen = false;
-  for (size_t i = 0; i < count; ++i) {
-    const XmlMessageArgument& a = arguments[i];
-    if (a.role == MessageRole::Line && !lineSeen) {
-      line = (int32_t)a.number;
-      lineSeen = true;
-    } else if (a.role == MessageRole::Column && !columnSeen) {
-      column = (int32_t)a.number;
-      columnSeen = true;
-    } else if (a.role == MessageRole::Path) {
-      m_pathBegin = a.begin;
-      m_pathLength = a.length;
-      if (i + 1 < count && arguments[i + 1].role == MessageRole::Key && arguments[i + 1].begin == a.begin + a.length + 1 &&
-          m_text[a.begin + a.length] == '/')
-        m_pathLength = arguments[i + 1].begin + arguments[i + 1].length - a.begin;
-    }
-  }
+  if (m_source != NULL) m_source->messages.appendText(m_index, out);
+}
+
+void Finding::appendText(TextSink& sink) const
+{
+  if (m_source != NULL) m_source->messages.appendText(m_index, sink);
+}
+
+void Finding::setText(std::string_view text)
+{
+  FindingSource* own = new FindingSource;
+  own->messages.addOther(text.data(), text.size());
+  if (m_source != NULL) m_source->release();
+  m_source = own;
+  m_index = 0;
+  m_rule = noRule;
+  m_path = XmlMessageRecord::nullString;
+  m_pathLength = 0;
+}
+
+void Finding::detach()
+{
+  FindingSource* own = new FindingSource;
+  own->messages.copyMessage(m_source->messages, m_index);
+  std::string_view p = path();
+  if (!p.empty()) m_path = own->messages.strings().add(p.data(), p.size());
+  m_source->release();
+  m_source = own;
+  m_index = 0;
 }
 
 size_t Finding::argumentCount() const
 {
-  const char* record = placesRecord();
-  if (record == NULL) return 0;
+  if (m_source == NULL) return 0;
   XmlMessageArgument arguments[5];
-  return readMessageArguments((MessageId)ruleBits(), record, arguments);
+  return m_source->messages.arguments(m_index, arguments);
 }
 
 Finding::Argument Finding::argument(size_t i) const
 {
   Argument argument = { MessageRole::Value, std::string_view(), 0 };
-  const char* record = placesRecord();
-  if (record == NULL) return argument;
+  if (m_source == NULL) return argument;
   XmlMessageArgument arguments[5];
-  size_t count = readMessageArguments((MessageId)ruleBits(), record, arguments);
+  size_t count = m_source->messages.arguments(m_index, arguments);
   if (i >= count) return argument;
   argument.role = arguments[i].role;
-  argument.text = text().substr(arguments[i].begin, arguments[i].length);
+  if (arguments[i].bytes != NULL) argument.text = std::string_view(arguments[i].bytes, arguments[i].length);
   argument.number = arguments[i].number;
   return argument;
 }
@@ -150,57 +175,52 @@ std::string_view Finding::argumentText(MessageRole role) const
   return std::string_view();
 }
 
+std::string_view Finding::path() const
+{
+  if (m_source == NULL || m_path == XmlMessageRecord::nullString) return std::string_view();
+  return std::string_view(m_source->messages.strings().at(m_path), m_pathLength);
+}
+
 std::string_view Finding::pathKey(std::string_view* dictionary) const
 {
-  const char* record = placesRecord();
-  if (record == NULL) return std::string_view();
+  if (m_source == NULL || m_rule == noRule) return std::string_view();
+  size_t joined = messageJoinedPath((MessageId)m_rule);
   XmlMessageArgument arguments[5];
-  size_t count = readMessageArguments((MessageId)ruleBits(), record, arguments);
-  for (size_t i = 0; i + 1 < count; ++i) {
-    const XmlMessageArgument& a = arguments[i];
-    const XmlMessageArgument& b = arguments[i + 1];
-    // "'%s/%.*s": the path's own two arguments, as adoptMessage joined them.
-    if (a.role != MessageRole::Path || b.role != MessageRole::Key || a.begin != m_pathBegin ||
-        b.begin != a.begin + a.length + 1 || b.begin + b.length != m_pathBegin + m_pathLength)
-      continue;
-    if (dictionary != NULL) *dictionary = text().substr(a.begin, a.length);
-    return text().substr(b.begin, b.length);
-  }
-  return std::string_view();
+  size_t count = m_source->messages.arguments(m_index, arguments);
+  if (joined + 1 >= count) return std::string_view();
+  // The path the finding names must be that one, the last of the text.
+  for (size_t i = joined + 1; i < count; ++i)
+    if (arguments[i].role == MessageRole::Path) return std::string_view();
+  std::string_view whole = path();
+  size_t length = arguments[joined].length;
+  if (whole.size() <= length) return std::string_view();
+  if (dictionary != NULL) *dictionary = whole.substr(0, length);
+  return whole.substr(length + 1);
 }
 
 bool Finding::places(XmlMessagePlaces* out) const
 {
-  const char* record = placesRecord();
-  if (record == NULL) return false;
-  *out = readMessagePlaces(record);
+  const XmlMessagePlaces* places = m_source != NULL ? m_source->messages.places(m_index) : NULL;
+  if (places == NULL) return false;
+  *out = *places;
   return true;
 }
 
 bool Finding::setPlaces(const XmlMessagePlaces& places)
 {
-  char* record = m_text != NULL && (m_rule & placesBit) ? m_text + m_textLength + 1 : NULL;
-  if (record == NULL) return false;
-  writeMessagePlaces(record, places);
+  if (m_source == NULL || !m_source->messages.hasPlaces()) return false;
+  detach();
+  *m_source->messages.places(m_index) = places;
   return true;
-}
-
-void Finding::setText(std::string_view text)
-{
-  char* copy = (char*)malloc(text.size() + 1);
-  if (copy == NULL) outOfMemory();
-  if (!text.empty()) memcpy(copy, text.data(), text.size());
-  copy[text.size()] = 0;
-  adoptText(copy, text.size());
 }
 
 std::string_view Finding::rule() const
 {
-  if (ruleBits() == noRule) return "";
-  return messageForm((MessageId)ruleBits()).id;
+  if (m_rule == noRule) return "";
+  return messageForm((MessageId)m_rule).id;
 }
 
-size_t Finding::ruleIndex() const { return ruleBits() == noRule ? (size_t)MessageId::Other : ruleBits(); }
+size_t Finding::ruleIndex() const { return m_rule == noRule ? (size_t)MessageId::Other : m_rule; }
 
 static const std::string noText;
 
@@ -233,4 +253,3 @@ void Finding::dropSuggestion()
   delete m_suggestion;
   m_suggestion = NULL;
 }
-

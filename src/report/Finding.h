@@ -1,14 +1,17 @@
-// A finding: its text as ordalint prints it, the row it follows, the places
-// and arguments the check recorded, and the hint and fix help adds to it.
+// A finding: the row it follows and the arguments and places the check
+// recorded, its text as ordalint prints it made from them, and the hint and
+// fix help adds to it.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "XmlMessageList.h"
 #include "XmlMessages.h"
 
 enum class Severity : uint8_t { Error, Warning };
@@ -57,10 +60,24 @@ struct Fix
   Applicability applicability = Applicability::Unsure;
 };
 
-// A report can hold millions of findings, so a finding is small: its text
-// in one block of its own (taken over from the parser, not copied), its rule
-// an index into the table of forms, its path a span of its text, and the
-// parts that only hints fill in a block made when they are.
+// The messages of one check, shared by its report, the report's copies and
+// every finding made of them: they never change once the check is made.
+struct FindingSource
+{
+  XmlParserMessageList messages;
+  std::atomic<uint32_t> holders{ 1 };
+  // One more holder, and one fewer: the last lets the source go.
+  void hold(uint32_t count = 1) { holders.fetch_add(count, std::memory_order_relaxed); }
+  void release()
+  {
+    if (holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+};
+
+// A report can hold millions of findings, so a finding is small: its
+// message (its row and typed arguments, its places) is a record of the
+// check's, its text made from them when asked for; the parts that only hints
+// fill in are a block made when they are.
 class Finding
 {
 public:
@@ -68,7 +85,7 @@ public:
   FindingKind kind = FindingKind::Schema;
 
 private:
-  // Here, in the padding after kind: a finding takes 40 bytes.
+  // Here, in the padding after kind.
   uint16_t m_rule = noRule;
 
 public:
@@ -76,28 +93,31 @@ public:
   int32_t column = 0; // 0 when the text names no column
 
   Finding() = default;
+  // Message index of source, which the finding holds (one hold counted by
+  // the caller).
+  Finding(FindingSource* source, size_t index);
   Finding(const Finding& other);
   Finding(Finding&& other) noexcept;
   Finding& operator=(const Finding& other);
   Finding& operator=(Finding&& other) noexcept;
   ~Finding();
 
-  // Byte for byte as ordalint prints it after "Error: " / "Warning: ".
-  std::string_view text() const { return std::string_view(m_text != NULL ? m_text : "", m_textLength); }
+  // Byte for byte as ordalint prints it after "Error: " / "Warning: ", made
+  // from the row and the arguments at each call.
+  std::string text() const;
+  void appendText(std::string& out) const;
+  void appendText(TextSink& sink) const;
+  // A text made by hand, of no row (rule() is "").
   void setText(std::string_view text);
-  // Takes text (from malloc, text[length] NUL) as the finding's own.
-  void adoptText(char* text, size_t length);
-  // Takes a parser's message: its row, its text and its places.
-  void adoptMessage(MessageId id, char* text, size_t length, bool hasPlaces);
 
-  // The arguments the text was formatted from, each a span of text() with
-  // its role, in the order of the format; none when the check recorded no
-  // places (the text format's).
+  // The arguments the text is formatted from, in the order of the format,
+  // with their roles: a string's bytes, a number's value (and no text). None
+  // for a text cut short by a NUL byte.
   struct Argument
   {
     MessageRole role;
     std::string_view text;
-    long long number; // for a line, a column or a number
+    long long number; // for a line, a column, a number or a character
   };
   size_t argumentCount() const;
   Argument argument(size_t i) const;
@@ -112,13 +132,13 @@ public:
   // Stable id of the message form the text follows; "" for a text made
   // without a row (by hand).
   std::string_view rule() const;
-  bool classified() const { return ruleBits() != noRule; }
+  bool classified() const { return m_rule != noRule; }
   // The form's index in messageRules(); the last ("other") when unclassified.
   size_t ruleIndex() const;
   // The row of the text; MessageId::Other when unclassified.
   MessageId messageId() const { return (MessageId)ruleIndex(); }
   // The tag path the text names; empty when none.
-  std::string_view path() const { return text().substr(m_pathBegin, m_pathLength); }
+  std::string_view path() const;
   // Where the message names the path's last key apart from its dictionary's
   // path (an unknown key), that key, whatever bytes it holds ('/' too), and
   // *dictionary that path; empty otherwise.
@@ -140,12 +160,9 @@ public:
   void dropSuggestion();
 
 private:
-  static constexpr uint16_t noRule = 0x7FFF;
-  // The high bit of m_rule: the text's block holds its places after the NUL.
-  static constexpr uint16_t placesBit = 0x8000;
-  uint16_t ruleBits() const { return m_rule & noRule; }
-  const char* placesRecord() const { return (m_rule & placesBit) && m_text != NULL ? m_text + m_textLength + 1 : NULL; }
-  void copyBlock(const Finding& other);
+  static constexpr uint16_t noRule = 0xFFFF;
+  // A message of its own, copied from the shared one, for a finding changed alone.
+  void detach();
 
   struct Suggestion
   {
@@ -154,10 +171,10 @@ private:
   };
   Suggestion& suggestion();
 
-  uint32_t m_textLength = 0;
-  uint32_t m_pathBegin = 0;
+  uint32_t m_index = 0;
+  // The path: a string of the source's (offset, length); none when empty.
+  uint32_t m_path = XmlMessageRecord::nullString;
   uint32_t m_pathLength = 0;
-  char* m_text = NULL;
+  FindingSource* m_source = NULL;
   Suggestion* m_suggestion = NULL;
 };
-

@@ -69,12 +69,6 @@ void jsonField(const char* key, long long value, std::string& out)
   jsonNumber(value, out);
 }
 
-std::string_view messageOf(std::string_view text)
-{
-  size_t n = text.size();
-  while (n > 0 && text[n - 1] == '\n') --n;
-  return text.substr(0, n);
-}
 
 std::string hintSentence(const std::string& hint)
 {
@@ -85,9 +79,19 @@ std::string hintSentence(const std::string& hint)
   return sentence;
 }
 
+std::string_view messageOf(std::string_view text)
+{
+  size_t n = text.size();
+  while (n > 0 && text[n - 1] == '\n') --n;
+  return text.substr(0, n);
+}
+
 std::string messageWithHint(const Finding& finding)
 {
-  std::string_view message = messageOf(finding.text());
-  if (finding.hint().empty()) return std::string(message);
-  return std::string(message) + " " + hintSentence(finding.hint());
+  std::string message = finding.text();
+  while (!message.empty() && message.back() == '\n') message.pop_back();
+  if (finding.hint().empty()) return message;
+  message += ' ';
+  message += hintSentence(finding.hint());
+  return message;
 }

@@ -93,6 +93,8 @@ static void jsonNote(const Report& report, const Note& note, const std::vector<s
 
 static void jsonReport(const Report& report, const Sink& sink, bool withNotes, std::string& out)
 {
+  // Each finding's text is made here, then written as a JSON string.
+  std::string text;
   jsonField("{\"path\":", report.path, out);
   out += ",\"outcome\":\"";
   out += outcomeName(report.outcome);
@@ -122,7 +124,9 @@ static void jsonReport(const Report& report, const Sink& sink, bool withNotes, s
     out += finding.kind == FindingKind::Markup ? "markup" : "schema";
     out += '"';
     jsonField(",\"rule\":", finding.rule(), out);
-    jsonField(",\"text\":", finding.text(), out);
+    text.clear();
+    finding.appendText(text);
+    jsonField(",\"text\":", text, out);
     jsonField(",\"line\":", finding.line, out);
     if (finding.column > 0) jsonField(",\"column\":", finding.column, out);
     if (!finding.path().empty()) jsonField(",\"path\":", finding.path(), out);

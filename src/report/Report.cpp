@@ -33,8 +33,10 @@ const char* outcomeName(Outcome outcome)
 Report::Report(const Report& other, int)
   : path(other.path), outcome(other.outcome), refusal(other.refusal), findings(other.findings),
     setAside(other.setAside), notes(other.notes), configuration(other.configuration), skippedKeys(other.skippedKeys),
-    m_text(other.m_text), m_lines(other.m_lines), m_hasLines(other.m_hasLines)
+    m_text(other.m_text), m_lines(other.m_lines), m_hasLines(other.m_hasLines), m_findingsMade(other.m_findingsMade),
+    m_source(other.m_source)
 {
+  if (m_source != NULL) m_source->hold();
   rebindLines();
 }
 
@@ -42,12 +44,20 @@ Report::Report(Report&& other) noexcept
   : path(std::move(other.path)), outcome(other.outcome), refusal(std::move(other.refusal)),
     findings(std::move(other.findings)), setAside(std::move(other.setAside)), notes(std::move(other.notes)),
     configuration(std::move(other.configuration)), skippedKeys(std::move(other.skippedKeys)), m_text(std::move(other.m_text)),
-    m_lines(std::move(other.m_lines)), m_hasLines(other.m_hasLines)
+    m_lines(std::move(other.m_lines)), m_hasLines(other.m_hasLines), m_findingsMade(other.m_findingsMade),
+    m_source(other.m_source)
 {
   // A short text moves by copy: the lines read it where it now is.
   rebindLines();
   other.m_lines = TextLines();
   other.m_hasLines = false;
+  other.m_source = NULL;
+  other.m_findingsMade = true;
+}
+
+Report::~Report()
+{
+  if (m_source != NULL) m_source->release();
 }
 
 Report& Report::operator=(const Report& other)
@@ -71,10 +81,36 @@ Report& Report::operator=(Report&& other) noexcept
   m_text = std::move(other.m_text);
   m_lines = std::move(other.m_lines);
   m_hasLines = other.m_hasLines;
+  m_findingsMade = other.m_findingsMade;
+  if (m_source != NULL) m_source->release();
+  m_source = other.m_source;
   rebindLines();
   other.m_lines = TextLines();
   other.m_hasLines = false;
+  other.m_source = NULL;
+  other.m_findingsMade = true;
   return *this;
+}
+
+void Report::adoptMessages(XmlParserMessageList messages, bool makeFindings)
+{
+  FindingSource* source = new FindingSource;
+  source->messages = std::move(messages);
+  if (m_source != NULL) m_source->release();
+  m_source = source;
+  m_findingsMade = makeFindings;
+  findings.clear();
+  if (!makeFindings) return;
+  size_t count = source->messages.size();
+  // One hold for them all: a finding does not count itself in one by one.
+  source->hold((uint32_t)count);
+  findings.reserve(count);
+  for (size_t i = 0; i < count; ++i) findings.emplace_back(source, i);
+}
+
+void Report::releaseUnreadText()
+{
+  if (m_source != NULL && !m_source->messages.refersToText()) m_source->messages.releaseText();
 }
 
 void Report::rebindLines()

@@ -62,6 +62,18 @@ public:
   Report(Report&& other) noexcept;
   Report& operator=(const Report& other);
   Report& operator=(Report&& other) noexcept;
+  ~Report();
+
+  // The check's messages, in the order it made them, which the findings are
+  // made of; NULL before a check. Without findings made (see
+  // CheckOptions::makeFindings) they are the findings, for the text writers.
+  const XmlParserMessageList* messages() const { return m_source != NULL ? &m_source->messages : NULL; }
+  bool findingsMade() const { return m_findingsMade; }
+  // Takes the messages of a check (with the text they point into) and,
+  // when asked, makes findings of them all.
+  void adoptMessages(XmlParserMessageList messages, bool makeFindings = true);
+  // The check's text goes once nothing reads it (no message points into it).
+  void releaseUnreadText();
 
   // The checked text's lines, as the reader counts them (a line feed ends
   // one): indexed when there are findings with places, or with the text. A
@@ -110,6 +122,8 @@ private:
   std::string m_text;
   TextLines m_lines;
   bool m_hasLines = false;
+  bool m_findingsMade = true;
+  FindingSource* m_source = NULL;
 };
 
 // Checks text[0..size) (text[size] must be NUL) exactly as ordalint does.
@@ -150,6 +164,10 @@ struct CheckOptions
   // Keeps the configuration as read (Report::configuration), with every
   // value's place and the keys skipped, and the notes.
   bool effective = false;
+  // Makes report.findings of the check's messages. A program that only
+  // writes ordalint's text goes without: the messages alone (32 bytes each)
+  // are what writeText and writeTextPiece write, and nothing else reads them.
+  bool makeFindings = true;
   // Run once the findings are made, with the text as checked (every byte of
   // it: the reader's text ends at a NUL, if there is one); not for a file
   // refused before it was read.

@@ -1,38 +1,52 @@
 // ordalint's text, and ordalint-each's: every line behind "PATH: ", hints
 // on lines of their own.
+#include <stdint.h>
+
+#include "AppendPrintf.h"
 #include "JsonText.h"
 #include "Writers.h"
 
 // One finding as ordalint prints it, "%s: %s\n" with "Error" or "Warning" and
-// the finding's text ("Error: TEXT\n"), appended.
-static void textLine(const Finding& finding, std::string& out)
+// the finding's text ("Error: TEXT\n"); the same of a message of a report
+// that made no findings of them.
+static void textLine(const Finding& finding, TextSink& sink)
 {
-  out += finding.severity == Severity::Error ? "Error: " : "Warning: ";
-  out += finding.text();
-  out += '\n';
+  if (finding.severity == Severity::Error) sink.put("Error: ", 7);
+  else sink.put("Warning: ", 9);
+  finding.appendText(sink);
+  sink.put('\n');
+}
+
+static void textLine(const XmlParserMessageList& messages, size_t i, TextSink& sink)
+{
+  if (messages.severity(i) == MessageSeverity::Error) sink.put("Error: ", 7);
+  else sink.put("Warning: ", 9);
+  messages.appendText(i, sink);
+  sink.put('\n');
 }
 
 static const char wonderful[] = "Your plist looks so wonderful. Well done!\n";
 
 void writeText(const Report& report, std::string& out)
 {
-  if (report.refused()) return;
-  // Sized once: a report of a million findings is tens of megabytes, and
-  // growing it by doubling would hold it up to three times over.
-  size_t size = out.size() + 64;
-  for (const Finding& finding : report.findings) size += finding.text().size() + 10;
-  out.reserve(size);
-  for (const Finding& finding : report.findings) textLine(finding, out);
-  if (report.readToEnd() && report.findings.empty()) out += wonderful;
+  size_t next = 0;
+  writeTextPiece(report, &next, SIZE_MAX, out);
 }
 
 bool writeTextPiece(const Report& report, size_t* next, size_t bytes, std::string& out)
 {
   if (report.refused()) return true;
-  size_t count = report.findings.size();
-  while (*next < count && out.size() < bytes) textLine(report.findings[(*next)++], out);
+  TextSink sink(out);
+  // ordalint's findings: the report's, or its messages when it made none.
+  const XmlParserMessageList* messages = report.findingsMade() ? NULL : report.messages();
+  size_t count = messages != NULL ? messages->size() : report.findings.size();
+  if (messages != NULL) {
+    while (*next < count && sink.size() < bytes) textLine(*messages, (*next)++, sink);
+  } else {
+    while (*next < count && sink.size() < bytes) textLine(report.findings[*next], sink), ++*next;
+  }
   if (*next < count) return false;
-  if (report.readToEnd() && count == 0) out += wonderful;
+  if (report.readToEnd() && count == 0) sink.put(wonderful, sizeof wonderful - 1);
   return true;
 }
 

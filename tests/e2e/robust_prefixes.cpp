@@ -55,7 +55,7 @@ std::string checkPrefix(const std::string& text, size_t length, size_t completeF
   for (size_t i = 0; i < messages.size(); ++i) {
     if (messages[i].type == 1) anyError = true;
     // Every message is a sentence: an empty one would print as a bare "Error: ".
-    if (strlen(messages[i].text()) == 0) return "an empty message";
+    if (messages[i].text().empty()) return "an empty message";
   }
   if (!ok && !anyError) return "the parse failed without an error message";
   if (ok && length < completeFrom) return "a prefix cut before the root's closing tag passed";

@@ -135,8 +135,9 @@ TEST(XmlLiteParserMessages, FlagControlsRecording)
 
 TEST(XmlLiteParserMessages, ManyKeepTextAndOrderAcrossGrowthAndDrops)
 {
-  // Enough for the list's block to move several times: each message keeps
-  // its text and its place; dropped ones go from the end.
+  // Enough for the list to take several blocks of messages and pieces of
+  // strings: each message keeps its text and its place; dropped ones go
+  // from the end, with the strings they added.
   Parser t("");
   std::vector<std::string> want;
   for (int i = 0; i < 3000; ++i) {
@@ -144,9 +145,10 @@ TEST(XmlLiteParserMessages, ManyKeepTextAndOrderAcrossGrowthAndDrops)
       t.p.dropMessagesFrom(1500);
       want.resize(1500);
     }
-    if (i % 3 == 0) t.p.addWarning<MessageId::AlreadyDefined>(true, "/lit", i);
+    std::string path = "/lit" + std::string(60, (char)('a' + i % 26)) + std::to_string(i);
+    if (i % 3 == 0) t.p.addWarning<MessageId::AlreadyDefined>(true, path.c_str(), i);
     else t.p.addError<MessageId::TrueWithText>(true, i);
-    want.push_back(i % 3 == 0 ? "W:Tag '/lit:" + std::to_string(i) + "' is already defined. Previous value ignored.|"
+    want.push_back(i % 3 == 0 ? "W:Tag '" + path + ":" + std::to_string(i) + "' is already defined. Previous value ignored.|"
                               : "E:Tag 'true' cannot contains text at line " + std::to_string(i) + ".|");
   }
   EXPECT_EQ(t.p.messageCount(), 2500u);

@@ -1,6 +1,6 @@
-// The table of message forms: every row rendered with sample arguments gives
+// The table of message forms: every row recorded with sample arguments gives
 // the bytes printf-style formatting of its format gives, with places recorded
-// or not, and its arguments read back as spans of that text with their roles.
+// or not, and its arguments read back as data, with their roles.
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -102,7 +102,7 @@ bool render(XmlLiteParser& p, MessageId id, std::string* old)
 }
 #pragma GCC diagnostic pop
 
-TEST(MessageTable, EveryRowRendersAsItsFormatDoesWithItsArgumentsAsSpans)
+TEST(MessageTable, EveryRowRendersAsItsFormatDoesFromItsTypedArguments)
 {
   for (size_t i = 0; i < messageFormCount; ++i) {
     MessageId id = (MessageId)i;
@@ -115,66 +115,133 @@ TEST(MessageTable, EveryRowRendersAsItsFormatDoesWithItsArgumentsAsSpans)
       std::string old;
       ASSERT_TRUE(render(p, id, &old)) << "no samples for the signature " << signatureOf(form.format);
       ASSERT_EQ(p.messageCount(), 1u);
-      const XmlParserMessage& message = p.m_messages[0];
-      EXPECT_EQ(std::string(message.text(), message.length()), old);
-      EXPECT_EQ(message.type, (uint8_t)form.severity);
-      EXPECT_EQ(message.form, (uint16_t)id);
+      const XmlParserMessageList& messages = p.getMessages();
+      EXPECT_EQ(messages.text(0), old);
+      EXPECT_EQ(messages.severity(0), form.severity);
+      EXPECT_EQ(messages.id(0), id);
       EXPECT_EQ(p.m_xmlParsingError, form.kind == MessageKind::Markup);
-      if (!places) {
-        EXPECT_EQ(message.places(), nullptr);
-        continue;
-      }
-      ASSERT_NE(message.places(), nullptr);
+      EXPECT_EQ(messages.places(0) != nullptr, places);
       XmlMessageArgument arguments[5];
-      size_t count = readMessageArguments(id, message.places(), arguments);
+      size_t count = messages.arguments(0, arguments);
       ASSERT_EQ(count, (size_t)form.roleCount);
-      // The literal bytes between the spans are the format's own.
-      std::string literal;
-      size_t at = 0;
       for (size_t k = 0; k < count; ++k) {
         const XmlMessageArgument& a = arguments[k];
         EXPECT_EQ(a.role, form.roles[k]);
-        ASSERT_LE(at, a.begin);
-        ASSERT_LE(a.begin + a.length, old.size());
-        literal += old.substr(at, a.begin - at);
-        std::string span = old.substr(a.begin, a.length);
+        std::string bytes = a.bytes != NULL ? std::string(a.bytes, a.length) : std::string();
         if (a.role == MessageRole::Path) {
-          EXPECT_EQ(span, path);
+          EXPECT_EQ(bytes, path);
         } else if (a.role == MessageRole::Key) {
-          EXPECT_TRUE(span == std::string(key, (size_t)keyLength) || span == key) << span;
+          EXPECT_TRUE(bytes == std::string(key, (size_t)keyLength) || bytes == key) << bytes;
         } else if (a.role == MessageRole::Line) {
           EXPECT_EQ(a.number, line);
         } else if (a.role == MessageRole::Column) {
           EXPECT_EQ(a.number, column);
         } else if (a.role == MessageRole::Char) {
-          EXPECT_EQ(span, "q");
-        }
-        if (a.role == MessageRole::Number) {
-          EXPECT_EQ(span, k == 0 ? std::to_string(minimum) : std::to_string(maximum));
+          EXPECT_EQ(a.number, 'q');
+        } else if (a.role == MessageRole::Number) {
           EXPECT_EQ(a.number, k == 0 ? minimum : (long long)maximum);
         }
-        if (a.role == MessageRole::Line || a.role == MessageRole::Column) {
-          EXPECT_EQ(span, std::to_string(a.number));
-        }
-        at = a.begin + a.length;
       }
-      literal += old.substr(at);
-      std::string formatLiterals;
+      // The text is the format's literals with each argument in the place
+      // of its conversion: a string's bytes, a character, a number's digits.
+      std::string rebuilt;
+      size_t k = 0;
       for (const char* f = form.format; *f != 0; ++f) {
         if (*f != '%') {
-          formatLiterals += *f;
+          rebuilt += *f;
           continue;
         }
         if (f[1] == '%') {
-          formatLiterals += '%';
+          rebuilt += '%';
           ++f;
           continue;
         }
         while (*f != 's' && *f != 'd' && *f != 'c' && *f != 'u') ++f;
+        const XmlMessageArgument& a = arguments[k++];
+        if (*f == 's') rebuilt += a.bytes != NULL ? std::string(a.bytes, a.length) : std::string();
+        else if (*f == 'c') rebuilt += (char)a.number;
+        else if (*f == 'u') rebuilt += std::to_string((unsigned long long)a.number);
+        else rebuilt += std::to_string(a.number);
       }
-      EXPECT_EQ(literal, formatLiterals);
+      EXPECT_EQ(rebuilt, old);
     }
   }
+}
+
+// The engine ends a text at a NUL byte: a %c of NUL cuts the text where
+// printf-style formatting cuts it, and leaves no arguments to tell.
+TEST(MessageTable, ATextCutByANulByteHasNoArguments)
+{
+  XmlLiteParser p;
+  p.init("<dict/>", 7);
+  p.recordPlaces(true);
+  p.recordMessage(MessageId::ExpectingTagStart, NULL, 0, 0, line, column);
+  p.recordMessage(MessageId::ExpectingTagStart, NULL, 0, 'x', line, column);
+  const XmlParserMessageList& messages = p.getMessages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages.text(0), "Unexpected char '");
+  XmlMessageArgument arguments[5];
+  EXPECT_EQ(messages.arguments(0, arguments), 0u);
+  EXPECT_EQ(messages.text(1), "Unexpected char 'x' at line 1234 col 56 while looking for a tag that must start with '<'\n");
+  EXPECT_EQ(messages.arguments(1, arguments), 3u);
+}
+
+// A key is told by where it is in the text, which the messages take with
+// them: the texts are the same once the parser is gone.
+TEST(MessageTable, MessagesKeepTheirTextWhenHandedOver)
+{
+  const char text[] = "<dict><key>Timeoutt</key><true/></dict>";
+  XmlParserMessageList messages;
+  {
+    XmlLiteParser p;
+    p.init(text, sizeof text - 1);
+    const char* key = strstr(p.buffer(), "Timeoutt");
+    std::string path = "/Boot";
+    p.addWarning<MessageId::UnknownKey>(true, path.c_str(), 8, key, 1);
+    path = "/Other";
+    messages = p.takeMessages();
+    EXPECT_EQ(p.buffer(), nullptr);
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages.refersToText());
+  EXPECT_EQ(messages.text(0), "Unknown key '/Boot/Timeoutt:1'. Skipped.");
+}
+
+// Paths short and long (a long one takes a piece of the strings of its own),
+// and messages dropped over them: what is kept reads as it was recorded,
+// and what comes after reads as recorded too.
+TEST(MessageTable, StringsOverPiecesAndDrops)
+{
+  XmlLiteParser p;
+  p.init("<dict/>", 7);
+  const XmlParserMessageList& messages = p.getMessages();
+  std::vector<std::string> want;
+  // The strings' size before each message: a drop gives back what the
+  // dropped ones added.
+  std::vector<uint32_t> marks;
+  const size_t sizes[] = { 10, 70000, 20, 65530, 200000, 5, 65536, 3 };
+  for (int round = 0; round < 3; ++round) {
+    for (size_t i = 0; i < sizeof sizes / sizeof *sizes; ++i) {
+      std::string path(sizes[i], (char)('a' + (round * 8 + i) % 26));
+      marks.push_back(messages.strings().mark());
+      p.addWarning<MessageId::AlreadyDefined>(true, path.c_str(), (int)i);
+      want.push_back("Tag '" + path + ":" + std::to_string(i) + "' is already defined. Previous value ignored.");
+      // The same path again is the same string.
+      if (i % 2 == 0) {
+        marks.push_back(messages.strings().mark());
+        p.addWarning<MessageId::AlreadyDefined>(true, path.c_str(), (int)i + 1);
+        want.push_back("Tag '" + path + ":" + std::to_string(i + 1) + "' is already defined. Previous value ignored.");
+      }
+    }
+    // Back into the round.
+    size_t keep = want.size() - 5 + (size_t)round;
+    p.dropMessagesFrom(keep);
+    EXPECT_EQ(messages.strings().mark(), marks[keep]);
+    want.resize(keep);
+    marks.resize(keep);
+  }
+  ASSERT_EQ(messages.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(messages.text(i), want[i]) << i;
 }
 
 TEST(MessageTable, RowsAreUniqueAndSayWhatTheyAre)
@@ -228,7 +295,7 @@ TEST(MessageTable, PlacesCoverTheEntryAndWaitForItsValuesEnd)
   ASSERT_EQ(p.messageCount(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    XmlMessagePlaces places = readMessagePlaces(p.m_messages[i].places());
+    XmlMessagePlaces places = *p.getMessages().places(i);
     ASSERT_NE(places.rangeBegin, XmlMessagePlaces::noOffset);
     EXPECT_EQ(std::string(p.buffer() + places.rangeBegin, places.rangeEnd - places.rangeBegin), want[i].range);
     if (want[i].key == NULL) {

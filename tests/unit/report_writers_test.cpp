@@ -27,12 +27,7 @@ template <typename... Args> Report oneFinding(const std::string& path, MessageId
   parser.init("", 0);
   parser.recordPlaces(true);
   parser.recordMessage(id, NULL, 0, args...);
-  size_t length;
-  bool places = parser.m_messages[0].hasPlaces != 0;
-  char* text = parser.m_messages[0].takeText(&length);
-  Finding finding;
-  finding.adoptMessage(id, text, length, places);
-  report.findings.push_back(finding);
+  report.adoptMessages(parser.takeMessages());
   return report;
 }
 
@@ -218,17 +213,17 @@ TEST(ReportWriters, StreamsInPiecesMakeTheWholeDocument)
   }
 }
 
-// A finding holds its text, rule, path, hint and fix itself: a copy has them
-// all, a moved-from finding none.
+// A finding has its text, rule, path, hint and fix whatever happens to the
+// report it came from: a copy has them all, a moved-from finding none.
 TEST(ReportWriters, FindingsCopyAndMoveWhole)
 {
   Report report = oneFinding("p", MessageId::UnknownKey, "/SMBIOS", 14, "BiosRelaseDate", 4);
-  Finding& original = report.findings[0];
-  original.setHint("did you mean 'BiosReleaseDate'?");
+  Finding& first = report.findings[0];
+  first.setHint("did you mean 'BiosReleaseDate'?");
   Fix fix;
   fix.edits.push_back(Edit{ 93, 107, "BiosReleaseDate" });
   fix.applicability = Applicability::Sure;
-  original.setFix(fix);
+  first.setFix(fix);
   auto same = [](const Finding& a, const Finding& b) {
     bool sameFix = a.fix() == NULL ? b.fix() == NULL
                                    : b.fix() != NULL && a.fix()->edits.size() == 1 && b.fix()->edits.size() == 1 &&
@@ -239,10 +234,20 @@ TEST(ReportWriters, FindingsCopyAndMoveWhole)
     return a.text() == b.text() && a.rule() == b.rule() && a.path() == b.path() && a.line == b.line &&
            a.hint() == b.hint() && sameFix;
   };
-  Finding copy(original);
-  EXPECT_TRUE(same(copy, original));
-  EXPECT_NE(copy.text().data(), original.text().data());
+  Finding copy(first);
+  EXPECT_TRUE(same(copy, first));
   EXPECT_EQ(copy.path(), "/SMBIOS/BiosRelaseDate");
+  // The messages are shared: the copy outlives the report and its copies.
+  {
+    Report gone = std::move(report);
+    Report copied = gone;
+    Finding another = copied.findings[0];
+    another.setHint("changed alone");
+    EXPECT_EQ(gone.findings[0].hint(), "did you mean 'BiosReleaseDate'?");
+  }
+  EXPECT_EQ(copy.text(), "Unknown key '/SMBIOS/BiosRelaseDate:4'. Skipped.");
+  EXPECT_EQ(copy.pathKey(), "BiosRelaseDate");
+  const Finding original = copy;
   Finding assigned;
   assigned = copy;
   const Finding& alias = assigned;
@@ -265,6 +270,25 @@ TEST(ReportWriters, FindingsCopyAndMoveWhole)
   EXPECT_EQ(plain.rule(), "");
   EXPECT_EQ(plain.path(), "");
   EXPECT_EQ(plain.ruleIndex(), count - 1);
+}
+
+// Places moved on one finding are that finding's: the report's other copies
+// keep theirs, and the text and path stay.
+TEST(ReportWriters, PlacesMovedOnOneFindingAlone)
+{
+  Report report = unknownKey("p", "Timeoutt", 2);
+  Report copy = report;
+  Finding& moved = report.findings[0];
+  ASSERT_TRUE(moved.setPlaces({ 10, 12, 3, 4 }));
+  XmlMessagePlaces places;
+  ASSERT_TRUE(copy.findings[0].places(&places));
+  EXPECT_EQ(places.rangeBegin, XmlMessagePlaces::noOffset);
+  ASSERT_TRUE(moved.places(&places));
+  EXPECT_EQ(places.rangeBegin, 10u);
+  EXPECT_EQ(places.keyEnd, 4u);
+  EXPECT_EQ(moved.text(), copy.findings[0].text());
+  EXPECT_EQ(moved.path(), "/Timeoutt");
+  EXPECT_EQ(moved.pathKey(), "Timeoutt");
 }
 
 TEST(ReportWriters, GithubEscapesPropertiesAndMessages)
