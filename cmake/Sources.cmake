@@ -21,6 +21,7 @@ endif()
 set(ORDALINT_FOUNDATION_SOURCES
   src/foundation/FileAccess_${ORDALINT_SYSTEM}.cpp
   src/foundation/FileAttributes_${ORDALINT_ATTRIBUTES}.cpp
+  src/foundation/Folders_${ORDALINT_SYSTEM}.cpp
   src/foundation/MonotonicClock.cpp
   src/foundation/OutOfMemory.cpp
   src/foundation/PendingFiles.cpp
@@ -76,6 +77,7 @@ set(ORDALINT_SCHEMA_SOURCES
 set(ORDALINT_REPORT_SOURCES
   src/report/Check.cpp
   src/report/CheckStream.cpp
+  src/report/FileUri.cpp
   src/report/Finding.cpp
   src/report/GithubWriter.cpp
   src/report/GnuWriter.cpp
