@@ -43,6 +43,7 @@ set(ORDALINT_READER_SOURCES
   src/reader/XmlCursor.cpp
   src/reader/XmlKeyTag.cpp
   src/reader/XmlLiteParser.cpp
+  src/reader/XmlMessageHelp.cpp
   src/reader/XmlMessages.cpp
   src/reader/XmlNextTag.cpp
   src/reader/XmlSimpleTag.cpp
