@@ -6,6 +6,7 @@
 
 #include "FileUri.h"
 #include "JsonText.h"
+#include "RuleHelp.h"
 #include "Writers.h"
 
 // The file as a URI reference: relative to the working folder when it is
@@ -87,6 +88,26 @@ static void sarifFix(const std::string& uri, const Report& report, const Finding
   out += "]}]}]";
 }
 
+// A rule's short name, its paragraph, and the whole explanation with its
+// examples as help.
+static void sarifRuleHelp(const MessageHelp* help, std::string& out)
+{
+  out += ",\"shortDescription\":{\"text\":";
+  if (help == NULL) {
+    jsonString("A text made outside the checks", out);
+    out += '}';
+    return;
+  }
+  jsonString(help->name, out);
+  out += "},\"fullDescription\":{\"text\":";
+  jsonString(help->text, out);
+  out += "},\"help\":{\"text\":";
+  jsonString(ruleHelpText(*help, 0), out);
+  out += ",\"markdown\":";
+  jsonString(ruleHelpMarkdown(*help), out);
+  out += '}';
+}
+
 static void sarifBegin(std::string& out)
 {
   out += "{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"version\":\"2.1.0\",\"runs\":[{\"tool\":{\"driver\":{"
@@ -99,9 +120,8 @@ static void sarifBegin(std::string& out)
     if (i > 0) out += ',';
     out += "\n{\"id\":";
     jsonString(rules[i].id, out);
-    out += ",\"shortDescription\":{\"text\":";
-    jsonString(ruleDescription(rules[i]), out);
-    out += "},\"defaultConfiguration\":{\"level\":\"";
+    sarifRuleHelp(messageHelp((MessageId)i), out);
+    out += ",\"defaultConfiguration\":{\"level\":\"";
     out += rules[i].severity == Severity::Error ? "error" : "warning";
     out += "\"}}";
   }
