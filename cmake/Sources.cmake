@@ -30,6 +30,7 @@ set(ORDALINT_FOUNDATION_SOURCES
   src/foundation/ReadFile.cpp
   src/foundation/ReadStream.cpp
   src/foundation/Signals_${ORDALINT_SYSTEM}.cpp
+  src/foundation/Terminal_${ORDALINT_SYSTEM}.cpp
   src/foundation/TextLines.cpp
   src/foundation/XString.cpp
   src/foundation/XStringArray.cpp
@@ -128,3 +129,9 @@ set(ORDALINT_ABORT_SOURCE src/foundation/abort.cpp)
 # The programs' entry point (main, or wmain on Windows), compiled into each
 # program: in a library it would compete with the test framework's main.
 set(ORDALINT_ENTRY_SOURCE src/foundation/ProgramEntry_${ORDALINT_SYSTEM}.cpp)
+
+# ordalint-each, apart from the entry point: its options, its paths, its run.
+set(ORDALINT_EACH_SOURCES
+  src/each/Options.cpp
+  src/each/Paths.cpp
+  src/each/main.cpp)

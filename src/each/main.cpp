@@ -8,6 +8,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -22,11 +23,14 @@
 #include "Fixes.h"
 #include "Options.h"
 #include "OutOfMemory.h"
+#include "Paths.h"
 #include "ProgramEntry.h"
 #include "Report.h"
+#include "RuleHelp.h"
 #include "SchemaDescription.h"
 #include "SetAside.h"
 #include "Signals.h"
+#include "Terminal.h"
 #include "WriteFile.h"
 #include "Writers.h"
 
@@ -42,19 +46,39 @@ static bool failsStrictly(Strictness strictness, const Report& report)
   return false;
 }
 
+// What the summary and the statistics count, of one file or of all.
+struct Tally
+{
+  size_t files = 0, notRead = 0, stopped = 0;
+  size_t errors = 0, warnings = 0;
+  size_t fixes = 0;             // that --fix would make, made, or that the diff makes
+  std::vector<size_t> byRule; // with --statistics: the findings of each rule, by its index
+
+  void add(const Tally& other)
+  {
+    files += other.files, notRead += other.notRead, stopped += other.stopped;
+    errors += other.errors, warnings += other.warnings, fixes += other.fixes;
+    if (byRule.size() < other.byRule.size()) byRule.resize(other.byRule.size());
+    for (size_t i = 0; i < other.byRule.size(); ++i) byRule[i] += other.byRule[i];
+  }
+};
+
 // One file's part of the run: its report (kept only for the structured
-// formats), its text lines already prefixed, and whether it failed.
+// formats), its text lines already prefixed, whether it failed, and what it
+// counts for; for --fix -, the fixed text.
 struct Slot
 {
   bool done = false;
   bool failed = false;
   Report report;
   std::string out, err;
+  Tally tally;
+  std::string fixed;
 };
 
 struct Run
 {
-  char* const* paths; // argv's own
+  std::vector<std::string> paths;
   size_t count;
   const char* stdinName; // the name of the file read from "-"
   bool stdinNamed = false; // by --stdin-filename: its folder's settings apply
@@ -63,6 +87,13 @@ struct Run
   bool hints = false;
   FixMode fixMode = FixMode::None;
   bool breakHardLinks = false;
+  bool summary = false;    // goes to standard error at the end
+  bool countFixes = false; // the fixes --fix would make, for the summary
+  bool statistics = false; // counts by rule instead of the text lines
+  bool quiet = false;      // no "N fixes made" lines
+  // The report's stream: standard output, but for --fix -, whose fixed text
+  // goes there instead.
+  FILE* reportStream = stdout;
   // What is set aside for each file: an index into settings.
   std::vector<SetAside> settings;
   std::vector<size_t> settingsOf;
@@ -77,19 +108,31 @@ struct Run
   std::condition_variable changed;
 };
 
-static void writeOut(const std::string& text);
+static void writeTo(FILE* stream, const std::string& text);
 
 static std::string plural(size_t count, const char* one, const char* many)
 {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// The hints were worked out for the fixes: kept only when asked for; the
+// text, when the format needs it.
+static void asShown(const Run& run, const CheckOptions& shown, Report& report)
+{
+  if (!run.hints)
+    for (Finding& finding : report.findings) finding.dropSuggestion();
+  if (!shown.keepText) report.forgetText();
+}
+
 // --fix and --diff: the check with the fixes' edits worked out, the diff of
-// the sure ones or the file written with them; the report to show (that of
-// the file as it is now).
+// the sure ones or the file written with them (for standard input, the
+// fixed text kept for standard output); the report to show (that of the
+// file as it is now). Without either, for the summary: the count of the
+// fixes --fix would make.
 static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& slot)
 {
-  const char* path = run.paths[index];
+  bool standardInput = run.paths[index] == "-";
+  const char* path = standardInput ? run.stdinName : run.paths[index].c_str();
   CheckOptions options = shown;
   options.keepText = true;
   options.findPlaces = true;
@@ -98,7 +141,8 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
   // never be applied to it.
   FileKind kind;
   long long size;
-  if (run.fixMode == FixMode::Diff && fileStatus(path, &kind, &size) == 0 && kind == FileKind::Stream) {
+  if (run.fixMode == FixMode::Diff && !standardInput && fileStatus(path, &kind, &size) == 0 &&
+      kind == FileKind::Stream) {
     slot.err += said + "not a regular file: no diff of it is made\n";
     slot.failed = true;
     return Report();
@@ -107,7 +151,7 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
   Assistance assistance;
   assistance.hints = true;
   assistance.aside = &run.settings[run.settingsOf[index]];
-  Report report = checkFile(path, options, assistance);
+  Report report = standardInput ? checkStream(stdin, path, options, assistance) : checkFile(path, options, assistance);
   if (report.refused()) {
     if (run.fixMode == FixMode::Diff) {
       slot.err += report.refusal + "\n";
@@ -117,12 +161,30 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
   }
   assistance.hints = run.hints;
   FixResult fixed = fixAll(report.text(), report, shown, assistance);
+  if (run.fixMode == FixMode::None) {
+    slot.tally.fixes = fixed.made;
+    asShown(run, shown, report);
+    return report;
+  }
   if (fixed.refused > 0)
     slot.err += said + plural(fixed.refused, "fix", "fixes") + " not made: the file would have findings it has not\n";
   if (run.fixMode == FixMode::Diff) {
     slot.out = unifiedDiff(path, report.text(), fixed.text);
     slot.failed = !slot.out.empty();
+    slot.tally.fixes = fixed.made;
     return report;
+  }
+  std::string made = said + plural(fixed.made, "fix", "fixes") + " made\n";
+  if (standardInput) {
+    // Written out whatever was fixed: the text goes on down the pipe.
+    slot.fixed = std::move(fixed.text);
+    if (fixed.made == 0) {
+      asShown(run, shown, report);
+      return report;
+    }
+    slot.tally.fixes = fixed.made;
+    if (!run.quiet) slot.err += made;
+    return std::move(fixed.after);
   }
   if (fixed.made > 0) {
     std::string error;
@@ -130,7 +192,8 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
     replacing.breakHardLinks = run.breakHardLinks;
     switch (replaceFile(path, report.text(), fixed.text, replacing, &error)) {
       case WriteFileResult::Written:
-        slot.err += said + plural(fixed.made, "fix", "fixes") + " made\n";
+        slot.tally.fixes = fixed.made;
+        if (!run.quiet) slot.err += made;
         return std::move(fixed.after);
       case WriteFileResult::Changed:
         slot.err += said + "changed while it was checked: left as it is\n";
@@ -155,19 +218,29 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
         break;
     }
   }
-  // The hints were worked out for the fixes: shown only when asked for.
-  if (!run.hints)
-    for (Finding& finding : report.findings) finding.dropSuggestion();
-  if (!shown.keepText) report.forgetText();
+  asShown(run, shown, report);
   return report;
+}
+
+// What the file counts for in the summary and the statistics.
+static void tallyOne(const Run& run, const Report& report, Tally& tally)
+{
+  tally.files = 1;
+  tally.notRead = report.refused();
+  tally.stopped = report.outcome == Outcome::Stopped;
+  if (run.statistics) tally.byRule.assign(messageFormCount, 0);
+  for (const Finding& finding : report.findings) {
+    ++(finding.severity == Severity::Error ? tally.errors : tally.warnings);
+    if (run.statistics) ++tally.byRule[finding.ruleIndex()];
+  }
 }
 
 // writeNow: the file is the next to be written (the files are checked here,
 // one after the other), so its text lines may go out as they are made.
 static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
 {
-  const char* path = run.paths[index];
-  bool standardInput = strcmp(path, "-") == 0;
+  const char* path = run.paths[index].c_str();
+  bool standardInput = run.paths[index] == "-";
   if (standardInput) path = run.stdinName;
   // Out of memory stops the whole run with a line naming this file: the
   // files after it would only fail the same way.
@@ -178,14 +251,16 @@ static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
   options.findPlaces = run.format->needsPlaces || !aside.keys.empty();
   options.keepText = run.format->needsText;
   Report report;
-  if (run.fixMode != FixMode::None) {
+  if (run.fixMode != FixMode::None || run.countFixes) {
     report = fixOne(run, index, options, slot);
+    tallyOne(run, report, slot.tally);
     if (run.fixMode == FixMode::Diff) return;
   } else {
     Assistance assistance;
     assistance.hints = run.hints;
     assistance.aside = &aside;
     report = standardInput ? checkStream(stdin, path, options, assistance) : checkFile(path, options, assistance);
+    tallyOne(run, report, slot.tally);
   }
   // After what is set aside is dropped: it fails nothing either.
   slot.failed |= report.exitStatus() != 0 || failsStrictly(run.strictness, report);
@@ -196,8 +271,8 @@ static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
   // Written as it is made where it can be, so that a file of a million
   // findings is never held whole as text besides its report.
   size_t next = 0;
-  while (!writeEachTextPiece(report, &next, writeNow ? writePiece : SIZE_MAX, slot.out)) {
-    writeOut(slot.out);
+  while (!run.statistics && !writeEachTextPiece(report, &next, writeNow ? writePiece : SIZE_MAX, slot.out)) {
+    writeTo(run.reportStream, slot.out);
     slot.out.clear();
   }
   writeEachRefusal(report, slot.err);
@@ -228,16 +303,19 @@ static void* workerThread(void* run)
   return NULL;
 }
 
-static void writeOut(const std::string& text)
+static void writeTo(FILE* stream, const std::string& text)
 {
   if (text.empty()) return;
-  if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
-    fprintf(stderr, "ordalint-each: cannot write the report to standard output. Errno %s\n", strerror(errno));
+  if (fwrite(text.data(), 1, text.size(), stream) != text.size() || fflush(stream) != 0) {
+    if (stream == stdout)
+      fprintf(stderr, "ordalint-each: cannot write the report to standard output. Errno %s\n", strerror(errno));
     _exit(1);
   }
 }
 
-static void flushOut(std::string& out, void*) { writeOut(out); }
+static void writeOut(const std::string& text) { writeTo(stdout, text); }
+
+static void flushOut(std::string& out, void* stream) { writeTo((FILE*)stream, out); }
 
 static void writeErr(const std::string& text)
 {
@@ -256,7 +334,7 @@ static bool findSettings(Run& run, const SetAside& given, bool readConfig)
   std::map<std::string, std::string> folders; // a folder and its settings file
   for (size_t index = 0; index < run.count; ++index) {
     // Standard input takes the settings of the file it names, if it names one.
-    const char* named = strcmp(run.paths[index], "-") == 0 && run.stdinNamed ? run.stdinName : run.paths[index];
+    const char* named = run.paths[index] == "-" && run.stdinNamed ? run.stdinName : run.paths[index].c_str();
     std::string path = named;
     // The folder only keys what was found: a backslash ends it too (Windows).
     size_t slash = path.find_last_of("/\\");
@@ -290,20 +368,79 @@ static bool findSettings(Run& run, const SetAside& given, bool readConfig)
   return true;
 }
 
+// Every rule: its id, severity, whether --fix mends it, and its short name.
+static std::string ruleList()
+{
+  size_t count, width = 0;
+  const MessageHelp* helps = messageHelps(&count);
+  for (size_t i = 0; i < count; ++i) width = std::max(width, strlen(helps[i].rule()));
+  std::string out;
+  for (size_t i = 0; i < count; ++i) {
+    const MessageHelp& help = helps[i];
+    std::string line = help.rule();
+    line.resize(width + 2, ' ');
+    line += messageForm(help.id).severity == MessageSeverity::Error ? "error    " : "warning  ";
+    line += std::string("fix: ") + ruleFixName(help.fix);
+    line.resize(width + 2 + 9 + 16, ' ');
+    out += line + help.name + "\n";
+  }
+  return out;
+}
+
 // What the options ask for instead of a check.
-static int act(Action action)
+static int act(const Options& options)
 {
   std::string text;
-  switch (action) {
-    case Action::Check: break;
-    case Action::Help: fputs(usageText, stdout); return fflush(stdout) == 0 ? 0 : 1;
-    case Action::Version: printf("ordalint-each (ordalint) %s\n", ordalintVersion()); return fflush(stdout) == 0 ? 0 : 1;
-    case Action::Schema:
-      writeSchemaJson(text);
-      writeOut(text);
-      return 0;
+  switch (options.action) {
+    case Action::Check: return 0;
+    case Action::Help: text = usageText(); break;
+    case Action::Version: text = std::string("ordalint-each (ordalint) ") + ordalintVersion() + "\n"; break;
+    case Action::Schema: writeSchemaJson(text); break;
+    case Action::Explain: text = ruleHelpText(*messageHelp(std::string_view(options.explained)), 79); break;
+    case Action::ListRules: text = ruleList(); break;
   }
+  writeOut(text);
   return 0;
+}
+
+// The counts of the findings of each rule, the most found first, instead of
+// the text lines.
+static std::string statisticsText(const Tally& tally)
+{
+  std::vector<size_t> rules;
+  for (size_t i = 0; i < tally.byRule.size(); ++i)
+    if (tally.byRule[i] > 0) rules.push_back(i);
+  std::stable_sort(rules.begin(), rules.end(), [&](size_t a, size_t b) { return tally.byRule[a] > tally.byRule[b]; });
+  std::string out;
+  for (size_t rule : rules) {
+    char count[32];
+    snprintf(count, sizeof count, "%8zu  ", tally.byRule[rule]);
+    std::string line = std::string(count) + messageForms[rule].id;
+    const MessageHelp* help = messageHelp((MessageId)rule);
+    if (help != NULL) {
+      line.resize(10 + 30, ' ');
+      line += help->name;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+// One line on standard error: the files, what was found in them, and the
+// fixes: that --fix would make, made, or in the diff.
+static std::string summaryText(const Run& run, const Tally& tally)
+{
+  std::string out = "ordalint-each: " + plural(tally.files, "file", "files");
+  std::string unread;
+  if (tally.notRead > 0) unread = std::to_string(tally.notRead) + " not read";
+  if (tally.stopped > 0)
+    unread += (unread.empty() ? "" : ", ") + std::to_string(tally.stopped) + " stopped at broken markup";
+  if (!unread.empty()) out += " (" + unread + ")";
+  out += ": " + plural(tally.errors, "error", "errors") + ", " + plural(tally.warnings, "warning", "warnings");
+  if (run.fixMode == FixMode::Fix) out += " (" + plural(tally.fixes, "fix", "fixes") + " made)";
+  else if (run.fixMode == FixMode::Diff) out += " (" + plural(tally.fixes, "fix", "fixes") + " in the diff)";
+  else if (tally.fixes > 0) out += " (" + std::to_string(tally.fixes) + " fixable with --fix)";
+  return out + "\n";
 }
 
 // Starts up to jobs workers (pthread_create, not std::thread, whose failure,
@@ -332,6 +469,7 @@ static int runChecks(Run& run, long jobs)
   std::string out;
   if (!asChecked) stream.begin(out);
   bool failed = false;
+  Tally total;
   for (size_t index = 0; index < run.count; ++index) {
     Slot slot;
     if (parallel) {
@@ -346,18 +484,22 @@ static int runChecks(Run& run, long jobs)
       checkOne(run, index, slot, true);
     }
     failed |= slot.failed;
+    total.add(slot.tally);
     if (asChecked) {
-      writeOut(slot.out);
+      writeTo(run.reportStream, slot.out);
     } else {
-      stream.add(slot.report, out, writePiece, flushOut, NULL);
-      writeOut(out);
+      stream.add(slot.report, out, writePiece, flushOut, run.reportStream);
+      writeTo(run.reportStream, out);
       out.clear();
     }
     writeErr(slot.err);
+    writeOut(slot.fixed);
   }
   for (pthread_t thread : workers) pthread_join(thread, NULL);
   if (!asChecked) stream.end(out);
-  writeOut(out);
+  writeTo(run.reportStream, out);
+  if (run.statistics) writeOut(statisticsText(total));
+  if (run.summary) writeErr(summaryText(run, total));
   return failed ? 1 : 0;
 }
 
@@ -368,11 +510,13 @@ int programMain(int argc, char** argv)
   Options options;
   int status = parseOptions(argc, argv, &options);
   if (status >= 0) return status;
-  if (options.action != Action::Check) return act(options.action);
+  if (options.action != Action::Check) return act(options);
 
   Run run;
-  run.paths = options.paths;
-  run.count = options.pathCount;
+  status = collectPaths(options, &run.paths);
+  if (status < 0) status = checkPaths(options, run.paths);
+  if (status >= 0) return status;
+  run.count = run.paths.size();
   run.stdinName = options.stdinName != NULL ? options.stdinName : "<stdin>";
   run.stdinNamed = options.stdinName != NULL;
   if (!findSettings(run, options.given, options.readConfig)) return 2;
@@ -388,6 +532,12 @@ int programMain(int argc, char** argv)
   run.hints = options.hints;
   run.fixMode = options.fixMode;
   run.breakHardLinks = options.breakHardLinks;
+  run.summary = options.summary == SummaryMode::Always ||
+                (options.summary == SummaryMode::Terminal && standardErrorIsTerminal());
+  run.countFixes = run.summary && run.fixMode == FixMode::None;
+  run.statistics = options.statistics;
+  run.quiet = options.summary == SummaryMode::Never;
+  if (run.fixMode == FixMode::Fix && run.count == 1 && run.paths[0] == "-") run.reportStream = stderr;
   run.window = (size_t)jobs * 4;
   if (jobs > 1) run.slots.resize(run.window);
   return runChecks(run, jobs);
