@@ -110,6 +110,22 @@ cp slips.plist EFI-config.plist
 "$each" --diff - <clean.plist >out 2>err
 [ "$?" = 0 ] && [ ! -s out ] && pass || fail "--diff - of a clean file"
 
+# The README's quick start: it shows --help, a folder, --explain and --fix -,
+# and each of its commands runs (a folder EFI holding EFI/BOOT/config.plist).
+mkdir -p quick/EFI/BOOT
+cp slips.plist quick/EFI/BOOT/config.plist
+cp slips.plist quick/config.plist
+sed -n '/^## Quick start/,/^## /p' "$root/README.md" | sed -n 's/^\(ordalint-each .*[^ ]\) *# .*/\1/p' >quick.txt
+for shown in '^ordalint-each --help$' '^ordalint-each EFI$' '^ordalint-each --explain [a-z-]*$' '^ordalint-each --fix - <'; do
+  grep -q -- "$shown" quick.txt && pass || fail "the README's quick start does not show $shown"
+done
+while read -r command; do
+  (cd quick && PATH=$(dirname "$each"):$PATH bash -c "$command" >/dev/null 2>&1)
+  rc=$?
+  [ "$rc" = 0 ] || [ "$rc" = 1 ] && pass || fail "the quick start's '$command': status $rc"
+done <quick.txt
+[ -s quick/fixed.plist ] && pass || fail "the quick start's --fix - wrote no fixed.plist"
+
 # Options that cannot go together.
 usage_cases=(
   "--strict --strict-warnings clean.plist|ordalint-each: --strict and --strict-warnings cannot go together (--strict-warnings fails on errors too)"
