@@ -134,4 +134,5 @@ set(ORDALINT_ENTRY_SOURCE src/foundation/ProgramEntry_${ORDALINT_SYSTEM}.cpp)
 set(ORDALINT_EACH_SOURCES
   src/each/Options.cpp
   src/each/Paths.cpp
+  src/each/Summary.cpp
   src/each/main.cpp)

@@ -8,7 +8,6 @@
 #include <string.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -30,6 +29,7 @@
 #include "SchemaDescription.h"
 #include "SetAside.h"
 #include "Signals.h"
+#include "Summary.h"
 #include "Terminal.h"
 #include "WriteFile.h"
 #include "Writers.h"
@@ -45,23 +45,6 @@ static bool failsStrictly(Strictness strictness, const Report& report)
     if (finding.severity == Severity::Error || strictness == Strictness::Warnings) return true;
   return false;
 }
-
-// What the summary and the statistics count, of one file or of all.
-struct Tally
-{
-  size_t files = 0, notRead = 0, stopped = 0;
-  size_t errors = 0, warnings = 0;
-  size_t fixes = 0;             // that --fix would make, made, or that the diff makes
-  std::vector<size_t> byRule; // with --statistics: the findings of each rule, by its index
-
-  void add(const Tally& other)
-  {
-    files += other.files, notRead += other.notRead, stopped += other.stopped;
-    errors += other.errors, warnings += other.warnings, fixes += other.fixes;
-    if (byRule.size() < other.byRule.size()) byRule.resize(other.byRule.size());
-    for (size_t i = 0; i < other.byRule.size(); ++i) byRule[i] += other.byRule[i];
-  }
-};
 
 // One file's part of the run: its report (kept only for the structured
 // formats), its text lines already prefixed, whether it failed, and what it
@@ -222,19 +205,6 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
   return report;
 }
 
-// What the file counts for in the summary and the statistics.
-static void tallyOne(const Run& run, const Report& report, Tally& tally)
-{
-  tally.files = 1;
-  tally.notRead = report.refused();
-  tally.stopped = report.outcome == Outcome::Stopped;
-  if (run.statistics) tally.byRule.assign(messageFormCount, 0);
-  for (const Finding& finding : report.findings) {
-    ++(finding.severity == Severity::Error ? tally.errors : tally.warnings);
-    if (run.statistics) ++tally.byRule[finding.ruleIndex()];
-  }
-}
-
 // writeNow: the file is the next to be written (the files are checked here,
 // one after the other), so its text lines may go out as they are made.
 static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
@@ -253,14 +223,14 @@ static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
   Report report;
   if (run.fixMode != FixMode::None || run.countFixes) {
     report = fixOne(run, index, options, slot);
-    tallyOne(run, report, slot.tally);
+    tallyFindings(report, run.statistics, &slot.tally);
     if (run.fixMode == FixMode::Diff) return;
   } else {
     Assistance assistance;
     assistance.hints = run.hints;
     assistance.aside = &aside;
     report = standardInput ? checkStream(stdin, path, options, assistance) : checkFile(path, options, assistance);
-    tallyOne(run, report, slot.tally);
+    tallyFindings(report, run.statistics, &slot.tally);
   }
   // After what is set aside is dropped: it fails nothing either.
   slot.failed |= report.exitStatus() != 0 || failsStrictly(run.strictness, report);
@@ -368,25 +338,6 @@ static bool findSettings(Run& run, const SetAside& given, bool readConfig)
   return true;
 }
 
-// Every rule: its id, severity, whether --fix mends it, and its short name.
-static std::string ruleList()
-{
-  size_t count, width = 0;
-  const MessageHelp* helps = messageHelps(&count);
-  for (size_t i = 0; i < count; ++i) width = std::max(width, strlen(helps[i].rule()));
-  std::string out;
-  for (size_t i = 0; i < count; ++i) {
-    const MessageHelp& help = helps[i];
-    std::string line = help.rule();
-    line.resize(width + 2, ' ');
-    line += messageForm(help.id).severity == MessageSeverity::Error ? "error    " : "warning  ";
-    line += std::string("fix: ") + ruleFixName(help.fix);
-    line.resize(width + 2 + 9 + 16, ' ');
-    out += line + help.name + "\n";
-  }
-  return out;
-}
-
 // What the options ask for instead of a check.
 static int act(const Options& options)
 {
@@ -397,50 +348,10 @@ static int act(const Options& options)
     case Action::Version: text = std::string("ordalint-each (ordalint) ") + ordalintVersion() + "\n"; break;
     case Action::Schema: writeSchemaJson(text); break;
     case Action::Explain: text = ruleHelpText(*messageHelp(std::string_view(options.explained)), 79); break;
-    case Action::ListRules: text = ruleList(); break;
+    case Action::ListRules: text = ruleListText(); break;
   }
   writeOut(text);
   return 0;
-}
-
-// The counts of the findings of each rule, the most found first, instead of
-// the text lines.
-static std::string statisticsText(const Tally& tally)
-{
-  std::vector<size_t> rules;
-  for (size_t i = 0; i < tally.byRule.size(); ++i)
-    if (tally.byRule[i] > 0) rules.push_back(i);
-  std::stable_sort(rules.begin(), rules.end(), [&](size_t a, size_t b) { return tally.byRule[a] > tally.byRule[b]; });
-  std::string out;
-  for (size_t rule : rules) {
-    char count[32];
-    snprintf(count, sizeof count, "%8zu  ", tally.byRule[rule]);
-    std::string line = std::string(count) + messageForms[rule].id;
-    const MessageHelp* help = messageHelp((MessageId)rule);
-    if (help != NULL) {
-      line.resize(10 + 30, ' ');
-      line += help->name;
-    }
-    out += line + "\n";
-  }
-  return out;
-}
-
-// One line on standard error: the files, what was found in them, and the
-// fixes: that --fix would make, made, or in the diff.
-static std::string summaryText(const Run& run, const Tally& tally)
-{
-  std::string out = "ordalint-each: " + plural(tally.files, "file", "files");
-  std::string unread;
-  if (tally.notRead > 0) unread = std::to_string(tally.notRead) + " not read";
-  if (tally.stopped > 0)
-    unread += (unread.empty() ? "" : ", ") + std::to_string(tally.stopped) + " stopped at broken markup";
-  if (!unread.empty()) out += " (" + unread + ")";
-  out += ": " + plural(tally.errors, "error", "errors") + ", " + plural(tally.warnings, "warning", "warnings");
-  if (run.fixMode == FixMode::Fix) out += " (" + plural(tally.fixes, "fix", "fixes") + " made)";
-  else if (run.fixMode == FixMode::Diff) out += " (" + plural(tally.fixes, "fix", "fixes") + " in the diff)";
-  else if (tally.fixes > 0) out += " (" + std::to_string(tally.fixes) + " fixable with --fix)";
-  return out + "\n";
 }
 
 // Starts up to jobs workers (pthread_create, not std::thread, whose failure,
@@ -499,7 +410,7 @@ static int runChecks(Run& run, long jobs)
   if (!asChecked) stream.end(out);
   writeTo(run.reportStream, out);
   if (run.statistics) writeOut(statisticsText(total));
-  if (run.summary) writeErr(summaryText(run, total));
+  if (run.summary) writeErr(summaryText(run.fixMode, total));
   return failed ? 1 : 0;
 }
 
