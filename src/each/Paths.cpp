@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "AsciiCase.h"
 #include "FileAccess.h"
@@ -120,12 +121,12 @@ bool searchFolder(const Options& o, const std::string& folder, std::vector<std::
 }
 
 // The path given, or the files of the folder it names.
-bool expand(const Options& o, const std::string& path, std::vector<std::string>* paths, std::string* error)
+bool expand(const Options& o, std::string path, std::vector<std::string>* paths, std::string* error)
 {
   FileKind kind;
   long long size;
   if (path == "-" || fileStatus(path.c_str(), &kind, &size) != 0 || kind != FileKind::Directory) {
-    paths->push_back(path);
+    paths->push_back(std::move(path));
     return true;
   }
   size_t before = paths->size();
@@ -212,7 +213,7 @@ int collectPaths(const Options& o, std::vector<std::string>* paths)
         break;
       }
       // A list names files: "-" is one of that name, not standard input.
-      ok = expand(o, line == "-" ? std::string(".") + nativeSeparator + "-" : line, paths, &error);
+      ok = expand(o, line == "-" ? std::string(".") + nativeSeparator + "-" : std::move(line), paths, &error);
     }
   }
   if (ok) return -1;

@@ -162,10 +162,13 @@ void indented(const char* example, std::string& out)
 std::string markdownText(const std::string& text)
 {
   std::string out;
-  for (char c : text) {
-    if (strchr("\\`*_[]<>&#", c) != NULL) out += '\\';
-    out += c;
+  size_t from = 0;
+  for (size_t at; (at = text.find_first_of("\\`*_[]<>&#", from)) != std::string::npos; from = at + 1) {
+    out.append(text, from, at - from);
+    out += '\\';
+    out += text[at];
   }
+  out.append(text, from, std::string::npos);
   return out;
 }
 
