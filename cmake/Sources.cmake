@@ -22,6 +22,7 @@ set(ORDALINT_FOUNDATION_SOURCES
   src/foundation/AppendPrintf.cpp
   src/foundation/FileAccess_${ORDALINT_SYSTEM}.cpp
   src/foundation/FileAttributes_${ORDALINT_ATTRIBUTES}.cpp
+  src/foundation/Folders_${ORDALINT_SYSTEM}.cpp
   src/foundation/MonotonicClock.cpp
   src/foundation/OutOfMemory.cpp
   src/foundation/PendingFiles.cpp
@@ -30,6 +31,7 @@ set(ORDALINT_FOUNDATION_SOURCES
   src/foundation/ReadFile.cpp
   src/foundation/ReadStream.cpp
   src/foundation/Signals_${ORDALINT_SYSTEM}.cpp
+  src/foundation/Terminal_${ORDALINT_SYSTEM}.cpp
   src/foundation/TextLines.cpp
   src/foundation/XString.cpp
   src/foundation/XStringArray.cpp
@@ -43,6 +45,7 @@ set(ORDALINT_READER_SOURCES
   src/reader/XmlCursor.cpp
   src/reader/XmlKeyTag.cpp
   src/reader/XmlLiteParser.cpp
+  src/reader/XmlMessageHelp.cpp
   src/reader/XmlMessageList.cpp
   src/reader/XmlMessages.cpp
   src/reader/XmlNextTag.cpp
@@ -81,6 +84,7 @@ set(ORDALINT_REPORT_SOURCES
   src/report/CheckStream.cpp
   src/report/Comparison.cpp
   src/report/Configuration.cpp
+  src/report/FileUri.cpp
   src/report/Finding.cpp
   src/report/GithubWriter.cpp
   src/report/GnuWriter.cpp
@@ -141,10 +145,6 @@ set(ORDALINT_LSP_SOURCES
   src/lsp/SettingsOnDisk.cpp
   src/lsp/Symbols.cpp)
 
-# ordalint-each: its reading of the options, its run, and the configuration as
-# read and compared.
-set(ORDALINT_EACH_SOURCES src/each/main.cpp src/each/Options.cpp src/each/Configurations.cpp)
-
 # The program's own abort, for native programs: emscripten's C library keeps
 # its own.
 set(ORDALINT_ABORT_SOURCE src/foundation/abort.cpp)
@@ -152,3 +152,12 @@ set(ORDALINT_ABORT_SOURCE src/foundation/abort.cpp)
 # The programs' entry point (main, or wmain on Windows), compiled into each
 # program: in a library it would compete with the test framework's main.
 set(ORDALINT_ENTRY_SOURCE src/foundation/ProgramEntry_${ORDALINT_SYSTEM}.cpp)
+
+# ordalint-each, apart from the entry point: its options, its paths, its run,
+# and the configuration as read and compared.
+set(ORDALINT_EACH_SOURCES
+  src/each/Configurations.cpp
+  src/each/Options.cpp
+  src/each/Paths.cpp
+  src/each/Summary.cpp
+  src/each/main.cpp)

@@ -135,7 +135,7 @@ static uint32_t stopOf(const Report& report)
   if (report.outcome != Outcome::Stopped) return stop;
   for (const Finding& finding : report.findings) {
     if (finding.kind != FindingKind::Markup) continue;
-    SourceRange at = report.range(finding);
+    SourceRange at = report.stop(finding);
     if (!at.empty()) stop = stop == UINT32_MAX ? at.start.offset : std::max(stop, at.start.offset);
   }
   return stop;
@@ -179,7 +179,8 @@ std::vector<size_t> addedFindings(const Report& before, const Report& after, con
       --count;
       continue;
     }
-    SourceRange range = after.range(finding);
+    // A markup error where the read stopped, as stopOf takes it.
+    SourceRange range = finding.kind == FindingKind::Markup ? after.stop(finding) : after.range(finding);
     bool edited = atAnEdit(range, written) || atAnEdit(after.keyRange(finding), written);
     if (!edited && !range.empty() && unread != UINT32_MAX && range.start.offset > unread) continue;
     added.push_back(i);

@@ -160,7 +160,7 @@ bool keyOfEntry(Source& source, const Finding& finding, size_t* begin, size_t* e
     return true;
   }
   if (finding.kind != FindingKind::Markup) return false;
-  SourceRange stop = source.m_report.range(finding);
+  SourceRange stop = source.m_report.stop(finding);
   if (stop.empty() || stop.start.offset > source.m_size) return false;
   const char* t = source.m_text;
   size_t at = stop.start.offset;

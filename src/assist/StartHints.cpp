@@ -12,7 +12,7 @@ static const char xmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>
 // Whether the text with insertion before it reads further than the text did.
 static bool readsFurtherWith(Source& source, const Finding& stop, const std::string& insertion)
 {
-  SourceRange where = source.m_report.range(stop);
+  SourceRange where = source.m_report.stop(stop);
   if (where.empty()) return false;
   std::string text = insertion;
   text.append(source.m_text, source.m_size);
@@ -20,7 +20,7 @@ static bool readsFurtherWith(Source& source, const Finding& stop, const std::str
   Report again = checkConfig(text.c_str(), text.size(), "", options);
   if (again.readToEnd()) return true;
   for (const Finding& finding : again.findings) {
-    SourceRange stopped = again.range(finding);
+    SourceRange stopped = again.stop(finding);
     if (finding.kind == FindingKind::Markup && !stopped.empty())
       return stopped.start.offset > where.start.offset + insertion.size();
   }
@@ -29,7 +29,7 @@ static bool readsFurtherWith(Source& source, const Finding& stop, const std::str
 
 bool hintStart(Source& source, Finding* finding)
 {
-  SourceRange where = source.m_report.range(*finding);
+  SourceRange where = source.m_report.stop(*finding);
   if (where.empty()) return false;
   const unsigned char* t = (const unsigned char*)source.m_text;
   size_t n = source.m_size, stop = where.start.offset;

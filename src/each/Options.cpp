@@ -5,90 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-const char usageText[] =
-  "Usage: ordalint-each [--strict | --strict-warnings] [--format FORMAT] [--hints] [--notes]\n"
-  "                     [--fix [--break-hard-links] | --diff]\n"
-  "                     [--ignore RULE]... [--ignore-key PATH]... [--no-config] [-j N]\n"
-  "                     [--stdin-filename NAME] [--] PATH...\n"
-  "       ordalint-each --effective [--format plist|json] [--stdin-filename NAME] PATH\n"
-  "       ordalint-each --compare [--format text|json] OLD NEW\n"
-  "       ordalint-each --schema\n"
-  "       ordalint-each --version\n"
-  "\n"
-  "Checks each PATH as ordalint does, all in one process, and reports them in\n"
-  "the order given. In the text format every line ordalint would write is\n"
-  "printed as \"PATH: LINE\", standard output to standard output and standard\n"
-  "error to standard error, empty lines included. Removing the \"PATH: \"\n"
-  "prefix gives ordalint's own output unchanged. A PATH of \"-\" is standard\n"
-  "input, named \"<stdin>\" in the reports unless --stdin-filename names it.\n"
-  "\n"
-  "ordalint's own exit status is 0 whenever the file could be read as a\n"
-  "configuration, even when it printed \"Error\" or \"Warning\" lines; it is 1 only\n"
-  "when the file cannot be read or the reading stopped at broken markup. Use\n"
-  "--strict to fail on findings too.\n"
-  "\n"
-  "Options:\n"
-  "  --strict           a file also fails when it has a finding of severity error\n"
-  "                     (an \"Error\" line of the text format)\n"
-  "  --strict-warnings  a file also fails when it has any finding, error or\n"
-  "                     warning\n"
-  "  --format FORMAT    text (the default), json, sarif (SARIF 2.1.0), github\n"
-  "                     (GitHub Actions workflow commands) or gnu (the\n"
-  "                     compilers' PATH:LINE:COLUMN: error: TEXT [rule] lines)\n"
-  "  --stdin-filename NAME\n"
-  "                     the name the reports give the file read from \"-\"\n"
-  "  --hints            adds to findings what was probably meant (a near key,\n"
-  "                     the section of a key, a word of the list, the element\n"
-  "                     to write); in the text format as a line \"  hint: ...\"\n"
-  "                     after the finding\n"
-  "  --notes            adds notes (severity note): each value read that counts\n"
-  "                     as absent, as its check failed, with what failed it, and\n"
-  "                     where broken markup stopped the read, the sections not\n"
-  "                     reached; in the text format as a line \"  note: ...\" after\n"
-  "                     the finding that failed it, or \"PATH: Note: ...\". Notes\n"
-  "                     never fail a file\n"
-  "  --effective        prints the configuration as the check kept it, from the\n"
-  "                     values read: as a plist (the default) or, with\n"
-  "                     --format json, with each value's line and what was left\n"
-  "                     out; a key the file does not give is absent, and the\n"
-  "                     loader's default then applies\n"
-  "  --compare          compares the configurations OLD and NEW as read, key by\n"
-  "                     key, in text or, with --format json, as JSON; exits with\n"
-  "                     0 when they are the same, 1 when they differ, 2 on an\n"
-  "                     error\n"
-  "  --fix              makes the sure fixes in each file (a key renamed to its one\n"
-  "                     nearest key, a word to its one nearest word, an element\n"
-  "                     replaced), when the file checked again has no finding it\n"
-  "                     did not have; the report is then that of the fixed file.\n"
-  "                     A file that is read-only, not a regular file (a FIFO, a\n"
-  "                     device), hard-linked, or whose extended attributes or ACLs\n"
-  "                     cannot be kept is left as it is, with a line saying why\n"
-  "  --break-hard-links with --fix, writes a file of several hard links as a new\n"
-  "                     file under the name given, the other names keeping the\n"
-  "                     old text\n"
-  "  --diff             prints what --fix would change as a unified diff, instead\n"
-  "                     of the report, and writes nothing; exits with 1 when\n"
-  "                     something would change\n"
-  "  --ignore RULE      drops the findings of the rule (a rule id of the JSON\n"
-  "                     report, such as unknown-key); repeatable\n"
-  "  --ignore-key PATH  drops the findings about a tag path: '*' stands for one\n"
-  "                     key, '**' for any number (/ACPI/**/Foo); repeatable\n"
-  "  --no-config        reads no .ordalint.json (found in the file's folder or a\n"
-  "                     folder above it, with the same settings as \"ignore\" and\n"
-  "                     \"ignoreKeys\" lists)\n"
-  "  --schema           prints every key the program knows, as JSON, and exits\n"
-  "  -j N               checks N files at once; by default one per processor\n"
-  "  --version          prints the version and exits\n"
-  "  --                 ends the options; every later argument is a path\n"
-  "  -h, --help         prints this text and exits\n"
-  "\n"
-  "Exit status:\n"
-  "  0    every file passed: it was read to its end (and, with --strict or\n"
-  "       --strict-warnings, has none of the findings named above)\n"
-  "  1    at least one file failed, or the report could not be written\n"
-  "  2    wrong usage\n"
-  "  130  interrupted (SIGINT)\n"
-  "  143  terminated (SIGTERM)\n";
+#include "XmlMessageHelp.h"
 
 static int usageError(const char* format, const char* word)
 {
@@ -100,28 +17,38 @@ namespace {
 
 const int goOn = -1;
 
-// An option: its name, whether it takes a value ("--name VALUE" or
-// "--name=VALUE"; for a one-letter option "-xVALUE"), and what it does with
-// it (NULL when the value is missing): -1 to go on, 0 to stop reading, or
-// the status of a usage error.
+// The groups of --help, in its order.
+enum class Group { Output, RuleSelection, FileSelection, Rules, Miscellaneous, LogLevels };
+const char* const groupTitles[] = { "Options", "Rule selection", "File selection", "Rules and keys", "Miscellaneous",
+                                    "Log levels" };
+
+// An option: its one-letter and long names (either may be NULL), the name of
+// its value when it takes one ("--name VALUE" or "--name=VALUE"; "-xVALUE"
+// for a letter), its line in --help, and what it does with the value (NULL
+// when it is missing): -1 to go on, 0 to stop reading, or the status of a
+// usage error.
 struct OptionRow
 {
+  const char* letter;
   const char* name;
-  bool takesValue;
+  const char* value;
+  Group group;
+  const char* help;
   int (*apply)(Options* options, const char* value);
 };
 
-int strict(Options* o, const char*)
+int strict(Options* o, Strictness strictness)
 {
-  if (o->strictness != Strictness::Warnings) o->strictness = Strictness::Errors;
+  if (o->strictness != Strictness::None && o->strictness != strictness)
+    return usageError("ordalint-each: --strict and --strict-warnings cannot go together (--strict-warnings fails on "
+                      "errors too)%s\n",
+                      "");
+  o->strictness = strictness;
   return goOn;
 }
 
-int strictWarnings(Options* o, const char*)
-{
-  o->strictness = Strictness::Warnings;
-  return goOn;
-}
+int strictErrors(Options* o, const char*) { return strict(o, Strictness::Errors); }
+int strictWarnings(Options* o, const char*) { return strict(o, Strictness::Warnings); }
 
 // Stops the reading: what is asked for is done instead of a check.
 int act(Options* o, Action action)
@@ -131,11 +58,22 @@ int act(Options* o, Action action)
 }
 
 int help(Options* o, const char*) { return act(o, Action::Help); }
+int schema(Options* o, const char*) { return act(o, Action::Schema); }
+int version(Options* o, const char*) { return act(o, Action::Version); }
+int listRules(Options* o, const char*) { return act(o, Action::ListRules); }
 
-int hints(Options* o, const char*)
+int explain(Options* o, const char* rule)
 {
-  o->hints = true;
-  return goOn;
+  if (rule == NULL || *rule == 0)
+    return usageError("ordalint-each: --explain needs a rule id (ordalint-each --list-rules lists them)%s\n", "");
+  if (messageHelp(std::string_view(rule)) == NULL) {
+    if (knownRule(rule))
+      return usageError("ordalint-each: --explain: '%s' stands for texts made outside the checks: no rule to explain\n",
+                        rule);
+    return usageError("ordalint-each: --explain: no rule is called '%s' (ordalint-each --list-rules lists them)\n", rule);
+  }
+  o->explained = rule;
+  return act(o, Action::Explain);
 }
 
 int notes(Options* o, const char*)
@@ -155,6 +93,12 @@ int mode(Options* o, Action action)
 
 int effective(Options* o, const char*) { return mode(o, Action::Effective); }
 int compare(Options* o, const char*) { return mode(o, Action::Compare); }
+
+int hints(Options* o, const char*)
+{
+  o->hints = true;
+  return goOn;
+}
 
 int fixMode(Options* o, FixMode mode)
 {
@@ -197,13 +141,10 @@ int noConfig(Options* o, const char*)
   return goOn;
 }
 
-int schema(Options* o, const char*) { return act(o, Action::Schema); }
-int version(Options* o, const char*) { return act(o, Action::Version); }
-
 const char unknownFormat[] = "ordalint-each: unknown format '%s': text, json, sarif, github or gnu\n";
 
 // A report's format, or plist, which only --effective writes: which of them
-// is meant is known once every option is read (checkPaths).
+// is meant is known once every option is read (checkOptions).
 int format(Options* o, const char* name)
 {
   if (name == NULL) return usageError("ordalint-each: --format needs a format (see ordalint-each --help)\n", "");
@@ -222,6 +163,43 @@ int stdinFilename(Options* o, const char* name)
   return goOn;
 }
 
+int include(Options* o, const char* pattern)
+{
+  if (pattern == NULL || *pattern == 0)
+    return usageError("ordalint-each: --include needs a file name pattern, such as '*.plist'%s\n", "");
+  // Matched against the names in a folder; on Windows '\' separates too.
+  if (strpbrk(pattern, "/\\") != NULL)
+    return usageError("ordalint-each: --include: '%s' holds a folder; it takes a file name pattern, such as '*.plist'\n",
+                      pattern);
+  o->includes.push_back(pattern);
+  return goOn;
+}
+
+int filesFrom(Options* o, const char* list)
+{
+  if (list == NULL || *list == 0)
+    return usageError("ordalint-each: --files-from needs a file, or '-' for standard input%s\n", "");
+  o->lists.push_back(list);
+  return goOn;
+}
+
+int summaryMode(Options* o, SummaryMode mode)
+{
+  if (o->summary != SummaryMode::Terminal && o->summary != mode)
+    return usageError("ordalint-each: --summary and --quiet cannot go together%s\n", "");
+  o->summary = mode;
+  return goOn;
+}
+
+int summary(Options* o, const char*) { return summaryMode(o, SummaryMode::Always); }
+int quiet(Options* o, const char*) { return summaryMode(o, SummaryMode::Never); }
+
+int statistics(Options* o, const char*)
+{
+  o->statistics = true;
+  return goOn;
+}
+
 int jobs(Options* o, const char* number)
 {
   if (number == NULL) number = "";
@@ -233,26 +211,38 @@ int jobs(Options* o, const char* number)
   return goOn;
 }
 
+// In the order of --help within each group.
 const OptionRow optionRows[] = {
-  { "--strict", false, strict },
-  { "--strict-warnings", false, strictWarnings },
-  { "-h", false, help },
-  { "--help", false, help },
-  { "--hints", false, hints },
-  { "--notes", false, notes },
-  { "--effective", false, effective },
-  { "--compare", false, compare },
-  { "--fix", false, fix },
-  { "--diff", false, diff },
-  { "--break-hard-links", false, breakHardLinks },
-  { "--ignore", true, ignore },
-  { "--ignore-key", true, ignoreKey },
-  { "--no-config", false, noConfig },
-  { "--schema", false, schema },
-  { "--version", false, version },
-  { "--format", true, format },
-  { "--stdin-filename", true, stdinFilename },
-  { "-j", true, jobs },
+  { NULL, "--format", "FORMAT", Group::Output, "text (the default), json, sarif, github or gnu", format },
+  { NULL, "--hints", NULL, Group::Output, "add to each finding what was probably meant", hints },
+  { NULL, "--notes", NULL, Group::Output, "add notes: the values that count as absent", notes },
+  { NULL, "--fix", NULL, Group::Output, "make the sure fixes (of '-': on standard output)", fix },
+  { NULL, "--break-hard-links", NULL, Group::Output, "with --fix, write a hard-linked file apart",
+    breakHardLinks },
+  { NULL, "--diff", NULL, Group::Output, "print what --fix would change, as a diff", diff },
+  { NULL, "--statistics", NULL, Group::Output, "print the count of each rule's findings instead", statistics },
+  { NULL, "--strict", NULL, Group::Output, "also fail a file that has an error", strictErrors },
+  { NULL, "--strict-warnings", NULL, Group::Output, "also fail a file that has any finding", strictWarnings },
+  { NULL, "--ignore", "RULE", Group::RuleSelection, "drop the findings of a rule (repeatable)", ignore },
+  { NULL, "--ignore-key", "PATH", Group::RuleSelection, "drop the findings at a tag path (* a key, ** any)",
+    ignoreKey },
+  { NULL, "--no-config", NULL, Group::RuleSelection, "read no .ordalint.json settings file", noConfig },
+  { NULL, "--include", "GLOB", Group::FileSelection, "in a folder, also check the files matching GLOB",
+    include },
+  { NULL, "--files-from", "FILE", Group::FileSelection, "check the paths in FILE, a line each ('-': stdin)",
+    filesFrom },
+  { NULL, "--stdin-filename", "NAME", Group::FileSelection, "the name the reports give the file read from '-'",
+    stdinFilename },
+  { NULL, "--explain", "RULE", Group::Rules, "explain a rule, with examples, and exit", explain },
+  { NULL, "--list-rules", NULL, Group::Rules, "list every rule and exit", listRules },
+  { NULL, "--schema", NULL, Group::Rules, "print every key known, as JSON, and exit", schema },
+  { NULL, "--effective", NULL, Group::Rules, "print the configuration as read, and exit", effective },
+  { NULL, "--compare", NULL, Group::Rules, "compare two configurations by meaning, and exit", compare },
+  { "-j", NULL, "N", Group::Miscellaneous, "check N files at once (default: one per CPU)", jobs },
+  { "-V", "--version", NULL, Group::Miscellaneous, "print the version and exit", version },
+  { "-h", "--help", NULL, Group::Miscellaneous, "print this help and exit", help },
+  { "-q", "--quiet", NULL, Group::LogLevels, "print no summary", quiet },
+  { NULL, "--summary", NULL, Group::LogLevels, "print the summary even when not on a terminal", summary },
 };
 
 // The row arg names, and where its value is written in it; NULL for none.
@@ -260,59 +250,37 @@ const OptionRow* optionOf(const char* arg, const char** inlineValue)
 {
   *inlineValue = NULL;
   for (const OptionRow& row : optionRows) {
-    size_t n = strlen(row.name);
-    if (strncmp(arg, row.name, n) != 0) continue;
-    if (arg[n] == 0) return &row;
-    if (!row.takesValue) continue;
-    bool letter = n == 2; // "-j4"; a long option's value follows '='
-    if (letter || arg[n] == '=') {
-      *inlineValue = arg + n + (letter ? 0 : 1);
-      return &row;
+    for (const char* name : { row.letter, row.name }) {
+      if (name == NULL) continue;
+      size_t n = strlen(name);
+      if (strncmp(arg, name, n) != 0) continue;
+      if (arg[n] == 0) return &row;
+      if (row.value == NULL) continue;
+      bool letter = name == row.letter; // "-j4"; a long option's value follows '='
+      if (letter || arg[n] == '=') {
+        *inlineValue = arg + n + (letter ? 0 : 1);
+        return &row;
+      }
     }
   }
   return NULL;
 }
 
-// What --effective and --compare write: their own formats, and one or two
-// paths, with nothing that would change a file.
-int checkConfigurationMode(Options& o)
+// The options that cannot go together, once all are read.
+int checkOptions(const Options& o)
 {
-  bool effective = o.action == Action::Effective;
-  const char* name = o.formatName != NULL ? o.formatName : effective ? "plist" : "text";
-  if (strcmp(name, "json") == 0) o.configurationFormat = ConfigurationFormat::Json;
-  else if (effective && strcmp(name, "plist") == 0) o.configurationFormat = ConfigurationFormat::Plist;
-  else if (!effective && strcmp(name, "text") == 0) o.configurationFormat = ConfigurationFormat::Text;
-  else if (effective) return usageError("ordalint-each: --effective writes plist or json, not '%s'\n", name);
-  else return usageError("ordalint-each: --compare writes text or json, not '%s'\n", name);
-  if (o.fixMode != FixMode::None)
-    return usageError("ordalint-each: --fix and --diff do not go with --effective or --compare%s\n", "");
-  if (effective && o.pathCount != 1)
-    return usageError("ordalint-each: --effective takes one path (see ordalint-each --help)%s\n", "");
-  if (!effective && o.pathCount != 2)
-    return usageError("ordalint-each: --compare takes two paths, OLD and NEW (see ordalint-each --help)%s\n", "");
-  return goOn;
-}
-
-// What the paths must be, once the options are read.
-int checkPaths(Options& o)
-{
-  if (o.action == Action::Check && o.formatName != NULL && strcmp(o.formatName, "plist") == 0)
-    return usageError(unknownFormat, o.formatName);
-  if (o.pathCount == 0) return usageError("ordalint-each: no path given (see ordalint-each --help)\n", "");
-  if (o.action != Action::Check) {
-    int status = checkConfigurationMode(o);
-    if (status != goOn) return status;
-  }
-  int standardInputs = 0;
-  for (size_t p = 0; p < o.pathCount; ++p) standardInputs += strcmp(o.paths[p], "-") == 0;
+  size_t standardInputs = 0;
+  for (const char* path : o.paths) standardInputs += strcmp(path, "-") == 0;
+  for (const char* list : o.lists) standardInputs += strcmp(list, "-") == 0;
   if (standardInputs > 1) return usageError("ordalint-each: standard input ('-') can be read only once\n", "");
-  if (o.stdinName != NULL && standardInputs == 0)
-    return usageError("ordalint-each: --stdin-filename names standard input, but no PATH is '-'\n", "");
   if (o.breakHardLinks && o.fixMode != FixMode::Fix)
     return usageError("ordalint-each: --break-hard-links goes with --fix%s\n", "");
-  // Fixes are written back to the file they were read from.
-  if (standardInputs > 0 && o.fixMode != FixMode::None)
-    return usageError("ordalint-each: --fix and --diff take files, not standard input ('-')\n", "");
+  if (o.statistics && o.fixMode == FixMode::Diff)
+    return usageError("ordalint-each: --statistics and --diff cannot go together%s\n", "");
+  if (o.action == Action::Check && o.formatName != NULL && strcmp(o.formatName, "plist") == 0)
+    return usageError(unknownFormat, o.formatName);
+  if (o.statistics && o.format != reportFormat("text"))
+    return usageError("ordalint-each: --statistics goes with the text format, not --format %s\n", o.format->name);
   return goOn;
 }
 
@@ -333,12 +301,86 @@ int parseOptions(int argc, char** argv, Options* options)
       if (arg[0] == '-' && arg[1] != 0) return usageError("ordalint-each: unknown option '%s' (see ordalint-each --help)\n", arg);
       break;
     }
-    if (row->takesValue && value == NULL && i + 1 < argc) value = argv[++i];
+    if (row->value != NULL && value == NULL && i + 1 < argc) value = argv[++i];
     int status = row->apply(options, value);
     if (status == 0) return goOn;
     if (status != goOn) return status;
   }
-  options->paths = argv + i;
-  options->pathCount = i < argc ? (size_t)(argc - i) : 0;
-  return checkPaths(*options);
+  options->paths.assign(argv + i, argv + argc);
+  return checkOptions(*options);
+}
+
+int checkConfigurationMode(Options& o)
+{
+  bool effective = o.action == Action::Effective;
+  const char* name = o.formatName != NULL ? o.formatName : effective ? "plist" : "text";
+  if (strcmp(name, "json") == 0) o.configurationFormat = ConfigurationFormat::Json;
+  else if (effective && strcmp(name, "plist") == 0) o.configurationFormat = ConfigurationFormat::Plist;
+  else if (!effective && strcmp(name, "text") == 0) o.configurationFormat = ConfigurationFormat::Text;
+  else if (effective) return usageError("ordalint-each: --effective writes plist or json, not '%s'\n", name);
+  else return usageError("ordalint-each: --compare writes text or json, not '%s'\n", name);
+  if (o.fixMode != FixMode::None)
+    return usageError("ordalint-each: --fix and --diff do not go with --effective or --compare%s\n", "");
+  if (!o.lists.empty())
+    return usageError("ordalint-each: --files-from does not go with --effective or --compare%s\n", "");
+  if (effective && o.paths.size() != 1)
+    return usageError("ordalint-each: --effective takes one path (see ordalint-each --help)%s\n", "");
+  if (!effective && o.paths.size() != 2)
+    return usageError("ordalint-each: --compare takes two paths, OLD and NEW (see ordalint-each --help)%s\n", "");
+  return goOn;
+}
+
+int checkPaths(const Options& o, const std::vector<std::string>& paths)
+{
+  if (paths.empty()) return usageError("ordalint-each: no path given (see ordalint-each --help)\n", "");
+  bool stdinChecked = false;
+  for (const std::string& path : paths) stdinChecked |= path == "-";
+  if (o.stdinName != NULL && !stdinChecked)
+    return usageError("ordalint-each: --stdin-filename names standard input, but no PATH is '-'\n", "");
+  // The fixed text goes to standard output, where no other file's report may go.
+  if (stdinChecked && o.fixMode == FixMode::Fix && paths.size() > 1)
+    return usageError("ordalint-each: --fix - writes the fixed text to standard output: '-' must be the only path%s\n", "");
+  return goOn;
+}
+
+std::string usageText()
+{
+  std::string text =
+    "Usage: ordalint-each [OPTIONS] PATH...\n"
+    "       ordalint-each --effective [--format plist|json] PATH\n"
+    "       ordalint-each --compare [--format text|json] OLD NEW\n"
+    "       ordalint-each --explain RULE | --list-rules | --schema | --version\n"
+    "\n"
+    "Checks each PATH as ordalint does, all in one process. A folder is searched\n"
+    "for files named config.plist, in any letter case; a PATH of \"-\" is standard\n"
+    "input. In the text format every line ordalint would write is printed as\n"
+    "\"PATH: LINE\", on the stream ordalint writes it to: removing the \"PATH: \"\n"
+    "prefix gives ordalint's own output. ordalint's own exit status is 0 whenever\n"
+    "the file could be read as a configuration, even with \"Error\" lines: use\n"
+    "--strict to fail on findings too. A summary of what was found goes to\n"
+    "standard error when that is a terminal.\n";
+  const size_t helpColumn = 30;
+  for (size_t group = 0; group < sizeof groupTitles / sizeof groupTitles[0]; ++group) {
+    text += std::string("\n") + groupTitles[group] + ":\n";
+    for (const OptionRow& row : optionRows) {
+      if ((size_t)row.group != group) continue;
+      std::string names = "  ";
+      names += row.letter != NULL ? std::string(row.letter) + (row.name != NULL ? ", " : "") : "    ";
+      if (row.name != NULL) names += row.name;
+      if (row.value != NULL) names += std::string(" ") + row.value;
+      names.resize(names.size() < helpColumn ? helpColumn : names.size() + 1, ' ');
+      text += names + row.help + "\n";
+    }
+  }
+  text +=
+    "\n"
+    "Exit status:\n"
+    "  0    every file was read to its end (and, with --strict or --strict-warnings,\n"
+    "       has no such finding)\n"
+    "  1    a file failed, --diff would change something, or the report could not\n"
+    "       be written\n"
+    "  2    wrong usage, a settings file with an error, or a folder without a file\n"
+    "       to check\n"
+    "  130  interrupted (SIGINT); 143 terminated (SIGTERM)\n";
+  return text;
 }

@@ -8,7 +8,6 @@
 #include <string.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -25,11 +24,15 @@
 #include "Fixes.h"
 #include "Options.h"
 #include "OutOfMemory.h"
+#include "Paths.h"
 #include "ProgramEntry.h"
 #include "Report.h"
+#include "RuleHelp.h"
 #include "SchemaDescription.h"
 #include "SetAside.h"
 #include "Signals.h"
+#include "Summary.h"
+#include "Terminal.h"
 #include "WriteFile.h"
 #include "Writers.h"
 
@@ -46,12 +49,15 @@ static bool failsStrictly(Strictness strictness, const Report& report)
 }
 
 // One file's part of the run: its report (kept only for the structured
-// formats), its text lines already prefixed, and whether it failed.
+// formats), its text lines already prefixed, whether it failed, and what it
+// counts for; for --fix -, the fixed text.
 struct Slot
 {
   bool failed = false;
   Report report;
   std::string out, err;
+  Tally tally;
+  std::string fixed;
 };
 
 // Where a worker leaves a file's part for the writer. File i goes to
@@ -69,7 +75,7 @@ struct Place
 
 struct Run
 {
-  char* const* paths; // argv's own
+  std::vector<std::string> paths;
   size_t count;
   const char* stdinName; // the name of the file read from "-"
   bool stdinNamed = false; // by --stdin-filename: its folder's settings apply
@@ -79,6 +85,13 @@ struct Run
   bool notes = false;
   FixMode fixMode = FixMode::None;
   bool breakHardLinks = false;
+  bool summary = false;    // goes to standard error at the end
+  bool countFixes = false; // the fixes --fix would make, for the summary
+  bool statistics = false; // counts by rule instead of the text lines
+  bool quiet = false;      // no "N fixes made" lines
+  // The report's stream: standard output, but for --fix -, whose fixed text
+  // goes there instead.
+  FILE* reportStream = stdout;
   // What is set aside for each file: an index into settings.
   std::vector<SetAside> settings;
   std::vector<size_t> settingsOf;
@@ -91,18 +104,33 @@ struct Run
 
 // Standard output, written by this thread alone: the writer's.
 static void writeOut(const std::string& text);
+static void writeErr(const std::string& text);
+// The report's stream: standard output, or standard error for --fix -.
+static void writeReport(const Run& run, const std::string& text);
 
 static std::string plural(size_t count, const char* one, const char* many)
 {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// The hints were worked out for the fixes: kept only when asked for; the
+// text, when the format needs it.
+static void asShown(const Run& run, const CheckOptions& shown, Report& report)
+{
+  if (!run.hints)
+    for (Finding& finding : report.findings) finding.dropSuggestion();
+  if (!shown.keepText) report.forgetText();
+}
+
 // --fix and --diff: the check with the fixes' edits worked out, the diff of
-// the sure ones or the file written with them; the report to show (that of
-// the file as it is now).
+// the sure ones or the file written with them (for standard input, the
+// fixed text kept for standard output); the report to show (that of the
+// file as it is now). Without either, for the summary: the count of the
+// fixes --fix would make.
 static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& slot)
 {
-  const char* path = run.paths[index];
+  bool standardInput = run.paths[index] == "-";
+  const char* path = standardInput ? run.stdinName : run.paths[index].c_str();
   CheckOptions options = shown;
   options.keepText = true;
   options.findPlaces = true;
@@ -111,7 +139,8 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
   // never be applied to it.
   FileKind kind;
   long long size;
-  if (run.fixMode == FixMode::Diff && fileStatus(path, &kind, &size) == 0 && kind == FileKind::Stream) {
+  if (run.fixMode == FixMode::Diff && !standardInput && fileStatus(path, &kind, &size) == 0 &&
+      kind == FileKind::Stream) {
     slot.err += said + "not a regular file: no diff of it is made\n";
     slot.failed = true;
     return Report();
@@ -120,7 +149,7 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
   Assistance assistance;
   assistance.hints = true;
   assistance.aside = &run.settings[run.settingsOf[index]];
-  Report report = checkFile(path, options, assistance);
+  Report report = standardInput ? checkStream(stdin, path, options, assistance) : checkFile(path, options, assistance);
   if (report.refused()) {
     if (run.fixMode == FixMode::Diff) {
       slot.err += report.refusal + "\n";
@@ -130,12 +159,30 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
   }
   assistance.hints = run.hints;
   FixResult fixed = fixAll(report.text(), report, shown, assistance);
+  if (run.fixMode == FixMode::None) {
+    slot.tally.fixes = fixed.made;
+    asShown(run, shown, report);
+    return report;
+  }
   if (fixed.refused > 0)
     slot.err += said + plural(fixed.refused, "fix", "fixes") + " not made: the file would have findings it has not\n";
   if (run.fixMode == FixMode::Diff) {
     slot.out = unifiedDiff(path, report.text(), fixed.text);
     slot.failed = !slot.out.empty();
+    slot.tally.fixes = fixed.made;
     return report;
+  }
+  std::string made = said + plural(fixed.made, "fix", "fixes") + " made\n";
+  if (standardInput) {
+    // Written out whatever was fixed: the text goes on down the pipe.
+    slot.fixed = std::move(fixed.text);
+    if (fixed.made == 0) {
+      asShown(run, shown, report);
+      return report;
+    }
+    slot.tally.fixes = fixed.made;
+    if (!run.quiet) slot.err += made;
+    return std::move(fixed.after);
   }
   if (fixed.made > 0) {
     std::string error;
@@ -143,7 +190,8 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
     replacing.breakHardLinks = run.breakHardLinks;
     switch (replaceFile(path, report.text(), fixed.text, replacing, &error)) {
       case WriteFileResult::Written:
-        slot.err += said + plural(fixed.made, "fix", "fixes") + " made\n";
+        slot.tally.fixes = fixed.made;
+        if (!run.quiet) slot.err += made;
         return std::move(fixed.after);
       case WriteFileResult::Changed:
         slot.err += said + "changed while it was checked: left as it is\n";
@@ -168,10 +216,7 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
         break;
     }
   }
-  // The hints were worked out for the fixes: shown only when asked for.
-  if (!run.hints)
-    for (Finding& finding : report.findings) finding.dropSuggestion();
-  if (!shown.keepText) report.forgetText();
+  asShown(run, shown, report);
   return report;
 }
 
@@ -179,8 +224,8 @@ static Report fixOne(Run& run, size_t index, const CheckOptions& shown, Slot& sl
 // one after the other), so its text lines may go out as they are made.
 static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
 {
-  const char* path = run.paths[index];
-  bool standardInput = strcmp(path, "-") == 0;
+  const char* path = run.paths[index].c_str();
+  bool standardInput = run.paths[index] == "-";
   if (standardInput) path = run.stdinName;
   // Out of memory stops the whole run with a line naming this file: the
   // files after it would only fail the same way.
@@ -192,14 +237,16 @@ static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
   options.keepText = run.format->needsText;
   options.notes = run.notes;
   Report report;
-  if (run.fixMode != FixMode::None) {
+  if (run.fixMode != FixMode::None || run.countFixes) {
     report = fixOne(run, index, options, slot);
+    tallyFindings(report, run.statistics, &slot.tally);
     if (run.fixMode == FixMode::Diff) return;
   } else {
     Assistance assistance;
     assistance.hints = run.hints;
     assistance.aside = &aside;
     report = standardInput ? checkStream(stdin, path, options, assistance) : checkFile(path, options, assistance);
+    tallyFindings(report, run.statistics, &slot.tally);
   }
   // After what is set aside is dropped: it fails nothing either.
   slot.failed |= report.exitStatus() != 0 || failsStrictly(run.strictness, report);
@@ -210,8 +257,8 @@ static void checkOne(Run& run, size_t index, Slot& slot, bool writeNow)
   // Written as it is made where it can be, so that a file of a million
   // findings is never held whole as text besides its report.
   size_t next = 0;
-  while (!writeEachTextPiece(report, &next, writeNow ? writePiece : SIZE_MAX, slot.out)) {
-    writeOut(slot.out);
+  while (!run.statistics && !writeEachTextPiece(report, &next, writeNow ? writePiece : SIZE_MAX, slot.out)) {
+    writeReport(run, slot.out);
     slot.out.clear();
   }
   writeEachRefusal(report, slot.err);
@@ -285,7 +332,13 @@ static void writeOut(const std::string& text)
   else batch += text;
 }
 
-static void flushOut(std::string& out, void*) { writeOut(out); }
+static void writeReport(const Run& run, const std::string& text)
+{
+  if (run.reportStream == stderr) writeErr(text);
+  else writeOut(text);
+}
+
+static void flushReport(std::string& out, void* run) { writeReport(*(const Run*)run, out); }
 
 static void writeErr(const std::string& text)
 {
@@ -306,7 +359,7 @@ static bool findSettings(Run& run, const SetAside& given, bool readConfig)
   std::map<std::string, std::string> folders; // a folder and its settings file
   for (size_t index = 0; index < run.count; ++index) {
     // Standard input takes the settings of the file it names, if it names one.
-    const char* named = strcmp(run.paths[index], "-") == 0 && run.stdinNamed ? run.stdinName : run.paths[index];
+    const char* named = run.paths[index] == "-" && run.stdinNamed ? run.stdinName : run.paths[index].c_str();
     std::string path = named;
     // The folder only keys what was found: a backslash ends it too (Windows).
     size_t slash = path.find_last_of("/\\");
@@ -341,22 +394,20 @@ static bool findSettings(Run& run, const SetAside& given, bool readConfig)
 }
 
 // What the options ask for instead of a check.
-static int act(Action action)
+static int act(const Options& options)
 {
   std::string text;
-  switch (action) {
+  switch (options.action) {
     case Action::Check:
     case Action::Effective:
-    case Action::Compare: break;
-    case Action::Help: writeOut(usageText); return 0;
-    case Action::Version:
-      writeOut(std::string("ordalint-each (ordalint) ") + ordalintVersion() + "\n");
-      return 0;
-    case Action::Schema:
-      writeSchemaJson(text);
-      writeOut(text);
-      return 0;
+    case Action::Compare: return 0;
+    case Action::Help: text = usageText(); break;
+    case Action::Version: text = std::string("ordalint-each (ordalint) ") + ordalintVersion() + "\n"; break;
+    case Action::Schema: writeSchemaJson(text); break;
+    case Action::Explain: text = ruleHelpText(*messageHelp(std::string_view(options.explained)), 79); break;
+    case Action::ListRules: text = ruleListText(); break;
   }
+  writeOut(text);
   return 0;
 }
 
@@ -389,6 +440,7 @@ static int runChecks(Run& run, long jobs)
   std::string out;
   if (!asChecked) stream.begin(out);
   bool failed = false;
+  Tally total;
   for (size_t index = 0; index < run.count; ++index) {
     Slot slot;
     if (parallel) {
@@ -419,19 +471,23 @@ static int runChecks(Run& run, long jobs)
       checkOne(run, index, slot, true);
     }
     failed |= slot.failed;
+    total.add(slot.tally);
     if (asChecked) {
-      writeOut(slot.out);
+      writeReport(run, slot.out);
     } else {
-      stream.add(slot.report, out, writePiece, flushOut, NULL);
-      writeOut(out);
+      stream.add(slot.report, out, writePiece, flushReport, &run);
+      writeReport(run, out);
       out.clear();
     }
     writeErr(slot.err);
+    writeOut(slot.fixed);
   }
   for (pthread_t thread : workers) pthread_join(thread, NULL);
   if (!asChecked) stream.end(out);
-  writeOut(out);
+  writeReport(run, out);
+  if (run.statistics) writeOut(statisticsText(total));
   flushOut();
+  if (run.summary) writeErr(summaryText(run.fixMode, total));
   return failed ? 1 : 0;
 }
 
@@ -442,13 +498,18 @@ int programMain(int argc, char** argv)
   Options options;
   int status = parseOptions(argc, argv, &options);
   if (status >= 0) return status;
-  if (options.action == Action::Effective) return runEffective(options);
-  if (options.action == Action::Compare) return runCompare(options);
-  if (options.action != Action::Check) return act(options.action);
+  if (options.action == Action::Effective || options.action == Action::Compare) {
+    status = checkConfigurationMode(options);
+    if (status >= 0) return status;
+    return options.action == Action::Effective ? runEffective(options) : runCompare(options);
+  }
+  if (options.action != Action::Check) return act(options);
 
   Run run;
-  run.paths = options.paths;
-  run.count = options.pathCount;
+  status = collectPaths(options, &run.paths);
+  if (status < 0) status = checkPaths(options, run.paths);
+  if (status >= 0) return status;
+  run.count = run.paths.size();
   run.stdinName = options.stdinName != NULL ? options.stdinName : "<stdin>";
   run.stdinNamed = options.stdinName != NULL;
   if (!findSettings(run, options.given, options.readConfig)) return 2;
@@ -465,6 +526,12 @@ int programMain(int argc, char** argv)
   run.notes = options.notes;
   run.fixMode = options.fixMode;
   run.breakHardLinks = options.breakHardLinks;
+  run.summary = options.summary == SummaryMode::Always ||
+                (options.summary == SummaryMode::Terminal && standardErrorIsTerminal());
+  run.countFixes = run.summary && run.fixMode == FixMode::None;
+  run.statistics = options.statistics;
+  run.quiet = options.summary == SummaryMode::Never;
+  if (run.fixMode == FixMode::Fix && run.count == 1 && run.paths[0] == "-") run.reportStream = stderr;
   run.window = (size_t)jobs * 8;
   if (jobs > 1) {
     run.places.reset(new Place[run.window]);

@@ -23,12 +23,12 @@ std::string explanations(const Document& document, uint32_t offset, bool markdow
   for (const Finding& finding : document.report.findings) {
     FindingPlace place = placeOf(document, finding);
     if (!holds(place, offset) || std::find(rules.begin(), rules.end(), finding.rule()) != rules.end()) continue;
-    const MessageHelp* help = messageHelpFor(std::string(finding.rule()).c_str());
+    const MessageHelp* help = messageHelp(finding.rule());
     if (help == NULL) continue;
     if (rules.empty()) *where = place;
     rules.push_back(finding.rule());
     if (!text.empty()) text += "\n\n";
-    text += markdown ? std::string("**") + help->name + "** (`" + help->id + "`)" : std::string(help->name) + " (" + help->id + ")";
+    text += markdown ? std::string("**") + help->name + "** (`" + help->rule() + "`)" : std::string(help->name) + " (" + help->rule() + ")";
     text += "\n\n";
     text += help->text;
     if (rules.size() == maxExplained) break;

@@ -158,11 +158,33 @@ static SourceRange rangeOf(const Report& report, uint32_t begin, uint32_t end)
   return range;
 }
 
+SourceRange Report::stop(const Finding& finding) const
+{
+  XmlMessagePlaces places;
+  if (finding.kind != FindingKind::Markup || !finding.places(&places)) return SourceRange();
+  return rangeOf(*this, places.rangeBegin, places.rangeEnd);
+}
+
 SourceRange Report::range(const Finding& finding) const
 {
   XmlMessagePlaces places;
   if (!finding.places(&places)) return SourceRange();
-  return rangeOf(*this, places.rangeBegin, places.rangeEnd);
+  SourceRange recorded = rangeOf(*this, places.rangeBegin, places.rangeEnd);
+  if (finding.kind != FindingKind::Markup || recorded.empty()) return recorded;
+  // The reader has often gone on past the tag its text names, to the next
+  // line even: the text's line and column are what the reader of the report
+  // is told, so every surface points there (a text that names no column,
+  // at the stop when it is on that line, else at the line's start, as gnu's
+  // lines say).
+  const SourcePoint& at = recorded.start;
+  if (finding.line <= 0 || (size_t)finding.line > m_lines.lineCount()) return recorded;
+  if (at.line == finding.line && (finding.column <= 0 || at.column == finding.column)) return recorded;
+  uint32_t start = m_lines.lineStart((size_t)finding.line - 1), end = m_lines.lineEnd((size_t)finding.line - 1);
+  uint32_t named = start;
+  if (finding.column > 0) named = (uint32_t)(finding.column - 1) < end - start ? start + (uint32_t)(finding.column - 1) : end;
+  SourceRange point;
+  point.start = point.end = pointAt(named);
+  return point;
 }
 
 SourceRange Report::keyRange(const Finding& finding) const

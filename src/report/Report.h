@@ -89,9 +89,13 @@ public:
   // Lets the kept text go; its lines stay indexed.
   void forgetText();
 
-  // The place of a finding: the value's element or text it is about, or the
-  // point where the read stopped; empty when it names no place.
+  // The place of a finding: the value's element or text it is about, or for
+  // a markup error the point its text names; empty when it names no place.
   SourceRange range(const Finding& finding) const;
+  // For a markup error, the point where the reader stopped, which may lie
+  // past the point its text names (after the tag, on the next line); empty
+  // for any other finding.
+  SourceRange stop(const Finding& finding) const;
   // The key's text, for a finding about a key; empty otherwise.
   SourceRange keyRange(const Finding& finding) const;
   // Where the formats that point at one place point, and what an editor

@@ -1,51 +1,19 @@
 // One SARIF 2.1.0 log with one run: the rules, a result per finding with
 // its region in UTF-16 columns and its fix, and the files not checked as
 // notifications.
-#include <string.h>
-#include <unistd.h>
-
 #include <utility>
 #include <vector>
 
+#include "FileUri.h"
 #include "JsonText.h"
+#include "RuleHelp.h"
 #include "Writers.h"
 
-// The file as a URI reference: relative to the working directory when it is
-// inside it, every byte outside the unreserved set and '/' percent-encoded.
+// The file as a URI reference: relative to the working folder when it is
+// inside it, with '/' between its segments on Windows too, percent-encoded.
 static std::string artifactUri(const std::string& path)
 {
-  std::string relative = path;
-  bool absolute = !path.empty() && path[0] == '/';
-  if (absolute) {
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd) != NULL) {
-      size_t n = strlen(cwd);
-      if (n > 1 && path.compare(0, n, cwd) == 0 && path.size() > n && path[n] == '/') {
-        relative = path.substr(n + 1);
-        absolute = false;
-      }
-    }
-  }
-  while (relative.compare(0, 2, "./") == 0) relative.erase(0, 2);
-  static const char hex[] = "0123456789ABCDEF";
-  std::string uri = absolute ? "file://" : "";
-  for (unsigned char c : relative) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                 c == '.' || c == '_' || c == '~' || c == '/';
-    if (plain) {
-      uri += (char)c;
-    } else {
-      uri += '%';
-      uri += hex[c >> 4];
-      uri += hex[c & 15];
-    }
-  }
-  // "a:b" would read as a scheme: a leading segment with a colon gets "./".
-  if (!absolute) {
-    size_t slash = relative.find('/');
-    if (relative.substr(0, slash).find(':') != std::string::npos) uri.insert(0, "./");
-  }
-  return uri;
+  return fileUri(path, workingFolderPath(), nativePathStyle);
 }
 
 // A point's column in UTF-16 code units, SARIF's default unit; the byte
@@ -136,6 +104,26 @@ static void sarifFix(const std::string& uri, const Report& report, const Finding
   out += "]}]}]";
 }
 
+// A rule's short name, its paragraph, and the whole explanation with its
+// examples as help.
+static void sarifRuleHelp(const MessageHelp* help, std::string& out)
+{
+  out += ",\"shortDescription\":{\"text\":";
+  if (help == NULL) {
+    jsonString("A text made outside the checks", out);
+    out += '}';
+    return;
+  }
+  jsonString(help->name, out);
+  out += "},\"fullDescription\":{\"text\":";
+  jsonString(help->text, out);
+  out += "},\"help\":{\"text\":";
+  jsonString(ruleHelpText(*help, 0), out);
+  out += ",\"markdown\":";
+  jsonString(ruleHelpMarkdown(*help), out);
+  out += '}';
+}
+
 static void sarifBegin(bool withNotes, std::string& out)
 {
   out += "{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"version\":\"2.1.0\",\"runs\":[{\"tool\":{\"driver\":{"
@@ -148,9 +136,8 @@ static void sarifBegin(bool withNotes, std::string& out)
     if (i > 0) out += ',';
     out += "\n{\"id\":";
     jsonString(rules[i].id, out);
-    out += ",\"shortDescription\":{\"text\":";
-    jsonString(ruleDescription(rules[i]), out);
-    out += "},\"defaultConfiguration\":{\"level\":\"";
+    sarifRuleHelp(messageHelp((MessageId)i), out);
+    out += ",\"defaultConfiguration\":{\"level\":\"";
     out += rules[i].severity == Severity::Error ? "error" : "warning";
     out += "\"}}";
   }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # ordalint-each's own behaviour beyond the wrapper's: every format over paths
 # that are not plain (spaces, '%', line feeds, bytes that are not UTF-8, a
-# directory, a FIFO, a missing file, "./-"), standard input, --strict by
+# FIFO, a missing file, "./-"), standard input, --strict by
 # severity, the same report whatever -j, the version, usage errors, a full
 # disk, and the statuses on SIGINT and SIGTERM.
 # Usage: each.sh ORDALINT_BINARY ORDALINT_EACH_BINARY PROJECT_VERSION
@@ -20,8 +20,9 @@ cp "$root/tests/integration/fixtures/clean.plist" "$(printf '\xff\xfe.plist')"
 printf '<dict>\n<key>K\xff\n"\\</key><true/>\n<key>a,b:c%%\r</key><true/>\n</dict>\n' >odd-keys.plist
 mkdir dir
 mkfifo fifo
+# (A folder is searched, not checked as a file: see folders.sh.)
 paths=('a b.plist' '100%.plist' "$(printf 'new\nline.plist')" "$(printf '\xff\xfe.plist')" odd-keys.plist
-  dir fifo missing ./- "$root/examples/config-with-findings.plist")
+  fifo missing ./- "$root/examples/config-with-findings.plist")
 # Root reads any file: only others see an unreadable one refused.
 if [ "$(id -u)" != 0 ]; then
   cp "$root/tests/integration/fixtures/clean.plist" unreadable.plist
@@ -76,7 +77,7 @@ for f, p in zip(doc, paths):
 assert want_out == out, "findings differ from the text format"
 assert want_err == err, "refusals differ from the text format"
 outcomes = {b(f["path"]): f["outcome"] for f in doc}
-assert outcomes[b"dir"] == "cannot-read" and outcomes[b"missing"] == "cannot-stat" and outcomes[b"fifo"] == "stopped"
+assert outcomes[b"missing"] == "cannot-stat" and outcomes[b"fifo"] == "stopped"
 assert outcomes.get(b"unreadable.plist", "cannot-open") == "cannot-open"
 odd = [x for f in doc if f["path"] == "odd-keys.plist" for x in f["findings"]]
 assert [b(x["path"]) for x in odd] == [b'/K\xff\n"\\', b"/a,b:c%"], odd
@@ -92,7 +93,7 @@ uris += [l["physicalLocation"]["artifactLocation"]["uri"] for n in run["invocati
 bad = [u for u in uris if not re.fullmatch(r"[A-Za-z0-9._~/%:-]+", u)]
 assert not bad, bad
 assert "new%0Aline.plist" in uris and "%FF%FE.plist" not in uris and "a%20b.plist" in uris, uris
-assert len(run["invocations"][0]["toolExecutionNotifications"]) in (3, 4)
+assert len(run["invocations"][0]["toolExecutionNotifications"]) in (2, 3)
 EOF
 fi
 

@@ -3,9 +3,11 @@
 # mandoc is installed, groff -man -ww always where groff is), carry the
 # project's version, have the sections a reader looks for, and their example
 # output is what ordalint really prints for the same files.
-# Usage: manpage.sh PROJECT_VERSION [ORDALINT_BINARY]
+# The rules' list of ordalint-each.1 is the one the program's table makes.
+# Usage: manpage.sh PROJECT_VERSION [ORDALINT_BINARY [ORDALINT_EACH_BINARY]]
 version=$1
 bin=${2:-}
+each=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 pages=("$root/man/ordalint.1" "$root/man/ordalint-each.1" "$root/man/ordalint-lsp.1")
@@ -78,6 +80,12 @@ if [ -n "$bin" ]; then
       grep -qxF -- "$roff" "$main" && pass || fail "ordalint.1 example lacks: $line"
     done < <("$bin" "$here/fixtures/$fixture.plist")
   done
+fi
+
+if [ -n "$each" ]; then
+  out=$(python3 "$root/tests/tools/man-rules.py" --check "$each" "$root/man/ordalint-each.1" 2>&1) && pass || fail "$out"
+  rules=$(sed -n '/^\.SH RULES/,/^\.SH /p' "$root/man/ordalint-each.1" | grep -c '^\.TP')
+  [ "$rules" = "$("$each" --list-rules | wc -l)" ] && [ "$rules" -gt 50 ] && pass || fail "ordalint-each.1 lists $rules rules"
 fi
 
 echo "$passes passed, $fails failed"

@@ -50,6 +50,16 @@ const fail = (m) => { console.log(m); process.exit(1); };
 if (run.tool.driver.name !== "ordalint" || !run.tool.driver.version) fail("tool");
 const ids = run.tool.driver.rules.map((r) => r.id);
 if (new Set(ids).size !== ids.length) fail("rule ids repeat");
+// Every rule but "other" carries its explanation: its short name, its
+// paragraph, and the help with the examples, whose Markdown shows no tag
+// outside the examples' code blocks (a viewer would take it for HTML).
+for (const r of run.tool.driver.rules) {
+  if (r.id === "other") continue;
+  if (!r.shortDescription.text || !r.fullDescription.text || !r.help.text.includes(r.fullDescription.text) ||
+      !r.help.text.startsWith(r.id + ": " + r.shortDescription.text)) fail("help of " + r.id);
+  const prose = r.help.markdown.replace(/```xml\n[\s\S]*?```\n/g, "");
+  if (/(^|[^\\])</.test(prose)) fail("an unescaped '<' in the Markdown help of " + r.id);
+}
 // Texts as their bytes, one char each: \udcXX escapes are the bytes XX.
 const bytesOf = (text) => Array.from(text).map((c) => {
   const u = c.codePointAt(0);
@@ -122,8 +132,7 @@ cd "$tmp" || exit 2
 cp "$root/tests/integration/fixtures/findings.plist" 'a b%.plist'
 cp "$root/tests/integration/fixtures/findings.plist" "$(printf 'x\xff.plist')"
 printf '<dict>\n<key>K\xff\n"\\</key><true/>\n</dict>\n' >odd-keys.plist
-mkdir dir
-"$each" --format sarif 'a b%.plist' "$(printf 'x\xff.plist')" odd-keys.plist dir missing "$root/examples/config.plist" \
+"$each" --format sarif 'a b%.plist' "$(printf 'x\xff.plist')" odd-keys.plist ./- missing "$root/examples/config.plist" \
   >log 2>/dev/null
 printf '' >none
 if NODE_PATH=$root/node_modules node -e '

@@ -43,21 +43,31 @@ TEST(MessageHelp, OneEntryForEveryRuleOfTheTable)
   std::set<std::string> rules, entries;
   for (const MessageForm& form : messageForms)
     if (std::string(form.id) != "other") rules.insert(form.id);
-  for (const MessageHelp& help : messageHelp) EXPECT_TRUE(entries.insert(help.id).second) << help.id << " twice";
+  size_t count;
+  const MessageHelp* helps = messageHelps(&count);
+  for (size_t i = 0; i < count; ++i) {
+    const MessageHelp& help = helps[i];
+    EXPECT_TRUE(entries.insert(help.rule()).second) << help.rule() << " twice";
+    // Found by its row and by its rule id.
+    EXPECT_EQ(messageHelp(help.id), &help) << help.rule();
+    EXPECT_EQ(messageHelp(std::string(help.rule())), &help) << help.rule();
+  }
   EXPECT_EQ(entries, rules);
-  EXPECT_EQ(messageHelpFor("other"), nullptr);
+  EXPECT_EQ(messageHelp("other"), nullptr);
+  EXPECT_EQ(messageHelp(MessageId::Other), nullptr);
+  EXPECT_EQ(messageHelp("unknown-keys"), nullptr);
 }
 
 TEST(MessageHelp, ExamplesShowTheirRuleAndFixesDoWhatTheEntrySays)
 {
   // The rules whose message no file brings: saying so is a claim made here.
   const std::set<std::string> withoutExample = { "expecting-element", "expecting-closing-tag", "already-defined" };
-  for (const MessageHelp& help : messageHelp) {
-    SCOPED_TRACE(help.id);
-    const MessageForm* form = NULL;
-    for (const MessageForm& f : messageForms)
-      if (std::string(f.id) == help.id) form = &f;
-    ASSERT_NE(form, nullptr);
+  size_t count;
+  const MessageHelp* helps = messageHelps(&count);
+  for (size_t i = 0; i < count; ++i) {
+    const MessageHelp& help = helps[i];
+    SCOPED_TRACE(help.rule());
+    const MessageForm* form = &messageForm(help.id);
     EXPECT_NE(std::string(help.name), "");
     EXPECT_NE(std::string(help.text), "");
     EXPECT_EQ(help.fix == MessageFix::Never, help.fixText == NULL);
@@ -66,7 +76,7 @@ TEST(MessageHelp, ExamplesShowTheirRuleAndFixesDoWhatTheEntrySays)
     Report checked = checkConfig(right.c_str(), right.size(), "config.plist");
     EXPECT_TRUE(checked.findings.empty() && checked.readToEnd()) << "right example:\n" << textOf(checked);
 
-    EXPECT_EQ(help.wrong == NULL, withoutExample.count(help.id) == 1);
+    EXPECT_EQ(help.wrong == NULL, withoutExample.count(help.rule()) == 1);
     if (help.wrong == NULL) {
       EXPECT_EQ(help.fix, MessageFix::Never);
       continue;
@@ -75,7 +85,7 @@ TEST(MessageHelp, ExamplesShowTheirRuleAndFixesDoWhatTheEntrySays)
     Assistance hinted;
     hinted.hints = true;
     Report before = checkConfig(wrong.c_str(), wrong.size(), "config.plist", CheckOptions(), hinted);
-    EXPECT_GT(findingsOf(before, help.id), 0u) << "wrong example:\n" << textOf(before);
+    EXPECT_GT(findingsOf(before, help.rule()), 0u) << "wrong example:\n" << textOf(before);
     // The markup rules say that the read stops.
     if (form->kind == MessageKind::Markup) {
       EXPECT_FALSE(before.readToEnd());
@@ -84,9 +94,9 @@ TEST(MessageHelp, ExamplesShowTheirRuleAndFixesDoWhatTheEntrySays)
     FixResult fixed = fixAll(wrong, before, CheckOptions(), Assistance());
     const Report& after = fixed.made > 0 ? fixed.after : before;
     if (help.fix == MessageFix::Never) {
-      EXPECT_GT(findingsOf(after, help.id), 0u) << "fixed:\n" << fixed.text;
+      EXPECT_GT(findingsOf(after, help.rule()), 0u) << "fixed:\n" << fixed.text;
     } else {
-      EXPECT_EQ(findingsOf(after, help.id), 0u) << "fixed:\n" << fixed.text << textOf(after);
+      EXPECT_EQ(findingsOf(after, help.rule()), 0u) << "fixed:\n" << fixed.text << textOf(after);
     }
   }
 }

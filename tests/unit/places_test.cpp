@@ -80,7 +80,7 @@ TEST(FindingPlaces, SliceTheFileToKeysElementsAndTexts)
     const std::string& text = report.text();
     uint32_t stop = UINT32_MAX;
     for (const Finding& f : report.findings) {
-      if (f.kind == FindingKind::Markup && stop == UINT32_MAX) stop = report.range(f).start.offset;
+      if (f.kind == FindingKind::Markup && stop == UINT32_MAX) stop = report.stop(f).start.offset;
     }
     for (size_t i = 0; i < report.findings.size(); ++i) {
       const Finding& f = report.findings[i];
@@ -106,6 +106,11 @@ TEST(FindingPlaces, SliceTheFileToKeysElementsAndTexts)
         ASSERT_FALSE(range.empty());
         EXPECT_EQ(range.start.offset, range.end.offset);
         expectPoint(text, range.start);
+        // Where its text points.
+        EXPECT_EQ(range.start.line, f.line);
+        if (f.column > 0) {
+          EXPECT_EQ(range.start.column, f.column);
+        }
         continue;
       }
       if (range.empty()) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FileUri.h"
 #include "ReadFile.h"
 #include "ReadStream.h"
 #include "Report.h"
@@ -341,7 +342,8 @@ TEST(ReportWriters, APlaceForEachFinding)
     { "no place: the line", 2, 0, { none, none, none, none }, 10, 19 },
   };
   for (const auto& c : cases) {
-    Report report = oneFinding("p", MessageId::ExpectingTagEnd, 'x', c.line, c.column);
+    // A finding of the schema's: a markup error's place is the one its text names (below).
+    Report report = oneFinding("p", "x");
     report.findings[0].line = c.line;
     report.findings[0].column = c.column;
     report.findings[0].setPlaces(c.places);
@@ -350,6 +352,55 @@ TEST(ReportWriters, APlaceForEachFinding)
     ASSERT_FALSE(place.empty()) << c.name;
     EXPECT_EQ(place.start.offset, c.begin) << c.name;
     EXPECT_EQ(place.end.offset, c.end) << c.name;
+  }
+}
+
+// A markup error points where its text points, in every format: the reader
+// has often gone on past that tag, to the next line even (an unclosed
+// <integer> is named at the </dict> after it, and the read stops after
+// that). A text that names no column points at the reader's stop when it is
+// on the line named, else at the line's start.
+TEST(ReportWriters, MarkupErrorsArePlacedWhereTheirTextPoints)
+{
+  struct
+  {
+    const char* name;
+    const char* entries; // of the top-level dict, from line 4
+    int line, column;    // as the text names them (0: no column)
+    int placeColumn;
+  } cases[] = {
+    { "an unclosed <integer>, named at the next tag", "<key>Boot</key>\n<dict>\n<key>Timeout</key>\n<integer>5\n</dict>", 8, 1, 1 },
+    { "an unclosed <key>, named at the next <key>", "<key>Memory<key>\n<dict>\n</dict>", 4, 12, 12 },
+    { "a second value, on one line", "<key>Boot</key><dict><key>Timeout</key><integer>5</integer><integer>3</integer></dict>", 4, 60, 60 },
+    { "a value left out", "<key>Boot</key>\n<dict>\n<key>Timeout</key>\n</dict>", 7, 1, 1 },
+    { "no column, the stop on a later line", "<key>SMBIOS</key>\n<dict>\n<key>BoardVersion</key>\n<real>1.0</real>\n</dict>", 7, 0, 1 },
+    { "no column, the stop on that line", "<key>Boot</key>\n<dict>\n<key>Fast</key><integer>1</integer>\n</dict>", 6, 0, 16 },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n") +
+                       c.entries + "\n</dict>\n</plist>\n";
+    CheckOptions options;
+    options.keepText = true;
+    Report report = checkConfig(text.c_str(), text.size(), "p", options);
+    ASSERT_FALSE(report.findings.empty());
+    const Finding& finding = report.findings[0];
+    ASSERT_EQ(finding.kind, FindingKind::Markup) << finding.text();
+    EXPECT_EQ(finding.line, c.line) << finding.text();
+    EXPECT_EQ(finding.column, c.column) << finding.text();
+    std::string at = std::to_string(c.line), col = std::to_string(c.placeColumn);
+    std::string json, sarif, github, gnu;
+    writeJson(&report, 1, json);
+    writeSarif(&report, 1, sarif);
+    writeGithub(&report, 1, github);
+    writeGnu(&report, 1, gnu);
+    std::string point = "{\"start\":{\"line\":" + at + ",\"column\":" + col + ",";
+    EXPECT_NE(json.find("\"range\":" + point), std::string::npos) << json;
+    EXPECT_NE(json.find("\"place\":" + point), std::string::npos) << json;
+    EXPECT_NE(sarif.find("\"region\":{\"startLine\":" + at + ",\"startColumn\":" + col + ","), std::string::npos) << sarif;
+    EXPECT_NE(github.find(",line=" + at + ",endLine=" + at + ",col=" + col + ",endColumn=" + col + ","), std::string::npos)
+      << github;
+    EXPECT_EQ(gnu.compare(0, 4 + at.size() + col.size(), "p:" + at + ":" + col + ":"), 0) << gnu;
   }
 }
 
@@ -421,6 +472,37 @@ TEST(ReportWriters, SarifUrisAreRelativeAndEncoded)
     writeSarif(&report, 1, out);
     EXPECT_NE(out.find(std::string("\"uri\":\"") + c.uri + "\""), std::string::npos) << c.path << "\n" << out;
   }
+}
+
+// The same from Windows' paths: '\\' separates, a drive or a server is a
+// root, and the working folder is matched in any letter case.
+TEST(ReportWriters, FileUrisOfWindowsPaths)
+{
+  struct
+  {
+    const char* path;
+    const char* workingFolder;
+    const char* uri;
+  } cases[] = {
+    { "configs\\a.plist", "Z:\\work", "configs/a.plist" },
+    { ".\\configs\\a.plist", "Z:\\work", "configs/a.plist" },
+    { "Z:\\work\\sub\\a.plist", "Z:\\work", "sub/a.plist" },
+    { "z:\\WORK\\a.plist", "Z:\\work", "a.plist" },
+    { "Z:\\workshop\\a.plist", "Z:\\work", "file:///Z:/workshop/a.plist" },
+    { "Z:\\EFI\\CLOVER\\config 1.plist", "C:\\Users\\me", "file:///Z:/EFI/CLOVER/config%201.plist" },
+    { "Z:\\a.plist", "Z:\\", "a.plist" },
+    { "C:/mixed\\a.plist", "Z:\\work", "file:///C:/mixed/a.plist" },
+    { "\\EFI\\a.plist", "Z:\\work", "file:///Z:/EFI/a.plist" },
+    { "\\\\server\\share\\a.plist", "Z:\\work", "file://server/share/a.plist" },
+    { "\\\\?\\C:\\long\\a.plist", "Z:\\work", "file:///C:/long/a.plist" },
+    { "\\\\?\\UNC\\server\\share\\a.plist", "Z:\\work", "file://server/share/a.plist" },
+    { "Gr\xc3\xb6\xc3\x9f" "e\\100%.plist", "Z:\\work", "Gr%C3%B6%C3%9Fe/100%25.plist" },
+    { "C:a.plist", "Z:\\work", "./C%3Aa.plist" },
+  };
+  for (const auto& c : cases) EXPECT_EQ(fileUri(c.path, c.workingFolder, PathStyle::Windows), c.uri) << c.path;
+  // On other systems a '\\' is a byte of a name, and a drive is a folder's name.
+  EXPECT_EQ(fileUri("configs\\a.plist", "/work", PathStyle::Posix), "configs%5Ca.plist");
+  EXPECT_EQ(fileUri("Z:\\a.plist", "/work", PathStyle::Posix), "./Z%3A%5Ca.plist");
 }
 
 // A file of 8 MiB and more is read into the tuned heap; the check must see

@@ -2,7 +2,8 @@
 # The Windows programs against the Linux ones, byte for byte: ordalint-each's
 # cases of tests/integration/each.sh that apply on Windows (odd paths, every
 # format, the same report whatever -j, version and usage, Ctrl-C), with paths
-# whose names are not ASCII, for ordalint too.
+# whose names are not ASCII, for ordalint too; folders, lists of paths, the
+# rules explained, --fix - and SARIF's URIs of Windows paths.
 # Usage: each.sh ORDALINT ORDALINT_EACH LINUX_ORDALINT LINUX_ORDALINT_EACH
 #   (the Windows programs as commands that run them, e.g. through wine)
 bin=$(realpath "$1")
@@ -16,19 +17,28 @@ for program in "$linux_bin" "$linux_each"; do
   [ -x "$program" ] || { echo "FAIL no Linux program $program to compare with: build the release preset first"; exit 1; }
 done
 
-# same NAME ARGS...: both ordalint-each programs, same stdout, stderr, status.
+# same NAME ARGS...: both ordalint-each programs, same stdout, stderr, status;
+# standard input from $input. The Windows output is first passed through
+# the sed script $windows_paths, if any (a folder's files are named with
+# '\' there).
+input=/dev/null
+windows_paths=
 same() {
   local name=$1
   shift
-  "$each" "$@" >win.out 2>win.err </dev/null
+  "$each" "$@" >win.out 2>win.err <"$input"
   local rc=$?
   # wine's own connection to its server can drop (seen once on a loaded
   # machine): that run says nothing of the program, and is made again.
   if grep -q '^wine client error' win.err; then
-    "$each" "$@" >win.out 2>win.err </dev/null
+    "$each" "$@" >win.out 2>win.err <"$input"
     rc=$?
   fi
-  "$linux_each" "$@" >linux.out 2>linux.err </dev/null
+  if [ -n "$windows_paths" ]; then
+    sed -i "$windows_paths" win.out
+    sed -i "$windows_paths" win.err
+  fi
+  "$linux_each" "$@" >linux.out 2>linux.err <"$input"
   local want=$?
   if [ "$rc" = "$want" ] && cmp -s win.out linux.out && cmp -s win.err linux.err; then
     pass
@@ -48,7 +58,7 @@ cp "$root/tests/integration/fixtures/findings.plist" Größe/конфиг.plist
 cp "$root/tests/integration/fixtures/clean.plist" 'Größe/日本語 ✓.plist'
 # Beyond the first 65536 code points: two UTF-16 units.
 cp "$root/tests/integration/fixtures/broken.plist" 'Größe/𝄞🙂.plist'
-paths=('a b.plist' '100%.plist' odd-keys.plist dir missing - Größe/конфиг.plist 'Größe/日本語 ✓.plist' 'Größe/𝄞🙂.plist'
+paths=('a b.plist' '100%.plist' odd-keys.plist missing - Größe/конфиг.plist 'Größe/日本語 ✓.plist' 'Größe/𝄞🙂.plist'
   Größe/нет.plist "$root/examples/config-with-findings.plist")
 
 # ordalint on each path; the names that are not ASCII reach the file system
@@ -69,8 +79,11 @@ grep -q '^Warning: ' linux.out 2>/dev/null || "$linux_bin" Größe/конфиг.
   fail "the fixture behind a name that is not ASCII has no finding to show"
 
 for format in text json sarif github; do
+  # An absolute path of Linux is from the root of wine's drive Z:.
+  [ "$format" = sarif ] && windows_paths='s|"file:///Z:/|"file:///|g'
   same "$format over odd paths" --format "$format" "${paths[@]}"
   same "$format with hints" --format "$format" --hints "${paths[@]}"
+  windows_paths=
 done
 same "strict" --strict "${paths[@]}"
 
@@ -83,9 +96,48 @@ for format in text json; do
 done
 
 same version --version
+same -V -V
 same help --help
 same schema --schema
-for args in "-j 0 x.plist" "-j x x.plist" "-j" "--format" "--format xml x.plist" "--format=yaml x.plist" ""; do
+same "--list-rules" --list-rules
+same "--explain" --explain unknown-key
+same "--summary and --statistics" --summary --statistics "${paths[@]}"
+
+# Folders and lists: the same files, named with '\' below a folder; a list
+# of more paths than a Windows command line holds (32,767 characters).
+windows_paths='s|\\|/|g'
+ln -s . Größe/loop
+same "a folder" --include '*.plist' Größe
+printf 'Größe\r\na b.plist\r\n' >folders.txt
+same "a folder in a list" --files-from folders.txt --include '*.plist'
+windows_paths=
+for i in $(seq 1 600); do echo "Größe/конфиг.plist"; echo "$root/examples/config-with-findings.plist"; done >list.txt
+same "a list of 1200 paths" --format gnu --files-from list.txt
+[ "$(grep -c '^Größe/конфиг.plist:8:' win.out)" = 600 ] && pass || fail "a list of 1200 paths: $(wc -l <win.out) lines"
+input=list.txt
+same "a list on standard input" --files-from -
+input=/dev/null
+
+# --fix - and --diff -: the fixed text on standard output, as on Linux.
+input=$root/examples/config-with-findings.plist
+same "--fix -" --fix -
+same "--diff -" --diff --stdin-filename x.plist -
+input=/dev/null
+
+# SARIF's URIs of Windows paths: relative with '/', or from the drive.
+here_win=Z:$(pwd | tr / '\\')
+"$each" --format sarif 'Größe\конфиг.plist' "$here_win\a b.plist" "Z:$(echo "$root" | tr / '\\')\examples\config-with-findings.plist" \
+  >win.out 2>/dev/null
+python3 - win.out "$root" <<'EOF' && pass || fail "SARIF URIs of Windows paths"
+import json, sys, urllib.parse
+log = json.load(open(sys.argv[1], encoding="utf-8"))
+uris = [r["locations"][0]["physicalLocation"]["artifactLocation"]["uri"] for r in log["runs"][0]["results"]]
+want = [urllib.parse.quote("Größe/конфиг.plist"), "a%20b.plist", "file:///Z:" + urllib.parse.quote(sys.argv[2]) + "/examples/config-with-findings.plist"]
+got = list(dict.fromkeys(uris))
+assert got == want, (got, want)
+EOF
+for args in "-j 0 x.plist" "-j x x.plist" "-j" "--format" "--format xml x.plist" "--format=yaml x.plist" "" dir \
+  "--strict --strict-warnings x.plist" "--explain nope"; do
   read -r -a words <<<"$args"
   same "usage '$args'" "${words[@]}"
 done
