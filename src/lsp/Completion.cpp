@@ -1,11 +1,14 @@
 // Completion: a dictionary's keys that it does not have yet, with their
 // types, and the words of a word-list value. Each item replaces what was
 // typed with a textEdit whose new text begins with it, so that a client that
-// filters by the text from the edit's start (Neovim's omnifunc) keeps it. A
-// client that takes the word before the cursor by its own syntax instead
-// (eglot in nxml-mode, where '<', '>' and '/' are part of a symbol, so that
-// its prefix is "<key>Ski") matches the insertText, which is that run of the
-// line before the edit followed by the new text; with a textEdit, the other
+// filters the new text by the text from the edit's start (Neovim's omnifunc)
+// keeps it. A client that takes the word before the cursor by its own syntax
+// instead (eglot in nxml-mode, where '<', '>' and '/' are part of a symbol,
+// so that its prefix is "<key>Ski") matches the insertText and the
+// filterText, which are that run of the line before the edit followed by the
+// new text. The filterText also holds the text from the edit's start, which
+// the clients that match by the edit's range look for in it (against the
+// label alone a '<' being typed matched nothing); with a textEdit, the
 // clients pass the insertText over.
 #include "Handlers.h"
 #include "Keys.h"
@@ -29,6 +32,7 @@ CompletionItem edited(const Document& document, PositionEncoding encoding, uint3
   item.hasTextEdit = true;
   item.textEdit = { document.rangeOf(begin, end, encoding), newText };
   item.insertText = std::string(runBefore(document.text, begin)) + newText;
+  item.filterText = item.insertText;
   return item;
 }
 
