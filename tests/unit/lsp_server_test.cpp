@@ -251,7 +251,7 @@ Json cancel(int id) { return { { "jsonrpc", "2.0" }, { "method", "$/cancelReques
 Json answerTo(const Client& client, int id)
 {
   for (auto m = client.received.rbegin(); m != client.received.rend(); ++m)
-    if ((*m)["id"] == id) return *m;
+    if (m->contains("id") && (*m)["id"] == id) return *m;
   return Json();
 }
 
@@ -323,7 +323,7 @@ TEST(LspServer, ARequestOfTheBatchKeepsItsPublication)
 size_t count(const Client& client, const char* method)
 {
   size_t n = 0;
-  for (const Json& m : client.received) n += m["method"] == method;
+  for (const Json& m : client.received) n += m.contains("method") && m["method"] == method;
   return n;
 }
 
