@@ -10,18 +10,17 @@
 // the clients that match by the edit's range look for in it (against the
 // label alone a '<' being typed matched nothing); with a textEdit, the
 // clients pass the insertText over.
+#include "AsciiCase.h"
 #include "Handlers.h"
 #include "Keys.h"
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The line's text from the last blank before offset to offset.
+// The line's text from the last white space before offset to offset.
 std::string_view runBefore(const std::string& text, uint32_t offset)
 {
   uint32_t begin = offset;
-  while (begin > 0 && !blank(text[begin - 1])) --begin;
+  while (begin > 0 && !isXmlSpace(text[begin - 1])) --begin;
   return std::string_view(text).substr(begin, offset - begin);
 }
 
