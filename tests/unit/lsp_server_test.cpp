@@ -323,6 +323,7 @@ TEST(LspServer, ARequestOfTheBatchKeepsItsPublication)
 size_t count(const Client& client, const char* method)
 {
   size_t n = 0;
+  // An answer has no method: a const json's [] of a missing key is undefined.
   for (const Json& m : client.received) n += m.contains("method") && m["method"] == method;
   return n;
 }
