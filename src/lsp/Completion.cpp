@@ -1,24 +1,26 @@
 // Completion: a dictionary's keys that it does not have yet, with their
 // types, and the words of a word-list value. Each item replaces what was
 // typed with a textEdit whose new text begins with it, so that a client that
-// filters by the text from the edit's start (Neovim's omnifunc) keeps it. A
-// client that takes the word before the cursor by its own syntax instead
-// (eglot in nxml-mode, where '<', '>' and '/' are part of a symbol, so that
-// its prefix is "<key>Ski") matches the insertText, which is that run of the
-// line before the edit followed by the new text; with a textEdit, the other
+// filters the new text by the text from the edit's start (Neovim's omnifunc)
+// keeps it. A client that takes the word before the cursor by its own syntax
+// instead (eglot in nxml-mode, where '<', '>' and '/' are part of a symbol,
+// so that its prefix is "<key>Ski") matches the insertText and the
+// filterText, which are that run of the line before the edit followed by the
+// new text. The filterText also holds the text from the edit's start, which
+// the clients that match by the edit's range look for in it (against the
+// label alone a '<' being typed matched nothing); with a textEdit, the
 // clients pass the insertText over.
+#include "AsciiCase.h"
 #include "Handlers.h"
 #include "Keys.h"
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The line's text from the last blank before offset to offset.
+// The line's text from the last white space before offset to offset.
 std::string_view runBefore(const std::string& text, uint32_t offset)
 {
   uint32_t begin = offset;
-  while (begin > 0 && !blank(text[begin - 1])) --begin;
+  while (begin > 0 && !isXmlSpace(text[begin - 1])) --begin;
   return std::string_view(text).substr(begin, offset - begin);
 }
 
@@ -29,6 +31,7 @@ CompletionItem edited(const Document& document, PositionEncoding encoding, uint3
   item.hasTextEdit = true;
   item.textEdit = { document.rangeOf(begin, end, encoding), newText };
   item.insertText = std::string(runBefore(document.text, begin)) + newText;
+  item.filterText = item.insertText;
   return item;
 }
 

@@ -22,6 +22,15 @@ public:
 
 private:
   Result damaged(size_t resumeAt);
+  void dropReadBytes();
+  // After damage: true once the next Content-Length header is found.
+  bool resync();
+  Result takeBody(std::string* body);
+  // Reads a header when all of it is there; a body is then awaited.
+  Result readHeader();
+  // The length a whole header (up to end) gives, false when it is damaged.
+  bool headerLength(size_t end, size_t* length) const;
+  size_t resumeAfterDamage(size_t end) const;
   std::string m_buffer;
   size_t m_start = 0;        // the unread bytes begin here
   size_t m_bodyLength = 0;   // while a body is awaited

@@ -639,13 +639,39 @@ test('completion in a half-written file', { timeout: 60000 }, async () => {
   assert.deepEqual(completion.items[0].textEdit,
     { range: { start: { line, character: 7 }, end: { line, character: 12 } }, newText: 'Timeout</key>' });
   assert.equal(completion.items[0].insertText, '<key>Timeout</key>');
-  assert.equal(completion.items[0].filterText, undefined);
   const value = lines.findIndex((l) => l.endsWith('<string>e'));
   completion = await s.connection.sendRequest(lsp.CompletionRequest.type,
     { textDocument: { uri }, position: { line: value, character: lines[value].length } });
   const en = completion.items.find((i) => i.label === 'en');
   const at = lines[value].indexOf('<string>') + 8;
   assert.deepEqual(en.textEdit.range, { start: { line: value, character: at }, end: { line: value, character: at + 1 } });
+
+  // Each item passes every client's own filter at the end of what was typed:
+  // Neovim's omnifunc takes the new text that begins with the text from the
+  // edit's start; eglot in nxml-mode, the filterText that begins with its
+  // symbol before the cursor ('<', '>' and '/' in it); the clients that
+  // match by the edit's range look for the range's text in the filterText.
+  const tagged = '\t\t<true/><k';
+  const partial = clean().replace('\t\t<key>Timeout</key>\n\t\t<integer>5</integer>\n', '\t\t<key>Timeo\n')
+    .replace(/(<key>Language<\/key>\n\t*)<string>[^<]*<\/string>/, '$1<string>e')
+    .replace('\t\t<key>DefaultVolume</key>\n', `${tagged}\n`);
+  const partialLines = partial.split('\n');
+  s.connection.sendNotification(lsp.DidChangeTextDocumentNotification.type,
+    { textDocument: { uri, version: 2 }, contentChanges: [{ text: partial }] });
+  await s.diagnostics(uri, 2);
+  for (const [typed, label] of [['\t\t<key>Timeo', 'Timeout'], ['<string>e', 'en'], [tagged, 'DefaultVolume']]) {
+    const lineNo = partialLines.findIndex((l) => l.endsWith(typed));
+    const before = partialLines[lineNo];
+    completion = await s.connection.sendRequest(lsp.CompletionRequest.type,
+      { textDocument: { uri }, position: { line: lineNo, character: before.length } });
+    const item = completion.items.find((i) => i.label === label);
+    assert.ok(item, `${typed}: ${completion.items.map((i) => i.label).join()}`);
+    const fromEdit = before.slice(item.textEdit.range.start.character);
+    const symbol = /[^\s]*$/.exec(before)[0];
+    assert.ok(item.textEdit.newText.startsWith(fromEdit), `${typed}: ${JSON.stringify(item)}`);
+    assert.ok(item.filterText.startsWith(symbol), `${typed}: ${JSON.stringify(item)}`);
+    assert.ok(item.filterText.includes(fromEdit), `${typed}: ${JSON.stringify(item)}`);
+  }
   assert.equal(await s.stop(), 0);
 });
 

@@ -251,7 +251,7 @@ Json cancel(int id) { return { { "jsonrpc", "2.0" }, { "method", "$/cancelReques
 Json answerTo(const Client& client, int id)
 {
   for (auto m = client.received.rbegin(); m != client.received.rend(); ++m)
-    if ((*m)["id"] == id) return *m;
+    if (m->contains("id") && (*m)["id"] == id) return *m;
   return Json();
 }
 
