@@ -1,24 +1,30 @@
-// The findings list: one row per finding, in the order found, each with the
-// line as ordalint prints it and the line of the file it names. Each row is
-// a button that selects the finding, and, for a finding about a key, a second
-// button beside it, its path, that opens the key in the reference; a finding
-// whose fix is sure has a third, "Apply fix" (controls side by side, never
-// one inside the other). One row at a time is in the Tab order: the arrow
-// keys, Home and End move through the rows, Enter or a click selects one. The filters choose the rows; at most maxRows
-// are in the document, so that a file with a hundred thousand findings does
-// not hold the page for seconds. A finding's hint is shown under its text.
+// The findings list beside the editor: one row per error or warning, in the
+// order found, each with its line as ordalint prints it, its hint, and the
+// line of the text it stands on. Each row is a button that moves the editor's
+// cursor to the finding; a finding with a quick fix has a second one beside
+// it, "Apply fix" (controls side by side, never one inside the other). One
+// row at a time is in the Tab order: the arrow keys, Home and End move
+// through the rows, Enter or a click selects one. The filters choose the
+// rows; at most maxRows are in the document, so that a file with a hundred
+// thousand findings does not hold the page for seconds.
 import { displayText } from './text.js';
 
 const maxRows = 5000;
 
+// A finding's line as ordalint prints it.
+export function findingText(finding) {
+  return `${finding.severity === 'error' ? 'Error' : 'Warning'}: ${displayText(finding.message)}`;
+}
+
 export class FindingsList {
-  constructor(list, onSelect, onPath, onFix) {
+  // onSelect(index), onFix(index): the index in the findings shown.
+  constructor(list, onSelect, onFix) {
     this.list = list;
     this.onSelect = onSelect;
-    this.onPath = onPath;
     this.onFix = onFix;
     this.findings = [];
-    this.fixable = new Set(); // the indexes of the findings with a sure fix
+    this.lines = [];
+    this.fixable = () => false;
     this.rows = []; // the select buttons, in order
     this.selected = -1;
     this.showErrors = true;
@@ -27,12 +33,7 @@ export class FindingsList {
     list.addEventListener('click', (event) => {
       const fix = event.target.closest('button.finding-fix');
       if (fix) {
-        if (this.onFix) this.onFix(Number(fix.dataset.index));
-        return;
-      }
-      const link = event.target.closest('button.finding-path');
-      if (link) {
-        if (this.onPath) this.onPath(link.dataset.path);
+        this.onFix(Number(fix.dataset.index));
         return;
       }
       const row = event.target.closest('li.finding');
@@ -40,12 +41,17 @@ export class FindingsList {
     });
   }
 
-  // fixable: the indexes of the findings that get an "Apply fix" button.
-  show(findings, fixable = []) {
+  // findings: errors and warnings, each { severity, message, hint };
+  // lines: the line of each; fixable(index): whether it has a quick fix.
+  show(findings, lines, fixable) {
+    const focused = this.list.contains(document.activeElement) ? this.rows.indexOf(document.activeElement) : -1;
     this.findings = findings;
-    this.fixable = new Set(fixable);
-    this.selected = -1;
+    this.lines = lines;
+    this.fixable = fixable;
+    if (this.selected >= findings.length) this.selected = -1;
     this.render();
+    // The keyboard stays where it was as the list changes under it.
+    if (focused >= 0) this.focusPosition(focused);
   }
 
   setFilters(showErrors, showWarnings) {
@@ -58,21 +64,18 @@ export class FindingsList {
   row(finding, index) {
     const row = document.createElement('li');
     row.className = `finding ${finding.severity}`;
-    row.dataset.index = String(index);
-    row.dataset.line = String(finding.line);
     const button = document.createElement('button');
     button.type = 'button';
     button.className = 'finding-select';
     button.tabIndex = -1;
     button.dataset.index = String(index);
-    button.dataset.line = String(finding.line);
     if (index === this.selected) {
       button.setAttribute('aria-current', 'true');
       row.classList.add('selected');
     }
     const text = document.createElement('span');
     text.className = 'finding-text';
-    text.textContent = `${finding.severity === 'error' ? 'Error' : 'Warning'}: ${displayText(finding.text)}`;
+    text.textContent = findingText(finding);
     button.append(text);
     if (finding.hint) {
       const hint = document.createElement('span');
@@ -82,20 +85,10 @@ export class FindingsList {
     }
     const where = document.createElement('span');
     where.className = 'finding-line';
-    where.textContent = finding.line > 0 ? `line ${finding.line}` : '';
+    where.textContent = `line ${this.lines[index]}`;
     button.append(where);
     row.append(button);
-    if (finding.path) {
-      const link = document.createElement('button');
-      link.type = 'button';
-      link.className = 'finding-path';
-      link.tabIndex = -1;
-      link.dataset.path = finding.path;
-      link.textContent = displayText(finding.path);
-      link.title = 'Show this key in the key reference';
-      row.append(link);
-    }
-    if (this.fixable.has(index)) {
+    if (this.fixable(index)) {
       const fix = document.createElement('button');
       fix.type = 'button';
       fix.className = 'finding-fix';
@@ -126,7 +119,7 @@ export class FindingsList {
     if (left > 0) {
       const more = document.createElement('li');
       more.className = 'more';
-      more.textContent = `${left} more findings are not listed here: "Copy report" and the JSON report hold them all.`;
+      more.textContent = `${left} more findings are not listed here: the lint panel (Ctrl-Shift-M), "Copy report" and the JSON report hold them all.`;
       fragment.append(more);
     } else if (this.rows.length === 0 && this.findings.length > 0) {
       // The filters hide every finding: say so rather than show an empty list.
@@ -142,26 +135,10 @@ export class FindingsList {
     if (current) this.makeCurrent(current);
   }
 
-  // The row Tab reaches: its select button, and its path and fix after it.
+  // The row Tab reaches: its select button, and its fix after it.
   makeCurrent(button) {
     for (const other of this.list.querySelectorAll('button[tabindex="0"]')) other.tabIndex = -1;
     for (const control of button.parentNode.querySelectorAll('button')) control.tabIndex = 0;
-  }
-
-  // A fix the engine would not make loses its button; the focus stays in its row.
-  dropFix(index) {
-    this.fixable.delete(index);
-    const button = this.list.querySelector(`button.finding-fix[data-index="${index}"]`);
-    if (!button) return;
-    const row = button.parentNode.querySelector('.finding-select');
-    const focused = document.activeElement === button;
-    button.remove();
-    if (focused) row.focus();
-  }
-
-  // Where the finding at index stands among the rows shown; -1 when it is not shown.
-  positionOf(index) {
-    return this.rows.findIndex((row) => Number(row.dataset.index) === index);
   }
 
   // Gives the focus to the row at position, or to the last one when the
@@ -187,7 +164,7 @@ export class FindingsList {
     this.makeCurrent(button);
     button.focus({ preventScroll: true });
     button.parentNode.scrollIntoView({ block: 'nearest' });
-    this.onSelect(this.selected, Number(button.dataset.line));
+    this.onSelect(this.selected);
   }
 
   onKey(event) {
