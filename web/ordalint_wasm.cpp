@@ -4,7 +4,7 @@
 // worker is the loop); one check of a text's bytes, its report as JSON (with
 // hints) and as ordalint's own text for "copy report", with the findings
 // whose fix is sure; one finding's fix, or all of them, made as
-// ordalint-each --fix makes them; and the schema's description for the key
+// ordalint-each --fix makes them; the redacted text; and the schema's description for the key
 // reference.
 #include <emscripten/emscripten.h>
 #include <stddef.h>
@@ -17,6 +17,7 @@
 
 #include "AssistedCheck.h"
 #include "Fixes.h"
+#include "Redact.h"
 #include "Report.h"
 #include "Writers.h"
 #include "SchemaDescription.h"
@@ -151,6 +152,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ordalint_fix_all(const char* text, size_t si
   writeOutputs(fixed.after);
   return (int)fixed.made;
 }
+
+// The text with every value that identifies one machine replaced, as
+// ordalint-each --redact writes it (ordalint_redacted); returns how many
+// values were replaced.
+static std::string redactedOut;
+
+extern "C" EMSCRIPTEN_KEEPALIVE int ordalint_redact(const char* text, size_t size)
+{
+  allocationFailed = false;
+  Redaction redaction = redactText(std::string_view(text, size));
+  redactedOut = std::move(redaction.text);
+  return (int)redaction.count;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ordalint_redacted() { return redactedOut.data(); }
+extern "C" EMSCRIPTEN_KEEPALIVE size_t ordalint_redacted_size() { return redactedOut.size(); }
 
 // -- the language server
 

@@ -11,6 +11,7 @@ const char usageText[] =
   "                     [--ignore RULE]... [--ignore-key PATH]... [--no-config] [-j N]\n"
   "                     [--stdin-filename NAME] [--] PATH...\n"
   "       ordalint-each --schema\n"
+  "       ordalint-each --redact FILE\n"
   "       ordalint-each --version\n"
   "\n"
   "Checks each PATH as ordalint does, all in one process, and reports them in\n"
@@ -60,6 +61,10 @@ const char usageText[] =
   "                     folder above it, with the same settings as \"ignore\" and\n"
   "                     \"ignoreKeys\" lists)\n"
   "  --schema           prints every key the program knows, as JSON, and exits\n"
+  "  --redact FILE      prints FILE with the value of every key that identifies\n"
+  "                     one machine (serial numbers, UUIDs, MLB, ROM, and keys\n"
+  "                     spelt near them) and every value equal to one of those\n"
+  "                     replaced by a placeholder of the same shape, and exits\n"
   "  -j N               checks N files at once; by default one per processor\n"
   "  --version          prints the version and exits\n"
   "  --                 ends the options; every later argument is a path\n"
@@ -163,6 +168,13 @@ int noConfig(Options* o, const char*)
 }
 
 int schema(Options* o, const char*) { return act(o, Action::Schema); }
+
+int redact(Options* o, const char* path)
+{
+  if (path == NULL) return usageError("ordalint-each: --redact needs a file (see ordalint-each --help)%s\n", "");
+  o->redactPath = path;
+  return act(o, Action::Redact);
+}
 int version(Options* o, const char*) { return act(o, Action::Version); }
 
 int format(Options* o, const char* name)
@@ -205,6 +217,7 @@ const OptionRow optionRows[] = {
   { "--ignore-key", true, ignoreKey },
   { "--no-config", false, noConfig },
   { "--schema", false, schema },
+  { "--redact", true, redact },
   { "--version", false, version },
   { "--format", true, format },
   { "--stdin-filename", true, stdinFilename },

@@ -9,7 +9,7 @@ enum class Strictness { None, Errors, Warnings };
 enum class FixMode { None, Fix, Diff };
 // What the run does: check the paths, or print what an option asks for (as
 // soon as it is read: the options after it are not).
-enum class Action { Check, Help, Version, Schema };
+enum class Action { Check, Help, Version, Schema, Redact };
 
 struct Options
 {
@@ -23,6 +23,7 @@ struct Options
   bool breakHardLinks = false; // --break-hard-links, with --fix
   SetAside given; // --ignore and --ignore-key
   bool readConfig = true;
+  const char* redactPath = NULL; // --redact FILE
   // The paths, argv's own.
   char* const* paths = NULL;
   size_t pathCount = 0;

@@ -23,6 +23,8 @@
 #include "Options.h"
 #include "OutOfMemory.h"
 #include "ProgramEntry.h"
+#include "ReadFile.h"
+#include "Redact.h"
 #include "Report.h"
 #include "SchemaDescription.h"
 #include "SetAside.h"
@@ -290,8 +292,24 @@ static bool findSettings(Run& run, const SetAside& given, bool readConfig)
   return true;
 }
 
+// FILE with the values that identify a machine replaced, on standard output.
+static int redactFile(const char* path)
+{
+  char* text;
+  size_t size;
+  std::string refusal;
+  if (readFile(path, false, &text, &size, &refusal) != ReadFileResult::Read) {
+    fprintf(stderr, "%s\n", refusal.c_str());
+    return 1;
+  }
+  Redaction redaction = redactText(std::string_view(text, size));
+  free(text);
+  writeOut(redaction.text);
+  return 0;
+}
+
 // What the options ask for instead of a check.
-static int act(Action action)
+static int act(Action action, const Options& options)
 {
   std::string text;
   switch (action) {
@@ -302,6 +320,7 @@ static int act(Action action)
       writeSchemaJson(text);
       writeOut(text);
       return 0;
+    case Action::Redact: return redactFile(options.redactPath);
   }
   return 0;
 }
@@ -368,7 +387,7 @@ int programMain(int argc, char** argv)
   Options options;
   int status = parseOptions(argc, argv, &options);
   if (status >= 0) return status;
-  if (options.action != Action::Check) return act(options.action);
+  if (options.action != Action::Check) return act(options.action, options);
 
   Run run;
   run.paths = options.paths;
