@@ -71,6 +71,7 @@ const look = EditorView.theme({
   '.cm-diagnostic-warning': { borderLeftColor: 'var(--warning)' },
   '.cm-diagnosticAction': { backgroundColor: 'var(--current-edge)', color: 'var(--bg)', font: 'inherit', padding: '0.1rem 0.5rem' },
   '.cm-diagnosticSource': { color: 'var(--muted)', opacity: '1' },
+  '.cm-diagnosticHint': { color: 'var(--hint)' },
   '.cm-panels': { backgroundColor: 'var(--surface)', color: 'var(--fg)' },
   '.cm-panel.cm-panel-lint ul [aria-selected]': { backgroundColor: 'var(--current)', color: 'var(--fg)' },
   '.cm-panel.cm-panel-lint ul:focus [aria-selected]': { backgroundColor: 'var(--current)', color: 'var(--fg)' },
@@ -93,8 +94,9 @@ const wholeTextFixes = 1 << 19;
 const severities = { 1: 'error', 2: 'warning', 3: 'info', 4: 'hint' };
 
 export class Editor {
-  // parent: the element that holds the editor. handlers: onDiagnostics(list)
-  // after each new set of findings, onSave(), onChange().
+  // parent: the element that holds the editor. handlers: onDiagnostics(list,
+  // fresh) after each set of findings (fresh: a new one, not the same with
+  // its quick fixes), onChange().
   constructor(parent, handlers) {
     this.handlers = handlers;
     this.uriCount = 0;
@@ -140,10 +142,6 @@ export class Editor {
     this.version = -1;
     this.fixes = new Map();
     this.resultId = undefined;
-    const save = () => {
-      this.handlers.onSave();
-      return true;
-    };
     return EditorState.create({
       doc: text,
       extensions: [
@@ -151,12 +149,16 @@ export class Editor {
         highlightSpecialChars(), history(), drawSelection(), indentOnInput(),
         look, syntaxHighlighting(highlighting), bracketMatching(), highlightActiveLine(), highlightSelectionMatches(),
         search({ top: true }),
-        xml(),
+        // No closing tag of its own: these files are typed, or completed, one
+        // element at a time.
+        xml({ autoCloseTags: false }),
         placeholder('Paste the text of a config.plist here, or open a file.'),
-        keymap.of([{ key: 'Mod-s', run: save, preventDefault: true }, ...defaultKeymap, ...searchKeymap, ...historyKeymap,
+        keymap.of([...defaultKeymap, ...searchKeymap, ...historyKeymap,
           ...foldKeymap, ...completionKeymap, ...lintKeymap, indentWithTab]),
         this.wrapping.of(this.wrapExtension()),
-        EditorView.contentAttributes.of({ 'aria-label': `The text of ${name}` }),
+        // In the Tab order as a control of its own (axe asks it of the
+        // scrolling region that holds it).
+        EditorView.contentAttributes.of({ 'aria-label': `The text of ${name}`, tabindex: '0' }),
         EditorView.updateListener.of((update) => {
           if (update.docChanged) this.changed();
           else if (update.viewportChanged && update.state.doc.length > wholeTextFixes) this.requestFixes();
@@ -221,7 +223,7 @@ export class Editor {
     const place = (position) => plugin.unsyncedChanges.mapPos(plugin.fromPosition(position, plugin.syncedDoc));
     this.version = file.version;
     this.fixes = new Map();
-    this.show(params.diagnostics.map((item) => ({
+    this.show(true, params.diagnostics.map((item) => ({
       from: place(item.range.start),
       to: place(item.range.end),
       severity: severities[item.severity || 1],
@@ -237,10 +239,11 @@ export class Editor {
   showFindings(list) {
     this.version = -1;
     this.fixes = new Map();
-    this.show(list);
+    this.show(true, list);
   }
 
-  show(list) {
+  // fresh: a new set of findings, not the same one with its fixes.
+  show(fresh, list) {
     this.diagnostics = list;
     const state = this.view.state;
     const length = state.doc.length;
@@ -249,15 +252,17 @@ export class Editor {
         from: Math.min(d.from, length),
         to: Math.min(Math.max(d.to, d.from), length),
         severity: d.severity,
-        message: d.hint ? `${d.message}\nhint: ${d.hint}` : d.message,
+        message: d.message,
         source: d.code || undefined,
       };
+      // The hint under the text, as the findings list shows it.
+      if (d.hint) diagnostic.renderMessage = () => renderedMessage(d);
       const fix = this.fixes.get(keyOf(d));
       if (fix) diagnostic.actions = [{ name: fix.title, apply: () => this.applyFix(d) }];
       return diagnostic;
     });
     this.view.dispatch(setDiagnostics(state, shown));
-    this.handlers.onDiagnostics(list);
+    this.handlers.onDiagnostics(list, fresh);
   }
 
   // The quick fixes of the findings, from the server (each one it offers is
@@ -294,7 +299,7 @@ export class Editor {
       if (!this.fixes.has(key)) added = true;
       this.fixes.set(key, { title: action.title, edits, version });
     }
-    if (added) this.show(this.diagnostics);
+    if (added) this.show(false, this.diagnostics);
   }
 
   // Whether the finding has a quick fix the server offered.
@@ -371,6 +376,15 @@ export class Editor {
     forEachDiagnostic(this.view.state, (d, from, to) => list.push({ from, to, severity: d.severity, message: d.message, actions: (d.actions || []).map((a) => a.name) }));
     return list;
   }
+}
+
+function renderedMessage(finding) {
+  const box = document.createElement('span');
+  const hint = document.createElement('span');
+  hint.className = 'cm-diagnosticHint';
+  hint.textContent = `hint: ${finding.hint}`;
+  box.append(finding.message, document.createElement('br'), hint);
+  return box;
 }
 
 // A finding as the server names it in a quick fix: its range and text.

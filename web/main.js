@@ -8,7 +8,7 @@ import { Editor } from './editor.js';
 import { FindingsList, findingText } from './findings.js';
 import { OutlineView } from './outline.js';
 import { KeyReference } from './keyref.js';
-import { decodeFile, encodeText, offsetMapper } from './text.js';
+import { decodeFile, displayText, encodeText, offsetMapper } from './text.js';
 import { linkOf, textOfLink } from './link.js';
 import example from '../examples/config-with-findings.plist';
 
@@ -33,7 +33,6 @@ const findingsList = new FindingsList($('findings'), (index) => editor.moveTo(cu
 
 const editor = new Editor($('editor'), {
   onDiagnostics: showFindings,
-  onSave: save,
   onChange: edited,
 });
 
@@ -50,7 +49,7 @@ function plural(n, one, many) {
 }
 
 // The editor's findings, in the list and the summary.
-function showFindings(list) {
+function showFindings(list, fresh) {
   current = list.filter((d) => d.severity === 'error' || d.severity === 'warning');
   const stopped = list.some((d) => d.severity === 'info' && d.code === 'not-checked') || file.stoppedBytes;
   const errors = current.filter((d) => d.severity === 'error').length;
@@ -68,7 +67,8 @@ function showFindings(list) {
   findingsList.show(current, current.map((d) => editor.lineOf(d.from)), (index) => editor.hasFix(current[index]));
   $('fix-all').disabled = !current.some((d) => d.hint);
   if (!$('outline-panel').hidden) refreshOutline();
-  document.body.dataset.shown = String(++shown);
+  if (fresh) document.body.dataset.shown = String(++shown);
+  else document.body.dataset.fixes = String(Number(document.body.dataset.fixes || 0) + 1);
 }
 
 async function refreshOutline() {
@@ -131,8 +131,8 @@ async function openBytes(bytes, name, handle = null) {
     from: place(f.place ? f.place.start.offset : 0),
     to: place(f.place ? f.place.end.offset : 0),
     severity: f.severity,
-    message: f.text.replace(/\n+$/, ''),
-    hint: f.hint || '',
+    message: displayText(f.text.replace(/\n+$/, '')),
+    hint: f.hint ? displayText(f.hint) : '',
     code: f.rule,
   }));
   editor.showFindings(list);
@@ -357,6 +357,13 @@ function wire() {
   $('show-errors').addEventListener('change', filters);
   $('show-warnings').addEventListener('change', filters);
   window.addEventListener('hashchange', openLink);
+  // Ctrl-S or Cmd-S anywhere on the page saves the file, not the page.
+  window.addEventListener('keydown', (event) => {
+    if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.key.toLowerCase() === 's') {
+      event.preventDefault();
+      save();
+    }
+  });
   wireTabs();
 }
 

@@ -76,8 +76,9 @@ let page = html;
 const replacements = [
   [/<meta http-equiv="Content-Security-Policy" content="[^"]*">/, `<meta http-equiv="Content-Security-Policy" content="${policy}">`],
   [/<link rel="stylesheet" href="style.css">/, () => `<style>${css}</style>`],
-  [/<script src="page.js" defer><\/script>/,
-    () => `<script type="application/json" id="embedded-engine">${engine}</script>\n<script defer>${inlineScript}</script>`],
+  [/<script src="page.js" defer><\/script>\n/, ''],
+  // An inline script is not deferred: it runs at the end of the body.
+  [/<\/body>/, () => `<script type="application/json" id="embedded-engine">${engine}</script>\n<script>${inlineScript}</script>\n</body>`],
 ];
 for (const [pattern, replacement] of replacements) {
   if (!pattern.test(page)) fail(`index.html has no ${pattern}`);
