@@ -208,6 +208,8 @@ export class Editor {
     }
     if (request !== this.pullCount || uri !== this.uri || file.version !== version || !result) return;
     if (result.kind === 'unchanged') return;
+    // The worker's time and memory for the batch that checked this text.
+    this.checkFigures = engine.lastBatchFigures();
     this.resultId = result.resultId;
     this.publish({ uri, version, diagnostics: result.items });
   }

@@ -18,6 +18,7 @@ let pending = new Map(); // id -> resolve, for the engine's calls
 let nextId = 1;
 let schemaText = null; // the description of the schema, from the first worker
 let lastFailure = null;
+let lastBatch = null; // the time and memory of the server's last batch
 let workerStarted = false; // the worker has its engine: messages can go
 
 // The server's side of the transport: what the client sent and the worker
@@ -25,20 +26,22 @@ let workerStarted = false; // the worker has its engine: messages can go
 const lsp = { queue: [], busy: false, listeners: [], lineBreak: '\n', onStopped: null };
 
 // The one-file build's engine: a data block (never run) holding the
-// worker's script and the module in Base64.
-function embeddedSources() {
+// worker's script and the module, deflated, in Base64.
+async function embeddedSources() {
   const block = document.getElementById('embedded-engine');
   if (!block) return null;
   const files = JSON.parse(block.textContent);
   const binary = atob(files.wasm);
-  const wasm = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) wasm[i] = binary.charCodeAt(i);
+  const deflated = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) deflated[i] = binary.charCodeAt(i);
+  const inflated = new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+  const wasm = await new Response(inflated).arrayBuffer();
   const blob = new Blob([files.worker], { type: 'text/javascript' });
-  return { workerUrl: URL.createObjectURL(blob), wasm: wasm.buffer };
+  return { workerUrl: URL.createObjectURL(blob), wasm };
 }
 
 async function loadSources() {
-  const embedded = embeddedSources();
+  const embedded = await embeddedSources();
   if (embedded) return embedded;
   const response = await fetch('ordalint.wasm');
   if (!response.ok) throw new Error(`${response.url}: ${response.status} ${response.statusText}`);
@@ -69,6 +72,7 @@ function startWorker() {
         reject(new Error(message.message));
       } else if (message.type === 'lsp') {
         lsp.busy = false;
+        lastBatch = { milliseconds: message.milliseconds, memory: message.memory };
         if (message.failure) {
           lastFailure = message;
           stopped(message);
@@ -175,7 +179,13 @@ async function ask(message) {
   });
 }
 
-// For the tests: the last failure of the server's batches.
+// For the tests and the benchmark: the last failure of the server's
+// batches; the time the last batch took in the worker and the memory of the
+// engine after it.
 export function failure() {
   return lastFailure;
+}
+
+export function lastBatchFigures() {
+  return lastBatch;
 }

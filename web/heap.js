@@ -160,7 +160,12 @@ async function loadOrdalint(createOrdalint, options) {
     instance._free(aside);
   }
 
-  return { check, fix, fixAll, redact, serve, schema, exhaustMemory };
+  // The module's memory, in bytes: what its heap has grown to.
+  function memoryBytes() {
+    return instance.HEAPU8.length;
+  }
+
+  return { check, fix, fixAll, redact, serve, schema, memoryBytes, exhaustMemory };
 }
 
 if (typeof module === 'object' && module.exports) module.exports = { loadOrdalint };

@@ -13,6 +13,7 @@
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 
 const [moduleDir, siteDir] = process.argv.slice(2);
 const web = __dirname;
@@ -67,8 +68,12 @@ fs.writeFileSync(path.join(siteDir, 'style.css'), css);
 fs.writeFileSync(path.join(siteDir, 'index.html'), html);
 fs.writeFileSync(path.join(siteDir, 'ordalint.wasm'), wasm);
 
-// A data block, never run: JSON with every '<' escaped cannot end it.
-const engine = JSON.stringify({ worker, wasm: wasm.toString('base64') }).replace(/</g, '\\u003c');
+// A data block, never run: JSON with every '<' escaped cannot end it. The
+// module is deflated before it is put in Base64, which a web host's gzip
+// could not shrink as well as the bytes themselves (the page inflates it
+// with the browser's own DecompressionStream).
+const deflated = zlib.deflateRawSync(wasm, { level: 9 });
+const engine = JSON.stringify({ worker, wasm: deflated.toString('base64') }).replace(/</g, '\\u003c');
 const inlineScript = inline(script, 'script');
 const policy = ["default-src 'none'", `script-src ${hash(inlineScript)} 'wasm-unsafe-eval'`, 'worker-src blob:',
   `style-src ${hash(inline(css, 'style'))}`, 'img-src data:'].join('; ');

@@ -53,10 +53,15 @@ export function decodeFile(bytes) {
       text = new TextDecoder('latin1').decode(bytes);
     }
   }
-  const breaks = text.match(/\r\n|\r|\n/g) || [];
-  const lineBreak = breaks.length > 0 ? breaks[0] : '\n';
-  const mixed = breaks.some((b) => b !== lineBreak);
-  return { text: text.replace(/\r\n?/g, '\n'), decoded: text, encoding, lineBreak, mixed };
+  // Searched, not listed: a large file has a million line breaks.
+  const first = /\r\n|\r|\n/.exec(text);
+  const lineBreak = first ? first[0] : '\n';
+  const returns = text.includes('\r');
+  let mixed = false;
+  if (lineBreak === '\n') mixed = returns;
+  else if (lineBreak === '\r') mixed = text.includes('\n');
+  else mixed = /(^|[^\r])\n|\r(?!\n)/.test(text);
+  return { text: returns ? text.replace(/\r\n?/g, '\n') : text, decoded: text, encoding, lineBreak, mixed };
 }
 
 // The bytes Save writes: the editor's text (line feeds) with the file's

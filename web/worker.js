@@ -29,7 +29,7 @@ function answer(engine, message) {
   const started = performance.now();
   if (message.type === 'lsp') {
     const result = engine.serve(message.bodies.map((body) => withLineBreak(body, message.lineBreak)));
-    const reply = { type: 'lsp', milliseconds: performance.now() - started };
+    const reply = { type: 'lsp', milliseconds: performance.now() - started, memory: engine.memoryBytes() };
     if (result.failure) Object.assign(reply, result);
     else reply.bodies = result.sent;
     self.postMessage(reply);
