@@ -9,7 +9,7 @@ import { EditorView, keymap, lineNumbers, highlightActiveLineGutter, highlightSp
 import { EditorState, Compartment } from '@codemirror/state';
 import { syntaxHighlighting, HighlightStyle, bracketMatching, foldGutter, foldKeymap, indentOnInput } from '@codemirror/language';
 import { xml } from '@codemirror/lang-xml';
-import { defaultKeymap, history, historyKeymap, indentWithTab } from '@codemirror/commands';
+import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { search, searchKeymap, highlightSelectionMatches } from '@codemirror/search';
 import { completionKeymap } from '@codemirror/autocomplete';
 import { lintGutter, lintKeymap, setDiagnostics, forEachDiagnostic } from '@codemirror/lint';
@@ -154,7 +154,7 @@ export class Editor {
         xml({ autoCloseTags: false }),
         placeholder('Paste the text of a config.plist here, or open a file.'),
         keymap.of([...defaultKeymap, ...searchKeymap, ...historyKeymap,
-          ...foldKeymap, ...completionKeymap, ...lintKeymap, indentWithTab]),
+          ...foldKeymap, ...completionKeymap, ...lintKeymap]),
         this.wrapping.of(this.wrapExtension()),
         // In the Tab order as a control of its own (axe asks it of the
         // scrolling region that holds it).
