@@ -82,6 +82,11 @@ async function refreshOutline() {
 // The first edit of a file that is not UTF-8: from now on the findings are
 // those of the text as it will be saved, the server's.
 function edited() {
+  // Text pasted or typed into the empty editor is a file like another.
+  if (document.body.dataset.file !== 'open') {
+    document.body.dataset.file = 'open';
+    $('file-name').textContent = file.name;
+  }
   if (file.bytes === null) return;
   file.bytes = null;
   file.stoppedBytes = false;

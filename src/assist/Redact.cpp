@@ -4,7 +4,6 @@
 #include <map>
 #include <vector>
 
-#include "AsciiCase.h"
 #include "Fixes.h"
 #include "Hints.h"
 #include "IdentifyingKeys.h"

@@ -469,6 +469,20 @@ async function oneFile(context) {
   await page.close();
 }
 
+// Text pasted into the empty editor is checked, and the file's actions come.
+async function pasting(context, url) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => document.body.dataset.engine === 'ready', null, { timeout: 60000 });
+  await page.locator('.cm-content').focus();
+  await nextFindings(page, () => page.keyboard.insertText(`${header}<dict>\n<key>CPU</key>\n<dict>\n<key>QPI</key>\n<integer>70000</integer>\n</dict>\n</dict>\n</plist>\n`));
+  const pasted = await shown(page);
+  const barShown = await page.evaluate(() => document.getElementById('file-bar').checkVisibility());
+  expect(pasted.diagnostics.length === 1 && pasted.diagnostics[0].text.startsWith('Error: Expecting an integer') && barShown,
+    `text pasted into the empty editor shows ${JSON.stringify(pasted.diagnostics)}, the file's bar shown: ${barShown}`);
+  await page.close();
+}
+
 async function main() {
   const server = await serve(siteDir);
   const browser = await launch(playwright, chromium);
@@ -517,6 +531,7 @@ async function main() {
     expect(late.length === 0 && server.requests.length === loaded, `requests after load: ${late.concat(server.requests.slice(loaded)).join(', ')}`);
     // Other pages load from here on.
     await redactAndLink(page, browser.context);
+    await pasting(browser.context, server.url);
     expect(late.length === 0, `requests after load: ${late.join(', ')}`);
     expect(errors.length === 0, `errors on the page: ${errors.join('; ')}`);
     // Chromium runs no worker from a file:// address: the page still says
