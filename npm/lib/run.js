@@ -248,9 +248,17 @@ function withInterruptions(name, args) {
   process.on('SIGTERM', interrupted(143));
 }
 
+// Whether the server's arguments ask for the server itself: --stdio, and the
+// client's process number, which the native server takes and leaves too.
+function serverArguments(args) {
+  const words = args.map((a) => a.toString('latin1'));
+  return words.every((word, i) => word === '--stdio' || word.startsWith('--clientProcessId=') ||
+    (word === '--clientProcessId' && i + 1 < words.length) || words[i - 1] === '--clientProcessId');
+}
+
 function run(name) {
   const args = argumentBytes();
-  if (name === 'ordalint-lsp' && args.every((a) => a.toString('latin1') === '--stdio')) return serve();
+  if (name === 'ordalint-lsp' && serverArguments(args)) return serve();
   if (name === 'ordalint-each' && args.some((a) => a.toString('latin1') === '--fix')) return withInterruptions(name, args);
   load(name).then((program) => main(program, name, args), (e) => failed(name, e));
   return undefined;

@@ -20,7 +20,7 @@
 #include "Stdio.h"
 
 static const char usageText[] =
-  "Usage: ordalint-lsp [--stdio]\n"
+  "Usage: ordalint-lsp [--stdio] [--clientProcessId=N]\n"
   "       ordalint-lsp --version\n"
   "\n"
   "A language server (LSP 3.17) for boot loader configuration files: started\n"
@@ -58,6 +58,13 @@ int programMain(int argc, char** argv)
     if (strcmp(argv[i], "-h") == 0 || strcmp(argv[i], "--help") == 0) {
       fputs(usageText, stdout);
       return 0;
+    }
+    // Many clients name their process so that the server can end with it:
+    // this one ends when its input closes, so the number is taken and left.
+    if (strncmp(argv[i], "--clientProcessId=", 18) == 0) continue;
+    if (strcmp(argv[i], "--clientProcessId") == 0 && i + 1 < argc) {
+      ++i;
+      continue;
     }
     // Editors start servers with --stdio: the only way this one talks.
     if (strcmp(argv[i], "--stdio") != 0) {

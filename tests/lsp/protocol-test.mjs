@@ -554,6 +554,20 @@ test('damaged messages and the lifecycle', { timeout: 60000 }, async () => {
   assert.deepEqual(answers.map((a) => a.id), [1, 2]);
 });
 
+// The arguments clients start servers with: --clientProcessId (in either
+// form) is taken, anything else unknown is a usage error.
+test('the arguments editors start the server with', { timeout: 60000 }, async () => {
+  const run = (args) => spawnSync(server, args, { input: frame(init), timeout: 20000 });
+  for (const args of [['--stdio'], ['--stdio', '--clientProcessId=4242'], ['--clientProcessId', '4242', '--stdio']]) {
+    const result = run(args);
+    assert.equal(result.status, 1, args.join(' ')); // input closed without exit
+    assert.match(result.stdout.toString(), /"serverInfo"/, args.join(' '));
+  }
+  const wrong = run(['--socket=1']);
+  assert.equal(wrong.status, 2);
+  assert.match(wrong.stderr.toString(), /^ordalint-lsp: unknown argument '--socket=1'\n/);
+});
+
 // The client closes its end of the server's output: the next write fails,
 // and the server ends with status 1 (not by SIGPIPE) while its input is open.
 test('a client that closes its end of the output', { timeout: 60000 }, async () => {
