@@ -5,8 +5,8 @@
 // with their quick fixes, and the outline. The server runs in the worker
 // (engine.js); nothing of it is written again here.
 import { EditorView, keymap, lineNumbers, highlightActiveLineGutter, highlightSpecialChars, drawSelection,
-  highlightActiveLine, placeholder } from '@codemirror/view';
-import { EditorState, Compartment } from '@codemirror/state';
+  highlightActiveLine, placeholder, showTooltip } from '@codemirror/view';
+import { EditorState, Compartment, StateField, StateEffect } from '@codemirror/state';
 import { syntaxHighlighting, HighlightStyle, bracketMatching, foldGutter, foldKeymap, indentOnInput } from '@codemirror/language';
 import { xml } from '@codemirror/lang-xml';
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
@@ -86,6 +86,18 @@ const look = EditorView.theme({
   '.cm-lsp-documentation code': { fontFamily: mono },
 });
 
+// What the hover says, shown at the cursor from the keyboard (Ctrl-K or
+// Cmd-K): until the cursor moves, the text changes, or Escape.
+const setInfo = StateEffect.define();
+const info = StateField.define({
+  create: () => null,
+  update(value, transaction) {
+    for (const effect of transaction.effects) if (effect.is(setInfo)) return effect.value;
+    return transaction.docChanged || transaction.selection ? null : value;
+  },
+  provide: (field) => showTooltip.from(field),
+});
+
 // Up to this length (UTF-16 units), the quick fixes of the whole text are
 // asked for; past it, those of the part in sight.
 const wholeTextFixes = 1 << 19;
@@ -153,7 +165,9 @@ export class Editor {
         // element at a time.
         xml({ autoCloseTags: false }),
         placeholder('Paste the text of a config.plist here, or open a file.'),
-        keymap.of([...defaultKeymap, ...searchKeymap, ...historyKeymap,
+        info,
+        keymap.of([{ key: 'Mod-k', run: (view) => this.showInfo(view), preventDefault: true },
+          { key: 'Escape', run: (view) => this.hideInfo(view) }, ...defaultKeymap, ...searchKeymap, ...historyKeymap,
           ...foldKeymap, ...completionKeymap, ...lintKeymap]),
         this.wrapping.of(this.wrapExtension()),
         // In the Tab order as a control of its own (axe asks it of the
@@ -338,6 +352,31 @@ export class Editor {
       }
     }
     this.view.dispatch({ changes, userEvent: 'input.fix' });
+  }
+
+  // The hover of the place at the cursor, as a tooltip there.
+  showInfo(view) {
+    const plugin = LSPPlugin.get(view);
+    if (!plugin) return false;
+    const position = view.state.selection.main.head;
+    this.client.sync();
+    this.client.request('textDocument/hover', { textDocument: { uri: this.uri }, position: plugin.toPosition(position) }).then((result) => {
+      if (!result || view.state.selection.main.head !== position) return;
+      const create = () => {
+        const dom = document.createElement('div');
+        dom.className = 'cm-lsp-hover-tooltip cm-lsp-documentation';
+        dom.innerHTML = plugin.docToHTML(result.contents);
+        return { dom };
+      };
+      view.dispatch({ effects: setInfo.of({ pos: position, above: true, create }) });
+    }, () => {});
+    return true;
+  }
+
+  hideInfo(view) {
+    if (view.state.field(info) === null) return false;
+    view.dispatch({ effects: setInfo.of(null) });
+    return true;
   }
 
   // Puts the cursor at a place and brings it into sight.

@@ -273,6 +273,17 @@ async function hover(page) {
   const text = await tooltip.textContent();
   expect(/\/Boot\/Timeout/.test(text) && /Type: integer/.test(text) && /A known key of \/Boot/.test(text), `the hover on Timeout says: ${text}`);
   await page.mouse.move(0, 0);
+  await tooltip.waitFor({ state: 'detached', timeout: 20000 });
+  // From the keyboard: Ctrl-K on the key, Escape closes it.
+  const line = smallBoot.split('\n').indexOf('<key>Timeout</key>') + 1;
+  await page.evaluate((n) => window.ordalintPage.editor.moveTo(window.ordalintPage.editor.view.state.doc.line(n).from + 7), line);
+  await page.locator('.cm-content').focus();
+  await page.keyboard.press('Control+k');
+  await tooltip.waitFor({ timeout: 20000 });
+  const keyed = await tooltip.textContent();
+  expect(keyed === text, `Ctrl-K on Timeout says: ${keyed}`);
+  await page.keyboard.press('Escape');
+  await tooltip.waitFor({ state: 'detached', timeout: 20000 });
 }
 
 // The quick fix of the example's one sure fix, from its diagnostic's
