@@ -7,8 +7,8 @@
 import { EditorView, keymap, lineNumbers, highlightActiveLineGutter, highlightSpecialChars, drawSelection,
   highlightActiveLine, placeholder, showTooltip } from '@codemirror/view';
 import { EditorState, Compartment, StateField, StateEffect } from '@codemirror/state';
-import { syntaxHighlighting, HighlightStyle, bracketMatching, foldGutter, foldKeymap, indentOnInput } from '@codemirror/language';
-import { xml } from '@codemirror/lang-xml';
+import { syntaxHighlighting, HighlightStyle, bracketMatching, foldGutter, foldKeymap, indentOnInput, LanguageSupport } from '@codemirror/language';
+import { xmlLanguage } from '@codemirror/lang-xml';
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { search, searchKeymap, highlightSelectionMatches } from '@codemirror/search';
 import { completionKeymap } from '@codemirror/autocomplete';
@@ -119,6 +119,7 @@ export class Editor {
     this.fixes = new Map(); // diagnostic key -> the server's quick fix
     this.syncTimer = 0;
     this.pullCount = 0;
+    this.pullParams = null; // the request for diagnostics being answered
     this.resultId = undefined;
     this.fixRequest = 0;
     // While a file that is not UTF-8 is unedited, its findings are those of
@@ -161,9 +162,10 @@ export class Editor {
         highlightSpecialChars(), history(), drawSelection(), indentOnInput(),
         look, syntaxHighlighting(highlighting), bracketMatching(), highlightActiveLine(), highlightSelectionMatches(),
         search({ top: true }),
-        // No closing tag of its own: these files are typed, or completed, one
-        // element at a time.
-        xml({ autoCloseTags: false }),
+        // XML's grammar (highlighting, folding, indentation, tag matching)
+        // without its own completion and closing of tags: the completion is
+        // the server's, and these files are typed one element at a time.
+        new LanguageSupport(xmlLanguage),
         placeholder('Paste the text of a config.plist here, or open a file.'),
         info,
         keymap.of([{ key: 'Mod-k', run: (view) => this.showInfo(view), preventDefault: true },
@@ -214,11 +216,18 @@ export class Editor {
     if (!file) return;
     const version = file.version;
     const request = ++this.pullCount;
+    // A request still waiting for the worker is cancelled: when it goes in
+    // the same batch as this one, the server does not check the older text.
+    if (this.pullParams) this.client.cancelRequest(this.pullParams);
+    const params = { textDocument: { uri }, previousResultId: this.resultId };
+    this.pullParams = params;
     let result;
     try {
-      result = await this.client.request('textDocument/diagnostic', { textDocument: { uri }, previousResultId: this.resultId });
+      result = await this.client.request('textDocument/diagnostic', params);
     } catch (e) {
       return;
+    } finally {
+      if (this.pullParams === params) this.pullParams = null;
     }
     if (request !== this.pullCount || uri !== this.uri || file.version !== version || !result) return;
     if (result.kind === 'unchanged') return;

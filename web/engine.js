@@ -135,7 +135,9 @@ export function schema() {
 export const transport = {
   send(body) {
     lsp.queue.push(body);
-    if (lsp.queue.length === 1) queueMicrotask(flush);
+    // In a task of its own: a large text is not also posted in the task
+    // that made its message.
+    if (lsp.queue.length === 1) setTimeout(flush, 0);
   },
   subscribe(listener) { lsp.listeners.push(listener); },
   unsubscribe(listener) { lsp.listeners = lsp.listeners.filter((l) => l !== listener); },

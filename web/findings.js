@@ -10,6 +10,9 @@
 import { displayText } from './text.js';
 
 const maxRows = 5000;
+// The rows made in one task: a long list is made over several, so that the
+// page's thread is never held for long (the first ones come at once).
+const rowsPerTask = 300;
 
 // A finding's line as ordalint prints it.
 export function findingText(finding) {
@@ -29,6 +32,8 @@ export class FindingsList {
     this.selected = -1;
     this.showErrors = true;
     this.showWarnings = true;
+    this.rendering = 0; // the task making the rest of the rows
+    this.onRendered = () => {};
     list.addEventListener('keydown', (event) => this.onKey(event));
     list.addEventListener('click', (event) => {
       const fix = event.target.closest('button.finding-fix');
@@ -49,9 +54,9 @@ export class FindingsList {
     this.lines = lines;
     this.fixable = fixable;
     if (this.selected >= findings.length) this.selected = -1;
-    this.render();
     // The keyboard stays where it was as the list changes under it.
-    if (focused >= 0) this.focusPosition(focused);
+    this.afterRender = focused >= 0 ? () => this.focusPosition(focused) : null;
+    this.render();
   }
 
   setFilters(showErrors, showWarnings) {
@@ -102,37 +107,57 @@ export class FindingsList {
     return row;
   }
 
+  // Makes the rows in tasks of rowsPerTask, then calls onRendered().
   render() {
+    clearTimeout(this.rendering);
     this.rows = [];
-    const fragment = document.createDocumentFragment();
+    const shown = [];
     let left = 0;
     this.findings.forEach((finding, index) => {
       if (!(finding.severity === 'error' ? this.showErrors : this.showWarnings)) return;
-      if (this.rows.length === maxRows) {
-        left++;
+      if (shown.length === maxRows) left++;
+      else shown.push(index);
+    });
+    this.list.replaceChildren();
+    const step = (from) => {
+      const fragment = document.createDocumentFragment();
+      const to = Math.min(shown.length, from + rowsPerTask);
+      for (let i = from; i < to; i++) {
+        const row = this.row(this.findings[shown[i]], shown[i]);
+        fragment.append(row);
+        this.rows.push(row.firstChild);
+      }
+      this.list.append(fragment);
+      if (from === 0 && this.rows.length > 0) this.makeCurrent(this.rows[0]);
+      if (to < shown.length) {
+        this.rendering = setTimeout(() => step(to), 0);
         return;
       }
-      const row = this.row(finding, index);
-      fragment.append(row);
-      this.rows.push(row.firstChild);
-    });
+      this.finish(left);
+    };
+    step(0);
+  }
+
+  finish(left) {
     if (left > 0) {
       const more = document.createElement('li');
       more.className = 'more';
       more.textContent = `${left} more findings are not listed here: the lint panel (Ctrl-Shift-M), "Copy report" and the JSON report hold them all.`;
-      fragment.append(more);
+      this.list.append(more);
     } else if (this.rows.length === 0 && this.findings.length > 0) {
       // The filters hide every finding: say so rather than show an empty list.
       const none = document.createElement('li');
       none.className = 'more';
       if (!this.showErrors && !this.showWarnings) none.textContent = 'Both filters are off: nothing is shown. Tick Errors or Warnings.';
       else none.textContent = `No ${this.showErrors ? 'errors' : 'warnings'} here: tick ${this.showErrors ? 'Warnings' : 'Errors'} to see the other findings.`;
-      fragment.append(none);
+      this.list.append(none);
     }
-    this.list.replaceChildren(fragment);
     // Tab lands on the selected row, or on the first one.
     const current = this.rows.find((row) => Number(row.dataset.index) === this.selected) || this.rows[0];
     if (current) this.makeCurrent(current);
+    if (this.afterRender) this.afterRender();
+    this.afterRender = null;
+    this.onRendered();
   }
 
   // The row Tab reaches: its select button, and its fix after it.

@@ -63,12 +63,15 @@ function showFindings(list, fresh) {
   $('read-state').textContent = stopped
     ? 'The read stopped at broken markup: the rest of the file was not checked.'
     : 'The file was read to its end.';
-  findingsList.setFilters($('show-errors').checked, $('show-warnings').checked);
+  // Counted once the list is whole, for whoever waits for the findings.
+  findingsList.onRendered = () => {
+    findingsList.onRendered = () => {};
+    if (fresh) document.body.dataset.shown = String(++shown);
+    else document.body.dataset.fixes = String(Number(document.body.dataset.fixes || 0) + 1);
+  };
   findingsList.show(current, current.map((d) => editor.lineOf(d.from)), (index) => editor.hasFix(current[index]));
   $('fix-all').disabled = !current.some((d) => d.hint);
   if (!$('outline-panel').hidden) refreshOutline();
-  if (fresh) document.body.dataset.shown = String(++shown);
-  else document.body.dataset.fixes = String(Number(document.body.dataset.fixes || 0) + 1);
 }
 
 async function refreshOutline() {

@@ -56,9 +56,11 @@ const built = esbuild.buildSync({
   logLevel: 'error',
 });
 const script = built.outputFiles[0].text;
-const worker = ['ordalint.js', 'heap.js', 'worker.js']
-  .map((name) => fs.readFileSync(path.join(name === 'ordalint.js' ? moduleDir : web, name), 'utf8')).join('\n');
-const css = fs.readFileSync(path.join(web, 'style.css'), 'utf8');
+// The worker's scripts and the styles made small too.
+const minified = (text, loader) => esbuild.transformSync(text, { minify: true, loader, legalComments: 'none' }).code;
+const worker = minified(['ordalint.js', 'heap.js', 'worker.js']
+  .map((name) => fs.readFileSync(path.join(name === 'ordalint.js' ? moduleDir : web, name), 'utf8')).join('\n'), 'js');
+const css = minified(fs.readFileSync(path.join(web, 'style.css'), 'utf8'), 'css');
 const html = fs.readFileSync(path.join(web, 'index.html'), 'utf8');
 const wasm = fs.readFileSync(path.join(moduleDir, 'ordalint.wasm'));
 
