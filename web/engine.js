@@ -25,18 +25,17 @@ let workerStarted = false; // the worker has its engine: messages can go
 // has not yet been given, whether a batch is being handled, and who listens.
 const lsp = { queue: [], busy: false, listeners: [], lineBreak: '\n', onStopped: null };
 
-// The one-file build's engine: a data block (never run) holding the
-// worker's script and the module, deflated, in Base64.
+// The one-file build's engine: data blocks (never run) holding the worker's
+// script and the module, deflated, in Base64.
 async function embeddedSources() {
-  const block = document.getElementById('embedded-engine');
-  if (!block) return null;
-  const files = JSON.parse(block.textContent);
-  const binary = atob(files.wasm);
+  const workerBlock = document.getElementById('engine-worker');
+  if (!workerBlock) return null;
+  const binary = atob(document.getElementById('engine-module').textContent);
   const deflated = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; i++) deflated[i] = binary.charCodeAt(i);
   const inflated = new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
   const wasm = await new Response(inflated).arrayBuffer();
-  const blob = new Blob([files.worker], { type: 'text/javascript' });
+  const blob = new Blob([workerBlock.textContent], { type: 'text/javascript' });
   return { workerUrl: URL.createObjectURL(blob), wasm };
 }
 

@@ -47,7 +47,7 @@ const built = esbuild.buildSync({
   bundle: true,
   minify: true,
   format: 'iife',
-  target: ['chrome100', 'firefox100', 'safari15'],
+  target: ['chrome111', 'firefox113', 'safari16.4'],
   loader: { '.plist': 'text' },
   // The language client's Markdown: the little the server writes (markdown.js).
   alias: { marked: path.join(web, 'markdown.js') },
@@ -70,12 +70,13 @@ fs.writeFileSync(path.join(siteDir, 'style.css'), css);
 fs.writeFileSync(path.join(siteDir, 'index.html'), html);
 fs.writeFileSync(path.join(siteDir, 'ordalint.wasm'), wasm);
 
-// A data block, never run: JSON with every '<' escaped cannot end it. The
-// module is deflated before it is put in Base64, which a web host's gzip
-// could not shrink as well as the bytes themselves (the page inflates it
-// with the browser's own DecompressionStream).
+// Data blocks, never run (their types are no script's): the worker's
+// script as it is, and the module deflated and in Base64, which a web host's
+// gzip could not shrink as well as the bytes themselves (the page inflates
+// it with the browser's own DecompressionStream).
 const deflated = zlib.deflateRawSync(wasm, { level: 9 });
-const engine = JSON.stringify({ worker, wasm: deflated.toString('base64') }).replace(/</g, '\\u003c');
+const engine = `<script type="text/plain" id="engine-worker">${inline(worker, 'script')}</script>\n`
+  + `<script type="text/plain" id="engine-module">${deflated.toString('base64')}</script>`;
 const inlineScript = inline(script, 'script');
 const policy = ["default-src 'none'", `script-src ${hash(inlineScript)} 'wasm-unsafe-eval'`, 'worker-src blob:',
   `style-src ${hash(inline(css, 'style'))}`, 'img-src data:'].join('; ');
@@ -85,7 +86,7 @@ const replacements = [
   [/<link rel="stylesheet" href="style.css">/, () => `<style>${css}</style>`],
   [/<script src="page.js" defer><\/script>\n/, ''],
   // An inline script is not deferred: it runs at the end of the body.
-  [/<\/body>/, () => `<script type="application/json" id="embedded-engine">${engine}</script>\n<script>${inlineScript}</script>\n</body>`],
+  [/<\/body>/, () => `${engine}\n<script>${inlineScript}</script>\n</body>`],
 ];
 for (const [pattern, replacement] of replacements) {
   if (!pattern.test(page)) fail(`index.html has no ${pattern}`);
