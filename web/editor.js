@@ -16,6 +16,7 @@ import { lintGutter, lintKeymap, setDiagnostics, forEachDiagnostic } from '@code
 import { LSPClient, LSPPlugin, serverCompletion, hoverTooltips } from '@codemirror/lsp-client';
 import { tags } from '@lezer/highlight';
 import * as engine from './engine.js';
+import { findingOf } from './diagnostic.js';
 
 // The colours are the page's (style.css), in both schemes.
 const highlighting = HighlightStyle.define([
@@ -69,6 +70,10 @@ const look = EditorView.theme({
   '.cm-tooltip-lint, .cm-lsp-hover-tooltip': { maxWidth: 'min(40rem, 90vw)', overflowWrap: 'anywhere', whiteSpace: 'pre-wrap' },
   '.cm-diagnostic-error': { borderLeftColor: 'var(--error)' },
   '.cm-diagnostic-warning': { borderLeftColor: 'var(--warning)' },
+  '.cm-diagnostic-info': { borderLeftColor: 'var(--muted)' },
+  // A value the loader drops, faded: in the muted colour, which keeps the
+  // text's contrast (an opacity would not), over whatever highlights it.
+  '.cm-dropped, .cm-dropped *': { color: 'var(--muted)' },
   '.cm-diagnosticAction': { backgroundColor: 'var(--current-edge)', color: 'var(--bg)', font: 'inherit', padding: '0.1rem 0.5rem' },
   '.cm-diagnosticSource': { color: 'var(--muted)', opacity: '1' },
   '.cm-diagnosticHint': { color: 'var(--hint)' },
@@ -101,9 +106,6 @@ const info = StateField.define({
 // Up to this length (UTF-16 units), the quick fixes of the whole text are
 // asked for; past it, those of the part in sight.
 const wholeTextFixes = 1 << 19;
-
-// Severity as the protocol numbers it.
-const severities = { 1: 'error', 2: 'warning', 3: 'info', 4: 'hint' };
 
 export class Editor {
   // parent: the element that holds the editor. handlers: onDiagnostics(list,
@@ -248,15 +250,12 @@ export class Editor {
     const place = (position) => plugin.unsyncedChanges.mapPos(plugin.fromPosition(position, plugin.syncedDoc));
     this.version = file.version;
     this.fixes = new Map();
-    this.show(true, params.diagnostics.map((item) => ({
-      from: place(item.range.start),
-      to: place(item.range.end),
-      severity: severities[item.severity || 1],
-      message: item.message,
-      hint: item.relatedInformation && item.relatedInformation.length > 0 ? item.relatedInformation[0].message : '',
-      code: item.code || '',
-      range: item.range,
-    })));
+    this.show(true, params.diagnostics.map((item) => {
+      const finding = findingOf(item);
+      finding.from = place(item.range.start);
+      finding.to = place(item.range.end);
+      return finding;
+    }));
     this.requestFixes();
   }
 
@@ -280,6 +279,8 @@ export class Editor {
         message: d.message,
         source: d.code || undefined,
       };
+      // What the loader drops is faded, as editors show unnecessary code.
+      if (d.note) diagnostic.markClass = 'cm-dropped';
       // The hint under the text, as the findings list shows it.
       if (d.hint) diagnostic.renderMessage = () => renderedMessage(d);
       const fix = this.fixes.get(keyOf(d));

@@ -1,5 +1,5 @@
-// The findings list beside the editor: one row per error or warning, in the
-// order found, each with its line as ordalint prints it, its hint, and the
+// The findings list beside the editor: one row per error or warning (or, in
+// the notes' list, per value the loader drops), in the order found, each with its line as ordalint prints it, its hint, and the
 // line of the text it stands on. Each row is a button that moves the editor's
 // cursor to the finding; a finding with a quick fix has a second one beside
 // it, "Apply fix" (controls side by side, never one inside the other). One
@@ -16,7 +16,8 @@ const rowsPerTask = 300;
 
 // A finding's line as ordalint prints it.
 export function findingText(finding) {
-  return `${finding.severity === 'error' ? 'Error' : 'Warning'}: ${displayText(finding.message)}`;
+  const kind = finding.note ? 'Note' : finding.severity === 'error' ? 'Error' : 'Warning';
+  return `${kind}: ${displayText(finding.message)}`;
 }
 
 export class FindingsList {
@@ -68,7 +69,7 @@ export class FindingsList {
 
   row(finding, index) {
     const row = document.createElement('li');
-    row.className = `finding ${finding.severity}`;
+    row.className = `finding ${finding.note ? 'note' : finding.severity}`;
     const button = document.createElement('button');
     button.type = 'button';
     button.className = 'finding-select';
@@ -114,7 +115,7 @@ export class FindingsList {
     const shown = [];
     let left = 0;
     this.findings.forEach((finding, index) => {
-      if (!(finding.severity === 'error' ? this.showErrors : this.showWarnings)) return;
+      if (!finding.note && !(finding.severity === 'error' ? this.showErrors : this.showWarnings)) return;
       if (shown.length === maxRows) left++;
       else shown.push(index);
     });

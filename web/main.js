@@ -10,6 +10,7 @@ import { OutlineView } from './outline.js';
 import { KeyReference } from './keyref.js';
 import { decodeFile, displayText, encodeText, offsetMapper } from './text.js';
 import { linkOf, textOfLink } from './link.js';
+import { partition } from './diagnostic.js';
 import example from '../examples/config-with-findings.plist';
 
 const $ = (id) => document.getElementById(id);
@@ -31,6 +32,10 @@ const findingsList = new FindingsList($('findings'), (index) => editor.moveTo(cu
   if (editor.applyFix(current[index])) say('Fix made. Save to keep it.');
 });
 
+// The notes: the values the loader drops, listed apart from the findings.
+let notes = [];
+const notesList = new FindingsList($('notes'), (index) => editor.moveTo(notes[index].from), () => {});
+
 const editor = new Editor($('editor'), {
   onDiagnostics: showFindings,
   onChange: edited,
@@ -50,7 +55,7 @@ function plural(n, one, many) {
 
 // The editor's findings, in the list and the summary.
 function showFindings(list, fresh) {
-  current = list.filter((d) => d.severity === 'error' || d.severity === 'warning');
+  ({ findings: current, notes } = partition(list));
   const stopped = list.some((d) => d.severity === 'info' && d.code === 'not-checked') || file.stoppedBytes;
   const errors = current.filter((d) => d.severity === 'error').length;
   const warnings = current.length - errors;
@@ -70,6 +75,9 @@ function showFindings(list, fresh) {
     else document.body.dataset.fixes = String(Number(document.body.dataset.fixes || 0) + 1);
   };
   findingsList.show(current, current.map((d) => editor.lineOf(d.from)), (index) => editor.hasFix(current[index]));
+  $('notes-box').hidden = notes.length === 0;
+  $('notes-title').textContent = `${plural(notes.length, 'note', 'notes')}: what the loader drops`;
+  notesList.show(notes, notes.map((d) => editor.lineOf(d.from)), () => false);
   $('fix-all').disabled = !current.some((d) => d.hint);
   if (!$('outline-panel').hidden) refreshOutline();
 }

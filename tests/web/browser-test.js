@@ -421,6 +421,53 @@ async function phone(page) {
   await page.setViewportSize({ width: 1280, height: 860 });
 }
 
+// A value the loader drops, as the server publishes it (Information, tagged
+// Unnecessary, over the dropped range): faded in the editor, info in the
+// gutter, listed as a note apart from the errors and warnings; axe stays
+// clean with it on screen.
+async function notes(page) {
+  await openOnPage(page, 'config.plist', Buffer.from(smallBoot));
+  const lines = smallBoot.split('\n');
+  const at = lines.indexOf('<key>Timeout</key>');
+  const range = { start: { line: at, character: 0 }, end: { line: at + 1, character: lines[at + 1].length } };
+  const message = "Boot is dropped: its key 'Arguments' is missing.";
+  await nextFindings(page, () => page.evaluate(({ range, message }) => {
+    const { editor } = window.ordalintPage;
+    editor.publish({ uri: editor.uri, version: null, diagnostics: [{ range, severity: 3, tags: [1], message }] });
+  }, { range, message }));
+  const seen = await page.evaluate(() => {
+    const root = document.getElementById('editor').shadowRoot;
+    const faded = [...root.querySelectorAll('.cm-dropped')];
+    return {
+      faded: faded.map((e) => e.textContent).join(''),
+      fadedColour: faded.length ? getComputedStyle(faded[0]).color : '',
+      mutedColour: getComputedStyle(document.getElementById('notes-title')).getPropertyValue('--muted').trim(),
+      gutter: root.querySelectorAll('.cm-lint-marker-info').length,
+      findings: [...document.querySelectorAll('#findings .finding-text')].map((e) => e.textContent),
+      notes: [...document.querySelectorAll('#notes .finding-text')].map((e) => e.textContent),
+      notesShown: document.getElementById('notes-box').checkVisibility(),
+      summary: document.getElementById('summary').textContent,
+    };
+  });
+  expect(seen.faded === '<key>Timeout</key><integer>5</integer>' && seen.gutter === 1,
+    `a note is not faded over its range with an info marker: ${JSON.stringify(seen)}`);
+  const muted = await page.evaluate((colour) => {
+    const probe = document.createElement('span');
+    probe.style.color = colour;
+    document.body.append(probe);
+    const value = getComputedStyle(probe).color;
+    probe.remove();
+    return value;
+  }, seen.mutedColour);
+  expect(seen.fadedColour === muted, `the dropped text is ${seen.fadedColour}, not the muted ${muted}`);
+  expect(seen.findings.length === 0 && JSON.stringify(seen.notes) === JSON.stringify([`Note: ${message}`]) && seen.notesShown
+    && seen.summary === congratulation, `the note is not listed apart from the findings: ${JSON.stringify(seen)}`);
+  await page.click('#notes .finding-select');
+  const line = await page.evaluate(() => window.ordalintPage.editor.lineOf(window.ordalintPage.editor.view.state.selection.main.head));
+  expect(line === at + 1, `a click on the note puts the cursor on line ${line}, not ${at + 1}`);
+  await accessibility(page, 'with a note');
+}
+
 // The outline lists the sections with their lines; a click moves the cursor.
 async function outline(page) {
   await openOnPage(page, 'config-with-findings.plist', exampleWithFindings);
@@ -536,6 +583,7 @@ async function main() {
     await completion(page);
     await hover(page);
     await outline(page);
+    await notes(page);
     await fixes(page, { screenshot: true });
     await saving(page);
     await phone(page);

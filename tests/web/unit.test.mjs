@@ -1,8 +1,9 @@
 // The page's code that needs no browser, under node's test runner: the
 // report texts' byte round trip, the decoding of a file, the bytes Save
 // writes and the places of a report of bytes in the editor's text (text.js),
-// the key reference's lookup of a finding's path (entryOf in keyref.js) and
-// the hover's Markdown (markdown.js).
+// the key reference's lookup of a finding's path (entryOf in keyref.js),
+// the hover's Markdown (markdown.js) and the server's diagnostics as the page
+// holds them, notes apart (diagnostic.js).
 //   node --test tests/web/unit.test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -146,4 +147,38 @@ test('renderMarkdown: the server\'s hover Markdown, with the file\'s text escape
     ['an ` alone', '<p>an ` alone</p>'],
   ];
   for (const [markdown, html] of cases) assert.equal(renderMarkdown(markdown), html, markdown);
+});
+
+const { findingOf, partition } = await load('diagnostic.js');
+
+test('findingOf: a value the loader drops (Information, tagged Unnecessary) is a note, listed apart', () => {
+  const range = { start: { line: 3, character: 2 }, end: { line: 5, character: 9 } };
+  const cases = [
+    // [protocol diagnostic, severity, note]
+    [{ severity: 1, message: 'e' }, 'error', false],
+    [{ severity: 2, message: 'w' }, 'warning', false],
+    // No severity is an error, as the protocol's client takes it.
+    [{ message: 'e' }, 'error', false],
+    [{ severity: 3, tags: [1], message: 'n' }, 'info', true],
+    [{ severity: 3, tags: [2, 1], message: 'n' }, 'info', true],
+    // Information alone (the read that stopped) is not a note, nor is the
+    // Unnecessary tag on a warning or the Deprecated tag alone.
+    [{ severity: 3, code: 'not-checked', message: 'i' }, 'info', false],
+    [{ severity: 2, tags: [1], message: 'w' }, 'warning', false],
+    [{ severity: 3, tags: [2], message: 'i' }, 'info', false],
+  ];
+  for (const [item, severity, note] of cases) {
+    const finding = findingOf({ range, ...item });
+    assert.equal(finding.severity, severity, JSON.stringify(item));
+    assert.equal(finding.note, note, JSON.stringify(item));
+    assert.equal(finding.message, item.message);
+    assert.deepEqual(finding.range, range);
+  }
+  const hinted = findingOf({ range, severity: 2, message: 'w', relatedInformation: [{ message: 'did you mean Foo?' }] });
+  assert.equal(hinted.hint, 'did you mean Foo?');
+
+  const list = cases.map(([item]) => findingOf({ range, ...item }));
+  const { findings, notes } = partition(list);
+  assert.deepEqual(findings.map((d) => d.message), ['e', 'w', 'e', 'w']);
+  assert.deepEqual(notes.map((d) => d.message), ['n', 'n']);
 });
