@@ -75,9 +75,14 @@ fs.writeFileSync(path.join(siteDir, 'ordalint.wasm'), wasm);
 // gzip could not shrink as well as the bytes themselves (the page inflates
 // it with the browser's own DecompressionStream).
 const deflated = zlib.deflateRawSync(wasm, { level: 9 });
-const engine = `<script type="text/plain" id="engine-worker">${inline(worker, 'script')}</script>\n`
-  + `<script type="text/plain" id="engine-module">${deflated.toString('base64')}</script>`;
-const inlineScript = inline(script, 'script');
+// The module's block comes last, after the page's script: gzip then meets
+// the Base64 only once, at the end, and compresses the text around it better
+// (1.4 KB less).
+const engineWorker = `<script type="text/plain" id="engine-worker">${inline(worker, 'script')}</script>`;
+const engineModule = `<script type="text/plain" id="engine-module">${deflated.toString('base64')}</script>`;
+// Run once the document is parsed, as the served page's deferred script is:
+// the module's block comes after it.
+const inlineScript = inline(`document.addEventListener('DOMContentLoaded',()=>{${script}});`, 'script');
 const policy = ["default-src 'none'", `script-src ${hash(inlineScript)} 'wasm-unsafe-eval'`, 'worker-src blob:',
   `style-src ${hash(inline(css, 'style'))}`, 'img-src data:'].join('; ');
 let page = html;
@@ -85,8 +90,7 @@ const replacements = [
   [/<meta http-equiv="Content-Security-Policy" content="[^"]*">/, `<meta http-equiv="Content-Security-Policy" content="${policy}">`],
   [/<link rel="stylesheet" href="style.css">/, () => `<style>${css}</style>`],
   [/<script src="page.js" defer><\/script>\n/, ''],
-  // An inline script is not deferred: it runs at the end of the body.
-  [/<\/body>/, () => `${engine}\n<script>${inlineScript}</script>\n</body>`],
+  [/<\/body>/, () => `${engineWorker}\n<script>${inlineScript}</script>\n${engineModule}\n</body>`],
 ];
 for (const [pattern, replacement] of replacements) {
   if (!pattern.test(page)) fail(`index.html has no ${pattern}`);
