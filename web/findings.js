@@ -1,6 +1,7 @@
 // The findings list beside the editor: one row per error or warning (or, in
-// the notes' list, per value the loader drops), in the order found, each with its line as ordalint prints it, its hint, and the
-// line of the text it stands on. Each row is a button that moves the editor's
+// the notes' list, per value the loader drops), in the order found, each
+// with its line as ordalint prints it, its hint, and the line of the text it
+// stands on. Each row is a button that moves the editor's
 // cursor to the finding; a finding with a quick fix has a second one beside
 // it, "Apply fix" (controls side by side, never one inside the other). One
 // row at a time is in the Tab order: the arrow keys, Home and End move
