@@ -16,7 +16,7 @@ export default [
     languageOptions: { sourceType: 'script', globals: { ...globals.worker, module: 'readonly' } },
   },
   {
-    files: ['web/one-file.js', 'tests/web/*.js', 'bench/*.js'],
+    files: ['web/site.js', 'tests/web/*.js', 'bench/*.js'],
     // Their callbacks for page.evaluate run in the page.
     languageOptions: { sourceType: 'commonjs', globals: { ...globals.node, ...globals.browser } },
   },

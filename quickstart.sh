@@ -23,7 +23,7 @@ test_tools=(python3:python3 node:nodejs npm:npm emcc:emscripten chromium:chromiu
 # The Windows build: MinGW-w64's compiler (posix threads) and a 64-bit wine
 # to run its tests.
 windows_tools=(x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix wine:wine)
-web_tools=(emcc:emscripten python3:python3)
+web_tools=(emcc:emscripten python3:python3 npm:npm)
 
 # Prints the package of each TOOL:PACKAGE whose tool is missing.
 missing_packages() {
@@ -90,6 +90,8 @@ case "${1:-}" in
     case $port in
       '' | *[!0-9]*) echo "PORT must be a port number, not '$port'" >&2; exit 2 ;;
     esac
+    # The editor's packages and esbuild, from the lock file.
+    [ -d node_modules/esbuild ] || npm ci --no-audit --no-fund
     mkdir -p build
     web/build.sh build/web
     cd build/web/site

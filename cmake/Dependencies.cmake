@@ -2,6 +2,8 @@
 # Debian package of each one that is missing goes into
 # ORDALINT_MISSING_PACKAGES; quickstart.sh asks the same question through
 # cmake/deps before it installs anything.
+# The page and the npm package take it in one configure.
+include_guard(GLOBAL)
 set(ORDALINT_MISSING_PACKAGES "")
 
 # JSON for the settings file and the language server's protocol: Debian's

@@ -77,7 +77,8 @@ set(ORDALINT_SCHEMA_SOURCES
   src/schema/Config_Quirks.cpp
   src/schema/Config_RtVariables.cpp
   src/schema/Config_SMBIOS.cpp
-  src/schema/Config_SystemParameters.cpp)
+  src/schema/Config_SystemParameters.cpp
+  src/schema/IdentifyingKeys.cpp)
 
 set(ORDALINT_REPORT_SOURCES
   src/report/Check.cpp
@@ -116,6 +117,7 @@ set(ORDALINT_ASSIST_SOURCES
   src/assist/KeyHints.cpp
   src/assist/Nearness.cpp
   src/assist/Outline.cpp
+  src/assist/Redact.cpp
   src/assist/StartHints.cpp
   src/assist/WordHints.cpp)
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the web page into BUILD_DIR/site: the engine with emscripten (its
-# own configure, apart from the native build), libb64 from Debian's source
-# package, and the page's files. Builds too the three programs for Node.js,
+# own configure, apart from the native build), and the page's files with the
+# editor bundled by esbuild (npm's, from the lock file: npm ci at the top of
+# the source tree). Builds too the three programs for Node.js,
 # packed by npm into BUILD_DIR/npm/ordalint-VERSION.tgz, and the VS Code
 # extension carrying the language server, BUILD_DIR/vscode/ordalint-VERSION.vsix
 # (vsce: npm ci in editors/vscode). Exit status 77 when emscripten is missing.

@@ -1,38 +1,46 @@
-// The findings list: one row per finding, in the order found, each with the
-// line as ordalint prints it and the line of the file it names. Each row is
-// a button that selects the finding, and, for a finding about a key, a second
-// button beside it, its path, that opens the key in the reference; a finding
-// whose fix is sure has a third, "Apply fix" (controls side by side, never
-// one inside the other). One row at a time is in the Tab order: the arrow
-// keys, Home and End move through the rows, Enter or a click selects one. The filters choose the rows; at most maxRows
-// are in the document, so that a file with a hundred thousand findings does
-// not hold the page for seconds. A finding's hint is shown under its text.
+// The findings list beside the editor: one row per error or warning (or, in
+// the notes' list, per value the loader drops), in the order found, each
+// with its line as ordalint prints it, its hint, and the line of the text it
+// stands on. Each row is a button that moves the editor's
+// cursor to the finding; a finding with a quick fix has a second one beside
+// it, "Apply fix" (controls side by side, never one inside the other). One
+// row at a time is in the Tab order: the arrow keys, Home and End move
+// through the rows, Enter or a click selects one. The filters choose the
+// rows; at most maxRows are in the document, so that a file with a hundred
+// thousand findings does not hold the page for seconds.
 import { displayText } from './text.js';
 
 const maxRows = 5000;
+// The rows made in one task: a long list is made over several, so that the
+// page's thread is never held for long (the first ones come at once).
+const rowsPerTask = 300;
+
+// A finding's line as ordalint prints it.
+export function findingText(finding) {
+  const kind = finding.note ? 'Note' : finding.severity === 'error' ? 'Error' : 'Warning';
+  return `${kind}: ${displayText(finding.message)}`;
+}
 
 export class FindingsList {
-  constructor(list, onSelect, onPath, onFix) {
+  // onSelect(index), onFix(index): the index in the findings shown.
+  constructor(list, onSelect, onFix) {
     this.list = list;
     this.onSelect = onSelect;
-    this.onPath = onPath;
     this.onFix = onFix;
     this.findings = [];
-    this.fixable = new Set(); // the indexes of the findings with a sure fix
+    this.lines = [];
+    this.fixable = () => false;
     this.rows = []; // the select buttons, in order
     this.selected = -1;
     this.showErrors = true;
     this.showWarnings = true;
+    this.rendering = 0; // the task making the rest of the rows
+    this.onRendered = () => {};
     list.addEventListener('keydown', (event) => this.onKey(event));
     list.addEventListener('click', (event) => {
       const fix = event.target.closest('button.finding-fix');
       if (fix) {
-        if (this.onFix) this.onFix(Number(fix.dataset.index));
-        return;
-      }
-      const link = event.target.closest('button.finding-path');
-      if (link) {
-        if (this.onPath) this.onPath(link.dataset.path);
+        this.onFix(Number(fix.dataset.index));
         return;
       }
       const row = event.target.closest('li.finding');
@@ -40,11 +48,16 @@ export class FindingsList {
     });
   }
 
-  // fixable: the indexes of the findings that get an "Apply fix" button.
-  show(findings, fixable = []) {
+  // findings: errors and warnings, each { severity, message, hint };
+  // lines: the line of each; fixable(index): whether it has a quick fix.
+  show(findings, lines, fixable) {
+    const focused = this.list.contains(document.activeElement) ? this.rows.indexOf(document.activeElement) : -1;
     this.findings = findings;
-    this.fixable = new Set(fixable);
-    this.selected = -1;
+    this.lines = lines;
+    this.fixable = fixable;
+    if (this.selected >= findings.length) this.selected = -1;
+    // The keyboard stays where it was as the list changes under it.
+    this.afterRender = focused >= 0 ? () => this.focusPosition(focused) : null;
     this.render();
   }
 
@@ -57,22 +70,19 @@ export class FindingsList {
 
   row(finding, index) {
     const row = document.createElement('li');
-    row.className = `finding ${finding.severity}`;
-    row.dataset.index = String(index);
-    row.dataset.line = String(finding.line);
+    row.className = `finding ${finding.note ? 'note' : finding.severity}`;
     const button = document.createElement('button');
     button.type = 'button';
     button.className = 'finding-select';
     button.tabIndex = -1;
     button.dataset.index = String(index);
-    button.dataset.line = String(finding.line);
     if (index === this.selected) {
       button.setAttribute('aria-current', 'true');
       row.classList.add('selected');
     }
     const text = document.createElement('span');
     text.className = 'finding-text';
-    text.textContent = `${finding.severity === 'error' ? 'Error' : 'Warning'}: ${displayText(finding.text)}`;
+    text.textContent = findingText(finding);
     button.append(text);
     if (finding.hint) {
       const hint = document.createElement('span');
@@ -82,20 +92,10 @@ export class FindingsList {
     }
     const where = document.createElement('span');
     where.className = 'finding-line';
-    where.textContent = finding.line > 0 ? `line ${finding.line}` : '';
+    where.textContent = `line ${this.lines[index]}`;
     button.append(where);
     row.append(button);
-    if (finding.path) {
-      const link = document.createElement('button');
-      link.type = 'button';
-      link.className = 'finding-path';
-      link.tabIndex = -1;
-      link.dataset.path = finding.path;
-      link.textContent = displayText(finding.path);
-      link.title = 'Show this key in the key reference';
-      row.append(link);
-    }
-    if (this.fixable.has(index)) {
+    if (this.fixable(index)) {
       const fix = document.createElement('button');
       fix.type = 'button';
       fix.className = 'finding-fix';
@@ -109,59 +109,63 @@ export class FindingsList {
     return row;
   }
 
+  // Makes the rows in tasks of rowsPerTask, then calls onRendered().
   render() {
+    clearTimeout(this.rendering);
     this.rows = [];
-    const fragment = document.createDocumentFragment();
+    const shown = [];
     let left = 0;
     this.findings.forEach((finding, index) => {
-      if (!(finding.severity === 'error' ? this.showErrors : this.showWarnings)) return;
-      if (this.rows.length === maxRows) {
-        left++;
+      if (!finding.note && !(finding.severity === 'error' ? this.showErrors : this.showWarnings)) return;
+      if (shown.length === maxRows) left++;
+      else shown.push(index);
+    });
+    this.list.replaceChildren();
+    const step = (from) => {
+      const fragment = document.createDocumentFragment();
+      const to = Math.min(shown.length, from + rowsPerTask);
+      for (let i = from; i < to; i++) {
+        const row = this.row(this.findings[shown[i]], shown[i]);
+        fragment.append(row);
+        this.rows.push(row.firstChild);
+      }
+      this.list.append(fragment);
+      if (from === 0 && this.rows.length > 0) this.makeCurrent(this.rows[0]);
+      if (to < shown.length) {
+        this.rendering = setTimeout(() => step(to), 0);
         return;
       }
-      const row = this.row(finding, index);
-      fragment.append(row);
-      this.rows.push(row.firstChild);
-    });
+      this.finish(left);
+    };
+    step(0);
+  }
+
+  finish(left) {
     if (left > 0) {
       const more = document.createElement('li');
       more.className = 'more';
-      more.textContent = `${left} more findings are not listed here: "Copy report" and the JSON report hold them all.`;
-      fragment.append(more);
+      more.textContent = `${left} more findings are not listed here: the lint panel (Ctrl-Shift-M), "Copy report" and the JSON report hold them all.`;
+      this.list.append(more);
     } else if (this.rows.length === 0 && this.findings.length > 0) {
       // The filters hide every finding: say so rather than show an empty list.
       const none = document.createElement('li');
       none.className = 'more';
       if (!this.showErrors && !this.showWarnings) none.textContent = 'Both filters are off: nothing is shown. Tick Errors or Warnings.';
       else none.textContent = `No ${this.showErrors ? 'errors' : 'warnings'} here: tick ${this.showErrors ? 'Warnings' : 'Errors'} to see the other findings.`;
-      fragment.append(none);
+      this.list.append(none);
     }
-    this.list.replaceChildren(fragment);
     // Tab lands on the selected row, or on the first one.
     const current = this.rows.find((row) => Number(row.dataset.index) === this.selected) || this.rows[0];
     if (current) this.makeCurrent(current);
+    if (this.afterRender) this.afterRender();
+    this.afterRender = null;
+    this.onRendered();
   }
 
-  // The row Tab reaches: its select button, and its path and fix after it.
+  // The row Tab reaches: its select button, and its fix after it.
   makeCurrent(button) {
     for (const other of this.list.querySelectorAll('button[tabindex="0"]')) other.tabIndex = -1;
     for (const control of button.parentNode.querySelectorAll('button')) control.tabIndex = 0;
-  }
-
-  // A fix the engine would not make loses its button; the focus stays in its row.
-  dropFix(index) {
-    this.fixable.delete(index);
-    const button = this.list.querySelector(`button.finding-fix[data-index="${index}"]`);
-    if (!button) return;
-    const row = button.parentNode.querySelector('.finding-select');
-    const focused = document.activeElement === button;
-    button.remove();
-    if (focused) row.focus();
-  }
-
-  // Where the finding at index stands among the rows shown; -1 when it is not shown.
-  positionOf(index) {
-    return this.rows.findIndex((row) => Number(row.dataset.index) === index);
   }
 
   // Gives the focus to the row at position, or to the last one when the
@@ -187,7 +191,7 @@ export class FindingsList {
     this.makeCurrent(button);
     button.focus({ preventScroll: true });
     button.parentNode.scrollIntoView({ block: 'nearest' });
-    this.onSelect(this.selected, Number(button.dataset.line));
+    this.onSelect(this.selected);
   }
 
   onKey(event) {

@@ -1,13 +1,15 @@
 // The engine's calling convention, in one place for the page's worker and
 // for node (the tests): the text and its name are copied into the module's
-// heap with their NULs, ordalint_check (or ordalint_fix) runs, and its
-// outputs are copied out.
-// A plain script, so that it runs both inside the worker's Blob (after
+// heap with their NULs, ordalint_check (or ordalint_fix, ordalint_fix_all)
+// runs, and its outputs are copied out; the language server's messages are
+// copied in as a batch, and what it sent back is read out.
+// A plain script, so that it runs both inside the worker's script (after
 // emscripten's glue) and under node's require.
 'use strict';
 
 // createOrdalint: emscripten's factory; options: what it takes besides the
-// printing (wasmBinary in the worker). Resolves with { check, fix, schema }.
+// printing (wasmBinary in the worker). Resolves with { check, fix, fixAll,
+// redact, serve, schema }.
 async function loadOrdalint(createOrdalint, options) {
   const printed = [];
   const instance = await createOrdalint(Object.assign({}, options, {
@@ -15,6 +17,7 @@ async function loadOrdalint(createOrdalint, options) {
     printErr: (line) => printed.push(line),
   }));
   const encoder = new TextEncoder();
+  const decoder = new TextDecoder('utf-8');
   let stopped = false;
 
   // A copy, so that the bytes stay valid when the heap grows or is reused.
@@ -92,6 +95,55 @@ async function loadOrdalint(createOrdalint, options) {
     return Object.assign({ made: true, fixed: copyOut(instance._ordalint_fixed(), instance._ordalint_fixed_size()) }, outputs(result.status));
   }
 
+  // Every sure fix, as ordalint-each --fix makes them: { made (a count),
+  // fixed, status, text, json, fixable } when one was made, { made: 0 } when
+  // none, or a failure as run gives it.
+  function fixAll(bytes, name) {
+    const result = run(bytes, name, (text, size, path) => instance._ordalint_fix_all(text, size, path));
+    if (result.failure) return result;
+    if (result.status === 0) return { made: 0 };
+    return Object.assign({ made: result.status, fixed: copyOut(instance._ordalint_fixed(), instance._ordalint_fixed_size()) }, outputs(0));
+  }
+
+  // The text with every value that identifies one machine replaced by a
+  // placeholder, as ordalint-each --redact writes it: { redacted, count }
+  // (how many values were replaced), or a failure as run gives it.
+  function redact(bytes) {
+    const result = run(bytes, 'config.plist', (text, size) => instance._ordalint_redact(text, size));
+    if (result.failure) return result;
+    return { redacted: copyOut(instance._ordalint_redacted(), instance._ordalint_redacted_size()), count: result.status };
+  }
+
+  // The language server: bodies (JSON texts) handled as one batch. Gives
+  // { sent } (the bodies of the messages it sent, in order; exited when it
+  // has exited), or a failure as run gives it, the server then gone.
+  function serve(bodies) {
+    if (stopped) return { failure: 'fatal', stopped: true, printed: '', message: 'the engine has stopped' };
+    printed.length = 0;
+    let size;
+    try {
+      for (const body of bodies) {
+        const bytes = encoder.encode(body);
+        // Written at once: the next message's room may move this one's.
+        instance.HEAPU8.set(bytes, instance._ordalint_server_message(bytes.length));
+      }
+      size = instance._ordalint_server_handle();
+    } catch (e) {
+      stopped = true;
+      return {
+        failure: instance._ordalint_ran_out_of_memory() ? 'memory' : 'fatal',
+        stopped: true,
+        printed: printed.join('\n'),
+        message: String((e && e.message) || e),
+      };
+    }
+    if (size < 0) return { sent: [], exited: true };
+    const pointer = instance._ordalint_server_sent();
+    const sent = decoder.decode(instance.HEAPU8.subarray(pointer, pointer + size)).split('\n');
+    sent.pop();
+    return { sent };
+  }
+
   // The schema's description, as ordalint-each --schema prints it (bytes).
   function schema() {
     return copyOut(instance._ordalint_schema(), instance._ordalint_schema_size());
@@ -108,7 +160,12 @@ async function loadOrdalint(createOrdalint, options) {
     instance._free(aside);
   }
 
-  return { check, fix, schema, exhaustMemory };
+  // The module's memory, in bytes: what its heap has grown to.
+  function memoryBytes() {
+    return instance.HEAPU8.length;
+  }
+
+  return { check, fix, fixAll, redact, serve, schema, memoryBytes, exhaustMemory };
 }
 
 if (typeof module === 'object' && module.exports) module.exports = { loadOrdalint };

@@ -84,7 +84,6 @@ export class KeyReference {
       this.byPath.set(normalise(entry.path), row);
     }
     this.list.replaceChildren(fragment);
-    this.box.hidden = false;
     this.filter(this.search.value);
   }
 

@@ -1,250 +1,205 @@
-// The page: the input (drop, picker, paste), the summary, the findings list
-// and the file view, and the fixes made one finding at a time with the fixed
-// file to download. The check and the fixes run in the worker (engine.js).
+// The page: a file opened in the editor (dropped, chosen, pasted, the
+// example, or from a link), its findings beside it as the text changes, the
+// outline and the key reference, and the actions on the file: save, fix
+// all, redact, copy a link, copy or download the report. The checks run in
+// the worker (engine.js), the editor is editor.js.
 import * as engine from './engine.js';
-import { FindingsList } from './findings.js';
-import { FileView } from './fileview.js';
+import { Editor } from './editor.js';
+import { FindingsList, findingText } from './findings.js';
+import { OutlineView } from './outline.js';
 import { KeyReference } from './keyref.js';
-import { displayText } from './text.js';
-
-// Files larger than this show a progress bar and a cancel button.
-const largeFile = 1 << 20;
+import { decodeFile, displayText, encodeText, offsetMapper } from './text.js';
+import { linkOf, textOfLink } from './link.js';
+import { partition } from './diagnostic.js';
+import example from '../examples/config-with-findings.plist';
 
 const $ = (id) => document.getElementById(id);
-const fileView = new FileView($('file-view'));
-const keyReference = new KeyReference($('keyref-box'), $('keyref-search'), $('keyref-count'), $('keyref'));
-// A finding selected (by click or with the keys) also opens its key in the
-// reference, so that the keyboard reaches it too.
-const findingsList = new FindingsList($('findings'), (index, line) => {
-  if (line > 0) fileView.highlight(line);
-  const finding = findingsList.findings[index];
-  if (finding && finding.path) keyReference.reveal(finding.path);
-}, (path) => keyReference.reveal(path, { intoView: true }), (index) => applyFix(index));
 
-let last = null; // { name, json, text, bytes, fixes } of the report on screen (fixes: how many made in bytes)
-let reading = null; // the FileReader of a file being read
-let generation = 0; // what a late answer compares against, after a cancel
-let shown = 0; // reports put on screen, for whoever waits for the next one
-let fixing = 0; // the generation of the fix being made, 0 when none
+// The file in the editor: its name, the handle it can be written back
+// through (File System Access), its line break, and, for a file that is not
+// UTF-8 while it is unedited, its bytes (whose findings are shown then).
+let file = { name: 'config.plist', handle: null, lineBreak: '\n', bytes: null, encoding: 'utf-8' };
+let shown = 0; // sets of findings put on screen, for whoever waits for the next one
+let opened = 0; // files opened, so that a late answer about an earlier one is dropped
+
+const keyReference = new KeyReference($('keyref-box'), $('keyref-search'), $('keyref-count'), $('keyref'));
+const outline = new OutlineView($('outline'), (position) => {
+  editor.moveTo(editor.view.state.doc.line(position.line + 1).from + position.character);
+  editor.focus();
+});
+let current = []; // the errors and warnings listed, in order
+const findingsList = new FindingsList($('findings'), (index) => editor.moveTo(current[index].from), (index) => {
+  if (editor.applyFix(current[index])) say('Fix made. Save to keep it.');
+});
+
+// The notes: the values the loader drops, listed apart from the findings.
+let notes = [];
+const notesList = new FindingsList($('notes'), (index) => editor.moveTo(notes[index].from), () => {});
+
+const editor = new Editor($('editor'), {
+  onDiagnostics: showFindings,
+  onChange: edited,
+});
+
+function say(text) {
+  $('action-state').textContent = text;
+}
 
 function setEngineState(text) {
   $('engine-state').textContent = text;
-}
-
-function setBusy(label, fraction) {
-  $('busy').hidden = label === null;
-  // The engine's state line would say "Ready." under "Reading the file…".
-  $('engine-state').hidden = label !== null;
-  if (label === null) return;
-  $('busy-label').textContent = label;
-  const progress = $('progress');
-  if (fraction === null) progress.removeAttribute('value');
-  else progress.value = fraction;
-}
-
-function readFile(file) {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reading = reader;
-    reader.onprogress = (event) => {
-      if (event.lengthComputable && file.size > largeFile) setBusy('Reading the file…', event.loaded / event.total);
-    };
-    reader.onload = () => resolve(reader.result);
-    reader.onerror = () => reject(reader.error);
-    reader.onabort = () => resolve(null);
-    reader.readAsArrayBuffer(file);
-  });
-}
-
-function tooLarge(size) {
-  return `This file is ${size} bytes long: too large for the memory this browser gives the page, which needs the file, a copy of it and its tree at once. The command line checks it with the memory of the whole computer.`;
-}
-
-async function checkFile(file) {
-  const mine = ++generation;
-  // The engine's memory is 32-bit: such a file cannot even be handed over.
-  if (file.size >= 2 ** 31 - 1) {
-    showProblem(file.name, tooLarge(file.size));
-    return;
-  }
-  if (file.size > largeFile) setBusy('Reading the file…', 0);
-  let bytes;
-  try {
-    bytes = await readFile(file);
-  } catch (error) {
-    reading = null;
-    setBusy(null);
-    if (mine === generation) showProblem(file.name, `The file could not be read: ${error && error.message || error}`);
-    return;
-  }
-  reading = null;
-  if (bytes === null || mine !== generation) return;
-  await checkBytes(bytes, file.name, mine);
-}
-
-// Hands bytes to the engine with ask (engine.check or engine.fix) and
-// resolves with its answer, or with null when the page has moved on or the
-// answer is a failure, which is then shown in place of a report.
-async function askEngine(bytes, name, mine, ask) {
-  if (bytes.byteLength > largeFile) setBusy('Checking…', null);
-  else setBusy(null);
-  const size = bytes.byteLength;
-  const answer = await ask(bytes).catch((error) => ({ failure: 'worker', message: error && error.message || String(error) }));
-  if (mine !== generation || answer.failure === 'cancelled') return null;
-  setBusy(null);
-  if (answer.failure === 'memory') {
-    showProblem(name, tooLarge(size));
-    return null;
-  }
-  if (answer.failure === 'worker') {
-    showProblem(name, `The check stopped: ${answer.message}. The browser may have run out of memory for this file of ${size} bytes; the command line checks it with the memory of the whole computer.`);
-    return null;
-  }
-  if (answer.failure === 'fatal') {
-    showProblem(name, `The check stopped with a fatal error${answer.printed ? `:\n${answer.printed}` : ` (${answer.message}).`}`);
-    return null;
-  }
-  return answer;
-}
-
-async function checkBytes(bytes, name, mine) {
-  const started = performance.now();
-  // The view keeps its own copy while the worker checks the original.
-  const copy = new Uint8Array(bytes.slice(0));
-  const answer = await askEngine(bytes, name, mine, (b) => engine.check(b, name));
-  if (answer === null) return;
-  await showReport(name, answer, copy, 0);
-  $('result').dataset.milliseconds = String(Math.round(performance.now() - started));
-  setEngineState(`Checked in ${Math.round(answer.milliseconds)} ms.`);
-}
-
-// The fix of the finding at index of the report on screen, made by the
-// engine in the text on screen, which then becomes the fixed text, checked
-// again. The file on disk is not touched: the fixed one is downloaded.
-async function applyFix(index) {
-  if (!last || fixing === generation) return;
-  const mine = ++generation;
-  fixing = mine;
-  const { name, bytes, fixes } = last;
-  const finding = findingsList.findings[index];
-  const position = findingsList.positionOf(index);
-  const answer = await askEngine(bytes.slice(0).buffer, name, mine, (b) => engine.fix(b, name, index));
-  if (fixing === mine) fixing = 0;
-  if (answer === null) return;
-  if (!answer.made) {
-    findingsList.dropFix(index);
-    $('fix-state').textContent = 'The fix was not made: the file would have findings it has not.';
-    return;
-  }
-  // The page and the list stay where they were, as in an editor.
-  const scrolled = { page: window.scrollY, list: $('findings-box').scrollTop };
-  await showReport(name, answer, new Uint8Array(answer.fixed), fixes + 1);
-  window.scrollTo(window.scrollX, scrolled.page);
-  $('findings-box').scrollTop = scrolled.list;
-  const edit = finding.fix.text === '' ? `removed text at line ${finding.fix.line}` : `line ${finding.fix.line} now has ${displayText(finding.fix.text)}`;
-  $('fix-state').textContent = `Fix made: ${edit}. ${plural(fixes + 1, 'fix', 'fixes')} made on this page: download the fixed file to keep ${fixes === 0 ? 'it' : 'them'}.`;
-  // The fixed line in sight, and the keyboard goes on from where the fixed
-  // finding stood.
-  fileView.scrollToLine(finding.fix.line);
-  if (!findingsList.focusPosition(position)) $('download-fixed').focus();
 }
 
 function plural(n, one, many) {
   return `${n} ${n === 1 ? one : many}`;
 }
 
-// The page's own thread does the rest in steps, so that a large report does
-// not hold it for long at once.
-function nextTask() {
-  return new Promise((resolve) => setTimeout(resolve, 0));
-}
-
-// fixes: how many fixes the page made in bytes (0 for a file as it came).
-async function showReport(name, answer, bytes, fixes) {
-  const report = answer.report;
-  last = { name, json: answer.json, text: answer.text, bytes, fixes };
-  $('result').hidden = false;
-  $('file-name').textContent = name;
-  const errors = report.findings.filter((f) => f.severity === 'error').length;
-  const warnings = report.findings.length - errors;
-  if (report.outcome !== 'checked' && report.outcome !== 'stopped') {
-    $('summary').textContent = report.refusal || report.outcome;
-  } else if (report.findings.length === 0 && report.readToEnd) {
+// The editor's findings, in the list and the summary.
+function showFindings(list, fresh) {
+  ({ findings: current, notes } = partition(list));
+  const stopped = list.some((d) => d.severity === 'info' && d.code === 'not-checked') || file.stoppedBytes;
+  const errors = current.filter((d) => d.severity === 'error').length;
+  const warnings = current.length - errors;
+  if (current.length === 0 && !stopped) {
     // ordalint's own congratulation line, as it prints it.
-    $('summary').textContent = answer.text.replace(/\n$/, '');
+    $('summary').textContent = 'Your plist looks so wonderful. Well done!';
   } else {
     $('summary').textContent = `${plural(errors, 'error', 'errors')}, ${plural(warnings, 'warning', 'warnings')}.`;
   }
-  $('read-state').textContent = report.readToEnd
-    ? 'The file was read to its end.'
-    : 'The read stopped at broken markup: the rest of the file was not checked.';
-  $('result').dataset.outcome = report.outcome;
-  // A file without findings gets the file view alone, not an empty list.
-  $('result').dataset.findings = String(report.findings.length);
-  const marks = report.findings.map((finding) => ({
-    severity: finding.severity,
-    line: finding.line,
-    range: finding.range,
-    keyRange: finding.keyRange,
-    place: finding.place,
-    shown: `${finding.severity === 'error' ? 'Error' : 'Warning'}: ${displayText(finding.text)}`,
-  }));
-  // The file view measures itself while the list is still short; the long
-  // list is laid out in the next task.
-  findingsList.show([]);
-  fileView.show(bytes, marks);
-  await nextTask();
-  findingsList.setFilters($('show-errors').checked, $('show-warnings').checked);
-  findingsList.show(report.findings, answer.fixable);
-  $('copy-state').textContent = '';
-  $('fix-state').textContent = '';
-  $('download-fixed').hidden = fixes === 0;
-  document.body.dataset.shown = String(++shown);
+  $('read-state').textContent = stopped
+    ? 'The read stopped at broken markup: the rest of the file was not checked.'
+    : 'The file was read to its end.';
+  // Counted once the list is whole, for whoever waits for the findings.
+  findingsList.onRendered = () => {
+    findingsList.onRendered = () => {};
+    if (fresh) document.body.dataset.shown = String(++shown);
+    else document.body.dataset.fixes = String(Number(document.body.dataset.fixes || 0) + 1);
+  };
+  findingsList.show(current, current.map((d) => editor.lineOf(d.from)), (index) => editor.hasFix(current[index]));
+  $('notes-box').hidden = notes.length === 0;
+  $('notes-title').textContent = `${plural(notes.length, 'note', 'notes')}: what the loader drops`;
+  notesList.show(notes, notes.map((d) => editor.lineOf(d.from)), () => false);
+  $('fix-all').disabled = !current.some((d) => d.hint);
+  if (!$('outline-panel').hidden) refreshOutline();
 }
 
-function showProblem(name, message) {
-  last = null;
-  $('result').hidden = false;
-  $('result').dataset.outcome = 'problem';
-  $('result').dataset.findings = '0';
-  $('file-name').textContent = name;
-  $('summary').textContent = message;
-  $('read-state').textContent = '';
-  $('fix-state').textContent = '';
-  $('download-fixed').hidden = true;
-  findingsList.show([]);
-  fileView.show(new Uint8Array(0), []);
-  document.body.dataset.shown = String(++shown);
-}
-
-function cancel() {
-  generation++;
-  if (reading) reading.abort();
-  engine.cancel();
-  setBusy(null);
-  setEngineState('Cancelled.');
-}
-
-async function copyReport() {
-  if (!last) return;
+async function refreshOutline() {
   try {
-    await navigator.clipboard.writeText(last.text);
-    $('copy-state').textContent = 'Copied.';
-    return;
-  } catch (error) {
-    // Served over plain HTTP from another computer, the page has no
-    // clipboard API: the older way still copies a selection.
+    outline.show(await editor.outline());
+  } catch (e) {
+    // A newer request took its place.
   }
-  const area = document.createElement('textarea');
-  area.value = last.text;
-  area.setAttribute('readonly', '');
-  area.className = 'offscreen';
-  document.body.append(area);
-  area.select();
-  const copied = document.execCommand('copy');
-  area.remove();
-  $('copy').focus();
-  $('copy-state').textContent = copied ? 'Copied.' : 'The browser did not allow copying.';
+}
+
+// The first edit of a file that is not UTF-8: from now on the findings are
+// those of the text as it will be saved, the server's.
+function edited() {
+  // Text pasted or typed into the empty editor is a file like another.
+  if (document.body.dataset.file !== 'open') {
+    document.body.dataset.file = 'open';
+    $('file-name').textContent = file.name;
+  }
+  if (file.bytes === null) return;
+  file.bytes = null;
+  file.stoppedBytes = false;
+  editor.bytesFindings = false;
+  showNotice();
+}
+
+function showNotice() {
+  const parts = [];
+  if (file.encoding !== 'utf-8') {
+    const name = file.encoding === 'latin1' ? 'Latin-1' : file.encoding === 'utf-16le' ? 'UTF-16 (little-endian)' : 'UTF-16 (big-endian)';
+    parts.push(`This file is not UTF-8: it is shown decoded from ${name}. The boot loader reads the file's bytes as they are, so the findings shown are those of those bytes${file.bytes === null ? ' (until the first edit: now they are those of the text as it will be saved)' : ''}. Saving writes UTF-8.`);
+  }
+  if (file.mixed) {
+    parts.push(`This file's lines end in more than one way: saving ends them all as its first line does (${file.lineBreak === '\r\n' ? 'CR LF' : file.lineBreak === '\r' ? 'CR' : 'LF'}).`);
+  }
+  $('notice').hidden = parts.length === 0;
+  $('notice').textContent = parts.join(' ');
+}
+
+// Opens bytes in the editor under name; handle: the file's handle when it
+// can be written back.
+async function openBytes(bytes, name, handle = null) {
+  const mine = ++opened;
+  const decoded = decodeFile(bytes);
+  file = { name, handle, lineBreak: decoded.lineBreak, mixed: decoded.mixed, encoding: decoded.encoding, bytes: null, stoppedBytes: false };
+  engine.setLineBreak(decoded.lineBreak === '\r\n' ? '\r\n' : '\n');
+  document.body.dataset.file = 'open';
+  $('file-name').textContent = name;
+  say('');
+  editor.bytesFindings = decoded.encoding !== 'utf-8';
+  editor.open(decoded.text, name);
+  showNotice();
+  if (decoded.encoding === 'utf-8') return;
+  // The findings of the bytes as they are, placed in the decoded text.
+  file.bytes = bytes;
+  const answer = await engine.check(bytes.slice(0).buffer, name);
+  if (mine !== opened || file.bytes === null) return;
+  if (answer.failure) {
+    say(failureText(answer, bytes.length));
+    return;
+  }
+  const place = offsetMapper(decoded);
+  const report = answer.report;
+  file.stoppedBytes = !report.readToEnd;
+  const list = report.findings.map((f) => ({
+    from: place(f.place ? f.place.start.offset : 0),
+    to: place(f.place ? f.place.end.offset : 0),
+    severity: f.severity,
+    message: displayText(f.text.replace(/\n+$/, '')),
+    hint: f.hint ? displayText(f.hint) : '',
+    code: f.rule,
+  }));
+  editor.showFindings(list);
+}
+
+function failureText(answer, size) {
+  if (answer.failure === 'memory') {
+    return `This file is ${size} bytes long: too large for the memory this browser gives the page, which needs the file, a copy of it and its tree at once. The command line checks it with the memory of the whole computer.`;
+  }
+  if (answer.failure === 'worker') {
+    return `The check stopped: ${answer.message}. The browser may have run out of memory for this file of ${size} bytes; the command line checks it with the memory of the whole computer.`;
+  }
+  return `The check stopped with a fatal error${answer.printed ? `:\n${answer.printed}` : ` (${answer.message}).`}`;
+}
+
+async function openFile(blob, handle = null) {
+  if (blob.size >= 2 ** 31 - 1) {
+    say(`This file is ${blob.size} bytes long: too large for this page.`);
+    return;
+  }
+  say('Reading the file…');
+  const bytes = new Uint8Array(await blob.arrayBuffer());
+  await openBytes(bytes, blob.name || 'config.plist', handle);
+}
+
+// The bytes Save writes: the editor's text, with the file's line break.
+function savedBytes() {
+  return encodeText(editor.text(), file.lineBreak);
+}
+
+// The bytes the reports are of: the file's own while a file that is not
+// UTF-8 is unedited, else what Save would write.
+function reportBytes() {
+  return file.bytes !== null ? file.bytes.slice(0) : savedBytes();
+}
+
+async function save() {
+  const bytes = savedBytes();
+  if (file.handle && file.handle.createWritable) {
+    try {
+      const writable = await file.handle.createWritable();
+      await writable.write(bytes);
+      await writable.close();
+      say(`Saved ${file.name} (${plural(bytes.length, 'byte', 'bytes')}).`);
+      return;
+    } catch (e) {
+      // Refused (the permission withdrawn, for one): downloaded instead.
+    }
+  }
+  download(bytes, 'application/xml', file.name);
+  say(`Downloaded ${file.name} (${plural(bytes.length, 'byte', 'bytes')}): put it in the place of the old one.`);
 }
 
 // A Blob's download: nothing leaves the computer, and it works from file://.
@@ -259,61 +214,188 @@ function download(contents, type, fileName) {
   setTimeout(() => URL.revokeObjectURL(url), 0);
 }
 
-function downloadReport() {
-  if (!last) return;
-  download(last.json, 'application/json', `${last.name.replace(/\.[^.]*$/, '')}.ordalint.json`);
+async function fixAll() {
+  const mine = opened;
+  const answer = await engine.fixAll(savedBytes().buffer, file.name);
+  if (mine !== opened) return;
+  if (answer.failure) {
+    say(failureText(answer, editor.text().length));
+    return;
+  }
+  if (!answer.made) {
+    say('No fix was made: no finding has a sure fix that adds no finding.');
+    return;
+  }
+  const text = new TextDecoder('utf-8').decode(answer.fixed);
+  editor.replaceText(file.lineBreak === '\n' ? text : text.split(file.lineBreak).join('\n'));
+  say(`${plural(answer.made, 'fix', 'fixes')} made, as ordalint-each --fix makes them. Save to keep them; undo (Ctrl-Z) takes them back.`);
 }
 
-// Under the name of the file it came from, to be put in its place; pasted
-// text has none.
-function downloadFixed() {
-  if (!last || last.fixes === 0) return;
-  download(last.bytes, 'application/xml', last.name === 'pasted text' ? 'config.plist' : last.name);
+async function copyText(text, what) {
+  try {
+    await navigator.clipboard.writeText(text);
+    say(`${what} copied.`);
+    return;
+  } catch (error) {
+    // Served over plain HTTP from another computer, the page has no
+    // clipboard API: the older way still copies a selection.
+  }
+  const area = document.createElement('textarea');
+  area.value = text;
+  area.setAttribute('readonly', '');
+  area.className = 'offscreen';
+  document.body.append(area);
+  area.select();
+  const copied = document.execCommand('copy');
+  area.remove();
+  say(copied ? `${what} copied.` : 'The browser did not allow copying.');
+}
+
+async function report() {
+  const answer = await engine.check(reportBytes().buffer, file.name);
+  if (answer.failure) {
+    say(failureText(answer, 0));
+    return null;
+  }
+  return answer;
+}
+
+async function copyReport() {
+  const answer = await report();
+  if (answer) await copyText(answer.text, 'The report');
+}
+
+async function downloadReport() {
+  const answer = await report();
+  if (answer) download(answer.json, 'application/json', `${file.name.replace(/\.[^.]*$/, '')}.ordalint.json`);
+}
+
+async function redact() {
+  const answer = await engine.redact(savedBytes().buffer);
+  if (answer.failure) {
+    say(failureText(answer, 0));
+    return;
+  }
+  const text = new TextDecoder('utf-8').decode(answer.redacted);
+  editor.replaceText(file.lineBreak === '\n' ? text : text.split(file.lineBreak).join('\n'));
+  say(answer.count === 0 ? 'Nothing to redact: no value identifies a machine.'
+    : `${plural(answer.count, 'value', 'values')} replaced by placeholders. Undo (Ctrl-Z) brings them back.`);
+}
+
+async function copyLink() {
+  let bytes = savedBytes();
+  if ($('link-redacted').checked) {
+    const answer = await engine.redact(bytes.buffer);
+    if (answer.failure) {
+      say(failureText(answer, 0));
+      return;
+    }
+    bytes = new Uint8Array(answer.redacted);
+  }
+  const link = await linkOf(location.href, bytes, file.name);
+  history.replaceState(null, '', link);
+  await copyText(link, $('link-redacted').checked ? 'A link to the redacted text' : 'A link to the text');
+}
+
+async function openLink() {
+  const linked = await textOfLink(location.hash);
+  if (linked) await openBytes(linked.bytes, linked.name);
+  return linked !== null;
+}
+
+function choose() {
+  // Opened through the File System Access API, the file can be saved in place.
+  if (window.showOpenFilePicker) {
+    window.showOpenFilePicker({ types: [{ description: 'Property lists', accept: { 'application/xml': ['.plist', '.xml'] } }] })
+      .then(async ([handle]) => openFile(await handle.getFile(), handle), () => {});
+  } else {
+    $('picker').click();
+  }
+}
+
+// Tabs: a click or the arrow keys choose the panel.
+function wireTabs() {
+  const tabs = [...document.querySelectorAll('#tabs [role="tab"]')];
+  const choose = (tab) => {
+    for (const other of tabs) {
+      const selected = other === tab;
+      other.setAttribute('aria-selected', String(selected));
+      other.tabIndex = selected ? 0 : -1;
+      $(other.getAttribute('aria-controls')).hidden = !selected;
+    }
+    if (tab.id === 'tab-outline') refreshOutline();
+  };
+  for (const tab of tabs) {
+    tab.addEventListener('click', () => choose(tab));
+    tab.addEventListener('keydown', (event) => {
+      const at = tabs.indexOf(tab);
+      let next = null;
+      if (event.key === 'ArrowRight') next = tabs[(at + 1) % tabs.length];
+      else if (event.key === 'ArrowLeft') next = tabs[(at + tabs.length - 1) % tabs.length];
+      else if (event.key === 'Home') next = tabs[0];
+      else if (event.key === 'End') next = tabs[tabs.length - 1];
+      if (!next) return;
+      event.preventDefault();
+      choose(next);
+      next.focus();
+    });
+  }
 }
 
 function wire() {
-  const drop = $('drop');
-  $('choose').addEventListener('click', () => $('picker').click());
-  drop.addEventListener('dragover', (event) => {
-    event.preventDefault();
-    drop.classList.add('over');
-  });
-  drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-  drop.addEventListener('drop', (event) => {
-    event.preventDefault();
-    drop.classList.remove('over');
-    const file = event.dataTransfer.files[0];
-    if (file) checkFile(file);
-  });
-  // A file dropped anywhere else must not make the browser leave the page.
-  window.addEventListener('dragover', (event) => event.preventDefault());
-  window.addEventListener('drop', (event) => event.preventDefault());
+  $('example').addEventListener('click', () => openBytes(new TextEncoder().encode(example), 'config.plist'));
+  $('choose').addEventListener('click', choose);
+  $('open').addEventListener('click', choose);
   $('picker').addEventListener('change', () => {
-    const file = $('picker').files[0];
-    if (file) checkFile(file);
+    const picked = $('picker').files[0];
+    if (picked) openFile(picked);
     $('picker').value = '';
   });
-  $('paste-check').addEventListener('click', () => {
-    const bytes = new TextEncoder().encode($('paste').value);
-    checkBytes(bytes.buffer, 'pasted text', ++generation);
+  // A file dropped anywhere opens; the browser does not leave the page.
+  window.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    document.body.classList.add('over');
   });
-  $('cancel').addEventListener('click', cancel);
+  window.addEventListener('dragleave', () => document.body.classList.remove('over'));
+  window.addEventListener('drop', (event) => {
+    event.preventDefault();
+    document.body.classList.remove('over');
+    const dropped = event.dataTransfer.files[0];
+    if (dropped) openFile(dropped);
+  }, true);
+  $('save').addEventListener('click', save);
+  $('fix-all').addEventListener('click', fixAll);
+  $('redact').addEventListener('click', redact);
+  $('copy-link').addEventListener('click', copyLink);
   $('copy').addEventListener('click', copyReport);
   $('download').addEventListener('click', downloadReport);
-  $('download-fixed').addEventListener('click', downloadFixed);
   const filters = () => findingsList.setFilters($('show-errors').checked, $('show-warnings').checked);
   $('show-errors').addEventListener('change', filters);
   $('show-warnings').addEventListener('change', filters);
+  window.addEventListener('hashchange', openLink);
+  // Ctrl-S or Cmd-S anywhere on the page saves the file, not the page.
+  window.addEventListener('keydown', (event) => {
+    if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.key.toLowerCase() === 's') {
+      event.preventDefault();
+      save();
+    }
+  });
+  wireTabs();
 }
 
 wire();
+engine.onServerStopped((failure) => {
+  say(failureText(failure, editor.text().length));
+  editor.reconnect();
+});
 setEngineState('Loading the checker…');
 engine.load().then(
-  () => {
+  async () => {
     const schema = engine.schema();
     if (schema) keyReference.show(schema);
     setEngineState('Ready.');
     document.body.dataset.engine = 'ready';
+    await openLink();
   },
   (error) => {
     document.body.dataset.engine = 'broken';
@@ -321,3 +403,6 @@ engine.load().then(
       ? 'This browser does not run the checker from a file:// address. Serve the folder with any web server (for example: python3 -m http.server) and open it from there, or open ordalint.html, the page as one file, which runs from disk.'
       : `The checker could not be loaded: ${error && error.message || error}`);
   });
+
+// For the tests and the benchmark: the page's state, read without the DOM.
+window.ordalintPage = { editor, findingText, savedBytes, openBytes };

@@ -1,7 +1,11 @@
-// The engine of the web page: one check of a text, its report as JSON for
-// the page (with hints) and as ordalint's own text for "copy report", with
-// the findings whose fix is sure; one finding's fix made, as ordalint-each
-// --fix makes it; and the schema's description for the key reference.
+// The engine of the web page, in its worker: the language server, handed the
+// messages of the page's editor in batches (the native server's reading
+// thread cannot run in a page opened from disk, and needs none here: the
+// worker is the loop); one check of a text's bytes, its report as JSON (with
+// hints) and as ordalint's own text for "copy report", with the findings
+// whose fix is sure; one finding's fix, or all of them, made as
+// ordalint-each --fix makes them; the redacted text; and the schema's description for the key
+// reference.
 #include <emscripten/emscripten.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -13,9 +17,11 @@
 
 #include "AssistedCheck.h"
 #include "Fixes.h"
+#include "Redact.h"
 #include "Report.h"
 #include "Writers.h"
 #include "SchemaDescription.h"
+#include "Server.h"
 
 static std::string textOut;
 static std::string jsonOut;
@@ -131,3 +137,72 @@ extern "C" EMSCRIPTEN_KEEPALIVE size_t ordalint_schema_size()
   ordalint_schema();
   return schemaOut.size();
 }
+
+// All the sure fixes of text, round after round, as ordalint-each --fix makes
+// them: the fixed text is ordalint_fixed and the outputs are its report's.
+// Returns how many fixes were made (the outputs then left as they were when
+// none was). text[size] must be NUL.
+extern "C" EMSCRIPTEN_KEEPALIVE int ordalint_fix_all(const char* text, size_t size, const char* displayPath)
+{
+  allocationFailed = false;
+  Report before = checkConfig(text, size, displayPath, CheckOptions(), pageAssistance());
+  FixResult fixed = fixAll(std::string_view(text, size), before, CheckOptions(), pageAssistance());
+  if (fixed.made == 0) return 0;
+  fixedOut = std::move(fixed.text);
+  writeOutputs(fixed.after);
+  return (int)fixed.made;
+}
+
+// The text with every value that identifies one machine replaced, as
+// ordalint-each --redact writes it (ordalint_redacted); returns how many
+// values were replaced.
+static std::string redactedOut;
+
+extern "C" EMSCRIPTEN_KEEPALIVE int ordalint_redact(const char* text, size_t size)
+{
+  allocationFailed = false;
+  Redaction redaction = redactText(std::string_view(text, size));
+  redactedOut = std::move(redaction.text);
+  return (int)redaction.count;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ordalint_redacted() { return redactedOut.data(); }
+extern "C" EMSCRIPTEN_KEEPALIVE size_t ordalint_redacted_size() { return redactedOut.size(); }
+
+// -- the language server
+
+static Server* server = NULL;
+static std::vector<std::string> batch;
+// What the server sent while it handled the last batch: each message's body
+// followed by a line feed, which no JSON text it writes holds.
+static std::string sent;
+
+static void collect(const std::string& body, void*)
+{
+  sent += body;
+  sent += '\n';
+}
+
+// Room for the next message of the batch, of size bytes: the worker writes
+// its body there.
+extern "C" EMSCRIPTEN_KEEPALIVE char* ordalint_server_message(size_t size)
+{
+  batch.emplace_back(size, '\0');
+  return &batch.back()[0];
+}
+
+// Handles the messages given since the last call as one batch, as the native
+// server handles what arrived together; returns the size of what it sent
+// (ordalint_server_sent), -1 once it has exited.
+extern "C" EMSCRIPTEN_KEEPALIVE int ordalint_server_handle()
+{
+  allocationFailed = false;
+  if (server == NULL) server = new Server(collect, NULL);
+  sent.clear();
+  std::vector<std::string> bodies;
+  bodies.swap(batch);
+  server->handleBatch(bodies);
+  return server->exited() ? -1 : (int)sent.size();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ordalint_server_sent() { return sent.data(); }

@@ -32,3 +32,65 @@ export function displayText(text) {
 
 function isHigh(c) { return c >= 0xd800 && c <= 0xdbff; }
 function isLow(c) { return c >= 0xdc00 && c <= 0xdfff; }
+
+// A file's bytes as the editor shows them: UTF-8 when they are (a byte-order
+// mark kept as the character it is, so that saving writes it back), UTF-16
+// when a byte-order mark says so, else Latin-1 (as browsers read it, one
+// character per byte). lineBreak is the file's first line break, the one
+// Save writes; mixed is true when it has others too. The editor's text has
+// line feeds.
+export function decodeFile(bytes) {
+  let encoding = 'utf-8';
+  let text;
+  if (bytes.length >= 2 && ((bytes[0] === 0xff && bytes[1] === 0xfe) || (bytes[0] === 0xfe && bytes[1] === 0xff))) {
+    encoding = bytes[0] === 0xff ? 'utf-16le' : 'utf-16be';
+    text = new TextDecoder(encoding).decode(bytes);
+  } else {
+    try {
+      text = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(bytes);
+    } catch (e) {
+      encoding = 'latin1';
+      text = new TextDecoder('latin1').decode(bytes);
+    }
+  }
+  // Searched, not listed: a large file has a million line breaks.
+  const first = /\r\n|\r|\n/.exec(text);
+  const lineBreak = first ? first[0] : '\n';
+  const returns = text.includes('\r');
+  let mixed = false;
+  if (lineBreak === '\n') mixed = returns;
+  else if (lineBreak === '\r') mixed = text.includes('\n');
+  else mixed = /(^|[^\r])\n|\r(?!\n)/.test(text);
+  return { text: returns ? text.replace(/\r\n?/g, '\n') : text, decoded: text, encoding, lineBreak, mixed };
+}
+
+// The bytes Save writes: the editor's text (line feeds) with the file's
+// line break, in UTF-8.
+export function encodeText(text, lineBreak) {
+  return new TextEncoder().encode(lineBreak === '\n' ? text : text.replace(/\n/g, lineBreak));
+}
+
+// Byte offsets of a file that is not UTF-8, as decodeFile read it, as
+// offsets in the editor's text: the one conversion from the places of a
+// report of the bytes as they are to the editor's positions (a report of
+// the editor's own text comes from the server, in its positions).
+export function offsetMapper(decoded) {
+  // Each carriage return before a line feed that stands before a place is a
+  // character less in the editor's text.
+  const returns = [];
+  for (let at = decoded.decoded.indexOf('\r\n'); at !== -1; at = decoded.decoded.indexOf('\r\n', at + 2)) returns.push(at);
+  const normalised = (index) => {
+    let low = 0;
+    let high = returns.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (returns[middle] < index) low = middle + 1;
+      else high = middle;
+    }
+    return index - low;
+  };
+  // Latin-1 is a character a byte; UTF-16 two bytes a unit after the
+  // byte-order mark, which the text lacks.
+  const units = decoded.encoding === 'latin1' ? (offset) => offset : (offset) => Math.max(0, (offset - 2) >> 1);
+  return (offset) => Math.min(decoded.text.length, normalised(units(offset)));
+}

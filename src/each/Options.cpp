@@ -59,6 +59,13 @@ int act(Options* o, Action action)
 
 int help(Options* o, const char*) { return act(o, Action::Help); }
 int schema(Options* o, const char*) { return act(o, Action::Schema); }
+
+int redact(Options* o, const char* path)
+{
+  if (path == NULL) return usageError("ordalint-each: --redact needs a file (see ordalint-each --help)%s\n", "");
+  o->redactPath = path;
+  return act(o, Action::Redact);
+}
 int version(Options* o, const char*) { return act(o, Action::Version); }
 int listRules(Options* o, const char*) { return act(o, Action::ListRules); }
 
@@ -236,6 +243,7 @@ const OptionRow optionRows[] = {
   { NULL, "--explain", "RULE", Group::Rules, "explain a rule, with examples, and exit", explain },
   { NULL, "--list-rules", NULL, Group::Rules, "list every rule and exit", listRules },
   { NULL, "--schema", NULL, Group::Rules, "print every key known, as JSON, and exit", schema },
+  { NULL, "--redact", "FILE", Group::Rules, "print FILE with what identifies the machine replaced", redact },
   { NULL, "--effective", NULL, Group::Rules, "print the configuration as read, and exit", effective },
   { NULL, "--compare", NULL, Group::Rules, "compare two configurations by meaning, and exit", compare },
   { "-j", NULL, "N", Group::Miscellaneous, "check N files at once (default: one per CPU)", jobs },
@@ -349,6 +357,7 @@ std::string usageText()
     "Usage: ordalint-each [OPTIONS] PATH...\n"
     "       ordalint-each --effective [--format plist|json] PATH\n"
     "       ordalint-each --compare [--format text|json] OLD NEW\n"
+    "       ordalint-each --redact FILE\n"
     "       ordalint-each --explain RULE | --list-rules | --schema | --version\n"
     "\n"
     "Checks each PATH as ordalint does, all in one process. A folder is searched\n"

@@ -14,7 +14,7 @@ enum class FixMode { None, Fix, Diff };
 // What the run does: check the paths, print the configuration as read
 // (--effective) or compare two (--compare), or print what an option asks
 // for (as soon as it is read: the options after it are not).
-enum class Action { Check, Effective, Compare, Help, Version, Schema, Explain, ListRules };
+enum class Action { Check, Effective, Compare, Help, Version, Schema, Explain, ListRules, Redact };
 // What --effective and --compare write.
 enum class ConfigurationFormat { Plist, Json, Text };
 // Whether the summary goes to standard error: when it is a terminal, always
@@ -39,6 +39,7 @@ struct Options
   bool readConfig = true;
   SummaryMode summary = SummaryMode::Terminal;
   bool statistics = false;
+  const char* redactPath = NULL; // --redact FILE
   // What a folder is searched for besides config.plist: file name patterns.
   std::vector<std::string> includes;
   // --files-from: files that name a path a line ("-": standard input).

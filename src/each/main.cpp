@@ -26,6 +26,8 @@
 #include "OutOfMemory.h"
 #include "Paths.h"
 #include "ProgramEntry.h"
+#include "ReadFile.h"
+#include "Redact.h"
 #include "Report.h"
 #include "RuleHelp.h"
 #include "SchemaDescription.h"
@@ -393,6 +395,22 @@ static bool findSettings(Run& run, const SetAside& given, bool readConfig)
   return true;
 }
 
+// FILE with the values that identify a machine replaced, on standard output.
+static int redactFile(const char* path)
+{
+  char* text;
+  size_t size;
+  std::string refusal;
+  if (readFile(path, false, &text, &size, &refusal) != ReadFileResult::Read) {
+    fprintf(stderr, "%s\n", refusal.c_str());
+    return 1;
+  }
+  Redaction redaction = redactText(std::string_view(text, size));
+  free(text);
+  writeOut(redaction.text);
+  return 0;
+}
+
 // What the options ask for instead of a check.
 static int act(const Options& options)
 {
@@ -406,6 +424,7 @@ static int act(const Options& options)
     case Action::Schema: writeSchemaJson(text); break;
     case Action::Explain: text = ruleHelpText(*messageHelp(std::string_view(options.explained)), 79); break;
     case Action::ListRules: text = ruleListText(); break;
+    case Action::Redact: return redactFile(options.redactPath);
   }
   writeOut(text);
   return 0;

@@ -1,19 +1,20 @@
-// The page in headless Chromium: for each file of the table, the findings it
-// shows must be ordalint's standard output line for line, byte for byte
-// (decoded as UTF-8, as a terminal shows it); the lines they name must be
-// marked in the file view, and a click on a finding must highlight its line.
-// HTML in a file is shown as text and runs nothing, and nothing is fetched
-// after the page has loaded. Saves a screenshot of the example with findings.
-// Each finding's hint is ordalint-each --hints's, its range is underlined,
-// and the key reference holds every key of ordalint-each --schema,
-// searchable, opened by a finding's path. axe-core finds nothing to report,
-// empty and with findings, at 1280 and 375 px, in the light and the dark
-// scheme, and once a fix is made. "Apply fix" (from the keyboard) makes the
-// fix of ordalint-each --fix: the finding goes, and the file downloaded is
-// the one ordalint-each --fix writes, after one fix and after four in a row;
-// a fix the engine refuses loses its button. ordalint.html, the one-file
-// page, does the same from a file:// address on the examples, broken markup
-// and HTML in the file, and downloads the fixed example.
+// The page in headless Chromium, as a person uses it: a file opened in the
+// editor must show ordalint's findings, line for line, byte for byte
+// (decoded as UTF-8, as a terminal shows it), as the editor's diagnostics
+// (count, text and line) and in the findings list; a file that is not UTF-8
+// reads as text, with the findings of its bytes. Typing a wrong key adds its
+// warning on that line and deleting it takes it away; completion offers the
+// keys a dictionary lacks; the hover says a key's type and section; a quick
+// fix, and "Fix all", change the text as ordalint-each --fix does; Save
+// downloads exactly the editor's text with the file's line breaks; Redact
+// gives ordalint-each --redact's text and a copied link opens the same text.
+// HTML in a file is shown as text and runs nothing, nothing is fetched after
+// the page has loaded, and the served page's policy allows no blob: script.
+// axe-core finds nothing to report, empty and with a file, at 1280 and 375 px,
+// in both schemes; at 375 px the editor has the width, inside the window,
+// with no horizontal scroll. ordalint.html, the one-file page, does the same
+// from a file:// address, edits included. Saves a screenshot of the example
+// with a diagnostic's tooltip open.
 //   node browser-test.js SITE_DIR ORDALINT EXAMPLES_DIR SCREENSHOT.png
 // Exit status 77 (skipped) when Chromium or playwright-core is missing.
 'use strict';
@@ -22,11 +23,11 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { serve } = require('./server.js');
-const { findChromium, launch, checkOnPage } = require('./browser.js');
+const { findChromium, launch, openOnPage, nextFindings } = require('./browser.js');
 
 const [siteDir, ordalint, examplesDir, screenshotPath] = process.argv.slice(2).map((p) => path.resolve(p));
 const utf8 = new TextDecoder('utf-8', { ignoreBOM: true });
-const congratulation = 'Your plist looks so wonderful. Well done!\n';
+const congratulation = 'Your plist looks so wonderful. Well done!';
 
 let playwright;
 let AxeBuilder;
@@ -44,12 +45,12 @@ if (!chromium) {
 }
 
 const header = '<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n<plist version="1.0">\n';
+const exampleWithFindings = fs.readFileSync(path.join(examplesDir, 'config-with-findings.plist'));
 
 // About 5 MB: silent comment keys around a few unknown keys, then the
-// example with findings, so that marked lines lie far down the file.
+// example with findings, so that the findings lie far down the file.
 function largeFile() {
-  const withFindings = fs.readFileSync(path.join(examplesDir, 'config-with-findings.plist'), 'latin1');
-  const body = withFindings.slice(withFindings.indexOf('<dict>') + '<dict>'.length);
+  const body = exampleWithFindings.toString('latin1');
   const parts = [header, '<dict>\n'];
   let size = 0;
   for (let i = 0; size < 5 * 1024 * 1024; i++) {
@@ -59,7 +60,7 @@ function largeFile() {
     parts.push(line);
     size += line.length;
   }
-  parts.push(body);
+  parts.push(body.slice(body.indexOf('<dict>') + '<dict>'.length));
   return Buffer.from(parts.join(''), 'latin1');
 }
 
@@ -77,97 +78,71 @@ const htmlFile = Buffer.from(`${header}<dict>
 </plist>
 `, 'utf8');
 
+const smallBoot = `${header}<dict>\n<key>Boot</key>\n<dict>\n<key>Timeout</key>\n<integer>5</integer>\n\n</dict>\n</dict>\n</plist>\n`;
+const utf16 = (text) => Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(text, 'utf16le')]);
+
 const cases = [
   { name: 'config.plist', bytes: fs.readFileSync(path.join(examplesDir, 'config.plist')) },
-  { name: 'config-with-findings.plist', bytes: fs.readFileSync(path.join(examplesDir, 'config-with-findings.plist')), screenshot: true },
+  { name: 'config-with-findings.plist', bytes: exampleWithFindings },
   { name: 'broken.plist', bytes: Buffer.from(`${header}<dict>\n<key>Boot</key>\n<dict>\n<key>Timeout</key>\n<integer>5</integr>\n</dict>\n</dict>\n</plist>\n`) },
   { name: 'bom.plist', bytes: Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), fs.readFileSync(path.join(examplesDir, 'config.plist'))]) },
+  { name: 'crlf.plist', bytes: Buffer.from(exampleWithFindings.toString('latin1').replace(/\n/g, '\r\n'), 'latin1') },
   { name: 'large.plist', bytes: largeFile() },
   { name: 'html.plist', bytes: htmlFile, html: true },
   { name: 'empty.plist', bytes: Buffer.alloc(0) },
   { name: 'nul.plist', bytes: Buffer.from(`${header}<dict>\n<key>Boot</key>\n<dict>\0<key>Timeout</key></dict>\n</dict>\n</plist>\n`, 'latin1') },
-  { name: 'binary.plist', bytes: Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 2654435761) >>> 24)) },
+  { name: 'binary.plist', bytes: Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 2654435761) >>> 24)), notUtf8: 'Latin-1' },
   // More findings than the list holds: the first 5000 rows, then a count.
   { name: 'many.plist', listed: 5000, bytes: Buffer.from(`${header}<dict>\n${Array.from({ length: 6000 }, (_, i) => `<key>Unknown${i}</key><true/>\n`).join('')}</dict>\n</plist>\n`) },
-  { name: 'latin1.plist', bytes: Buffer.from(`${header}<dict>\n<key>Bo\xeete</key>\n<string>caf\xe9</string>\n<key>ACPI</key>\n<dict>\n<key>\xe9\xe8\xe2\x80</key>\n<true/>\n</dict>\n</dict>\n</plist>\n`, 'latin1') },
+  { name: 'latin1.plist', notUtf8: 'Latin-1', bytes: Buffer.from(`${header}<dict>\n<key>Bo\xeete</key>\n<string>caf\xe9</string>\n<key>ACPI</key>\n<dict>\n<key>\xe9\xe8\xe2\x80</key>\n<true/>\n</dict>\n</dict>\n</plist>\n`, 'latin1') },
+  { name: 'utf16.plist', notUtf8: 'UTF-16', readable: '<key>Caf\u00e9</key>', bytes: utf16(`${header}<dict>\r\n<key>Caf\u00e9</key>\r\n<true/>\r\n</dict>\r\n</plist>\r\n`) },
 ];
-
-// The line a printed finding names, read from its text alone.
-function namedLine(text) {
-  const m = /:(\d+)'|at line (\d+)/.exec(text);
-  return m ? Number(m[1] || m[2]) : 0;
-}
 
 const ordalintEach = path.join(path.dirname(ordalint), 'ordalint-each');
 
-// The hint of each finding ('' for none), as ordalint-each --hints prints them.
-function cliHints(name, bytes) {
+function inFolder(name, bytes, run) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ordalint-web-'));
-  fs.writeFileSync(path.join(dir, name), bytes);
-  const run = spawnSync(ordalintEach, ['--hints', '-j', '1', name], { cwd: dir, maxBuffer: 1 << 28 });
-  fs.rmSync(dir, { recursive: true, force: true });
-  const hints = [];
-  for (const line of utf8.decode(run.stdout).split('\n')) {
-    if (line.startsWith('  hint: ')) hints[hints.length - 1] = line.slice(2);
-    else if (line.startsWith(`${name}: Error: `) || line.startsWith(`${name}: Warning: `)) hints.push('');
+  try {
+    fs.writeFileSync(path.join(dir, name), bytes);
+    return run(dir);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
   }
-  return hints;
 }
 
-// The places of each finding, from ordalint-each's JSON report: the lines
-// its range (and its key's) runs over, its own line without one.
-function cliPlaces(name, bytes) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ordalint-web-'));
-  fs.writeFileSync(path.join(dir, name), bytes);
-  const run = spawnSync(ordalintEach, ['--format', 'json', '-j', '1', name], { cwd: dir, maxBuffer: 1 << 28 });
-  fs.rmSync(dir, { recursive: true, force: true });
-  return JSON.parse(run.stdout.toString('utf8'))[0].findings.map((f) => {
-    const lines = new Set([f.line]);
-    for (const range of [f.range, f.keyRange]) {
-      if (!range) continue;
-      lines.delete(f.line);
-      for (let line = range.start.line; line <= range.end.line; line++) lines.add(line);
-    }
-    return lines;
+// ordalint's findings: its lines (without the line feeds, as the page
+// shows them) and the line of each, from ordalint-each's JSON report.
+function cliFindings(name, bytes) {
+  return inFolder(name, bytes, (dir) => {
+    const out = spawnSync(ordalint, [name], { cwd: dir, maxBuffer: 1 << 28 }).stdout;
+    const json = spawnSync(ordalintEach, ['--format', 'json', '-j', '1', name], { cwd: dir, maxBuffer: 1 << 28 }).stdout;
+    const text = utf8.decode(out);
+    const lines = text.split('\n').filter((line) => line !== '' && line !== congratulation);
+    // A finding's place, where the report gives one (a stop of the read:
+    // where it stopped), else its line.
+    const places = JSON.parse(json.toString('utf8'))[0].findings.map((f) => (f.place ? f.place.start.line : f.line));
+    return { text, lines, places };
   });
 }
 
-// The name of every key in the description, wherever a dictionary's table
-// stands (a union, an array, a composite...), sorted; and every integer's
-// limits as decimal text.
-function schemaFacts() {
-  const schema = JSON.parse(spawnSync(ordalintEach, ['--schema']).stdout.toString('utf8'));
-  const names = [];
-  const limits = new Set();
-  const walk = (value) => {
-    if (Array.isArray(value)) {
-      value.forEach(walk);
-    } else if (value && typeof value === 'object') {
-      if (value.kind === 'dict' && Array.isArray(value.keys)) for (const key of value.keys) names.push(key.name);
-      if (value.kind === 'integer') limits.add(`${value.minimumText} to ${value.maximumText}`);
-      Object.values(value).forEach(walk);
-    }
-  };
-  walk(schema.root);
-  return { names: names.sort(), limits };
-}
-
-// The file as ordalint-each --fix leaves it.
+// The file as ordalint-each --fix, or --redact, leaves it.
 function cliFixed(name, bytes) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ordalint-web-'));
-  fs.writeFileSync(path.join(dir, name), bytes);
-  spawnSync(ordalintEach, ['--fix', '--no-config', name], { cwd: dir });
-  const fixed = fs.readFileSync(path.join(dir, name));
-  fs.rmSync(dir, { recursive: true, force: true });
-  return fixed;
+  return inFolder(name, bytes, (dir) => {
+    spawnSync(ordalintEach, ['--fix', '--no-config', name], { cwd: dir });
+    return fs.readFileSync(path.join(dir, name));
+  });
 }
 
-function runOrdalint(name, bytes) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ordalint-web-'));
-  fs.writeFileSync(path.join(dir, name), bytes);
-  const run = spawnSync(ordalint, [name], { cwd: dir, maxBuffer: 1 << 28 });
-  fs.rmSync(dir, { recursive: true, force: true });
-  return { out: run.stdout, status: run.status };
+function cliRedacted(name, bytes) {
+  return inFolder(name, bytes, (dir) => spawnSync(ordalintEach, ['--redact', name], { cwd: dir }).stdout);
+}
+
+// The keys of a dictionary's table, from ordalint-each --schema.
+function schemaKeys(dictPath) {
+  const schema = JSON.parse(spawnSync(ordalintEach, ['--schema']).stdout.toString('utf8'));
+  let node = schema.root;
+  for (const step of dictPath.split('/').filter((s) => s)) node = node.keys.find((k) => k.name === step).value;
+  return node.keys.map((k) => k.name);
 }
 
 let failures = 0;
@@ -178,274 +153,229 @@ function expect(ok, what) {
   }
 }
 
-async function checkCase(page, testCase, { copy = true } = {}) {
-  const { name, bytes } = testCase;
-  const native = runOrdalint(name, bytes);
-  const expected = utf8.decode(native.out);
-  await checkOnPage(page, name, bytes);
-  const shown = await page.evaluate(() => ({
-    rows: [...document.querySelectorAll('#findings .finding-text')].map((e) => e.textContent),
-    summary: document.getElementById('summary').textContent,
-    readState: document.getElementById('read-state').textContent,
-  }));
-  let pageText = shown.rows.map((row) => `${row}\n`).join('');
-  if (shown.rows.length === 0 && `${shown.summary}\n` === congratulation) pageText = congratulation;
-  let expectedText = expected;
-  if (testCase.listed) {
-    const lines = expected.split('\n');
-    expectedText = lines.slice(0, testCase.listed).map((line) => `${line}\n`).join('');
-    const more = await page.evaluate(() => document.querySelector('#findings .more').textContent);
-    expect(more.startsWith(`${lines.length - 1 - testCase.listed} more findings`), `${name}: the list ends with: ${more}`);
-  }
-  expect(pageText === expectedText, `${name}: the findings on the page are not ordalint's output\n--- ordalint\n${expected}+++ page\n${pageText}`);
-  const hints = await page.evaluate(() => [...document.querySelectorAll('#findings .finding')].map((row) => {
-    const hint = row.querySelector('.finding-hint');
-    return hint ? hint.textContent : '';
-  }));
-  const wantHints = cliHints(name, bytes).slice(0, hints.length);
-  expect(JSON.stringify(hints) === JSON.stringify(wantHints),
-    `${name}: the hints on the page are not ordalint-each --hints's\n--- ordalint-each\n${wantHints.filter((h) => h).join('\n')}\n+++ page\n${hints.filter((h) => h).join('\n')}`);
-  expect((native.status === 0) === (shown.readState === 'The file was read to its end.'),
-    `${name}: exit status ${native.status}, but the page says: ${shown.readState}`);
-
-  // "Copy report" puts exactly ordalint's output on the clipboard.
-  if (copy) {
-    await page.click('#copy');
-    const copied = await page.evaluate(() => navigator.clipboard.readText());
-    expect(copied === expected, `${name}: the copied report is not ordalint's output\n+++ copied\n${copied}`);
-  }
-
-  // Every finding marks its line in the margin; a click on it highlights
-  // that line, whose title names the finding, and its range is underlined
-  // in its severity's colour.
-  const places = cliPlaces(name, bytes);
-  const step = Math.max(1, Math.floor(shown.rows.length / (testCase.listed ? 8 : 40)));
-  for (let i = 0; i < shown.rows.length; i += step) {
-    const line = namedLine(shown.rows[i]);
-    await page.click(`#findings li:nth-child(${i + 1}) .finding-select`);
-    // The lines of its range in sight: each is underlined.
-    const row = await page.evaluate((underlined) => {
-      const current = document.querySelector('#file-view .row.current');
-      const rows = [...document.querySelectorAll('#file-view .row')].filter((r) => underlined.includes(Number(r.dataset.line)));
-      return current && {
-        line: Number(current.dataset.line), marked: current.classList.contains('marked'), title: current.title,
-        margin: current.querySelector('.mark').textContent,
-        inSight: rows.length,
-        underlines: rows.map((r) => [...r.querySelectorAll('.u-error, .u-warning')].map((u) => u.className).join(' ')),
-      };
-    }, [...places[i]]);
-    if (line === 0) continue;
-    const severity = shown.rows[i].startsWith('Error: ') ? 'error' : 'warning';
-    expect(row !== null && row.line === line, `${name}: finding ${i + 1} names line ${line}; highlighted: ${row && row.line}`);
-    expect(row !== null && row.marked && row.margin !== '', `${name}: line ${line} of finding ${i + 1} is not marked`);
-    expect(row !== null && row.title.split('\n').includes(shown.rows[i].replace(/\n$/, '')) || shown.rows[i].endsWith('\n'),
-      `${name}: hovering line ${line} does not show finding ${i + 1}`);
-    expect(row !== null && row.inSight > 0 && row.underlines.some((c) => c.includes(`u-${severity}`) || c.includes('u-error')),
-      `${name}: the range of finding ${i + 1} (lines ${[...places[i]]}) is not underlined as ${severity}: ${row && JSON.stringify(row.underlines)}`);
-  }
-  // Marked lines are those the findings name, and only those (in sight).
-  const marked = await page.evaluate(() => [...document.querySelectorAll('#file-view .row.marked')].map((r) => Number(r.dataset.line)));
-  const named = new Set(shown.rows.map(namedLine));
-  for (const line of marked) expect(named.has(line), `${name}: line ${line} is marked but no finding names it`);
-  return shown;
-}
-
-async function keyboardAndFilters(page, rows) {
-  // Arrow keys move through the findings and follow with the file view.
-  await page.focus('#findings li:first-child .finding-select');
-  await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('ArrowDown');
-  const third = await page.evaluate(() => ({
-    selected: document.activeElement.dataset.index,
-    line: Number(document.querySelector('#file-view .row.current').dataset.line),
-  }));
-  expect(third.selected === '2' && third.line === namedLine(rows[2]), `arrow keys: finding ${third.selected} selected, line ${third.line}`);
-  // Tab from the finding reaches its path, then the file view.
-  await page.keyboard.press('Tab');
-  const onPath = await page.evaluate(() => document.activeElement.className);
-  await page.keyboard.press('Tab');
-  expect(onPath === 'finding-path' && await page.evaluate(() => document.activeElement.id) === 'file-view',
-    `Tab does not lead from the finding to its path (${onPath}), then to the file view`);
-  // Without warnings, the errors are left, in their order.
-  await page.uncheck('#show-warnings');
-  const errors = await page.evaluate(() => [...document.querySelectorAll('#findings .finding')].filter((r) => !r.hidden).map((r) => r.querySelector('.finding-text').textContent));
-  expect(JSON.stringify(errors) === JSON.stringify(rows.filter((r) => r.startsWith('Error: '))), `the errors filter shows ${JSON.stringify(errors)}`);
-  // Both off: the list says that nothing is shown.
-  await page.uncheck('#show-errors');
-  const none = await page.evaluate(() => [...document.querySelectorAll('#findings li')].map((r) => r.textContent));
-  expect(none.length === 1 && /nothing is shown/.test(none[0]), `with both filters off, the list holds ${JSON.stringify(none)}`);
-  await page.check('#show-errors');
-  await page.check('#show-warnings');
-}
-
-// The reference lists every key of the description; the search narrows it;
-// a finding's path opens the entry of its key, or of the nearest known
-// dictionary for a key that is unknown.
-async function keyReference(page) {
-  const want = schemaFacts();
-  const listed = await page.evaluate(() => [...document.querySelectorAll('#keyref .key')].map((e) => ({
-    path: e.querySelector('.key-path').textContent, type: e.querySelector('.key-type').textContent })));
-  const names = listed.map((e) => e.path.slice(e.path.lastIndexOf('/') + 1)).sort();
-  expect(JSON.stringify(names) === JSON.stringify(want.names), `the key reference lists ${names.length} keys, the description ${want.names.length}`);
-  expect(new Set(listed.map((e) => e.path)).size === listed.length, 'the key reference lists a path twice');
-  // 64-bit limits exactly as the description writes them.
-  const shownLimits = new Set(listed.flatMap((e) => [...e.type.matchAll(/-?\d+ to \d+/g)].map((m) => m[0])));
-  for (const limits of shownLimits) expect(want.limits.has(limits), `the key reference shows the limits ${limits}, which the description has not`);
-  expect(shownLimits.has('0 to 18446744073709551615'), 'no key of the reference shows the uint64 limits exactly');
-  await page.fill('#keyref-search', 'BiosReleaseDate');
-  const found = await page.evaluate(() => [...document.querySelectorAll('#keyref .key')].filter((r) => !r.hidden).map((r) => r.dataset.path));
-  expect(JSON.stringify(found) === JSON.stringify(['/SMBIOS/BiosReleaseDate']), `searching BiosReleaseDate finds ${JSON.stringify(found)}`);
-  const opened = [
-    ['/Boot/CustomLogo', '/Boot/CustomLogo', 'words: Apple, Alternate, Theme'],
-    ['/SMBIOS/Memory/Modules[1]/Type', '/SMBIOS/Memory/Modules[]/Type', 'words: DDR, DDR2, DDR3, DDR4'],
-    ['/SMBIOS/BiosRelaseDate', '/SMBIOS', 'dictionary'],
-    ['/CPU/QPI', '/CPU/QPI', 'uint16, 0 to 65535'],
-  ];
-  for (const [findingPath, entry, detail] of opened) {
-    const link = page.locator('#findings button.finding-path', { hasText: findingPath }).first();
-    await link.click();
-    const current = await page.evaluate(() => {
-      const row = document.querySelector('#keyref .key.current');
-      return row && { path: row.dataset.path, text: row.textContent, hidden: row.hidden };
-    });
-    expect(current !== null && current.path === entry && !current.hidden && current.text.includes(detail),
-      `the path ${findingPath} opens ${JSON.stringify(current)}, not ${entry} with "${detail}"`);
-  }
-  // Selecting a finding with the keys opens its key too (the third names /Boot/CustomLogo).
-  await page.focus('#findings li:first-child .finding-select');
-  await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('ArrowDown');
-  const byKeys = await page.evaluate(() => document.querySelector('#keyref .key.current').dataset.path);
-  expect(byKeys === '/Boot/CustomLogo', `the third finding, selected with the keys, opens ${byKeys}`);
-}
-
-// Waits for the report a click or a key makes.
-async function nextReport(page, act) {
-  const before = await page.evaluate(() => Number(document.body.dataset.shown || 0));
-  await act();
-  await page.waitForFunction((n) => Number(document.body.dataset.shown || 0) > n, before, { timeout: 60000 });
-}
-
-// "Download the fixed file": its name and bytes.
-async function downloadFixed(page) {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-fixed')]);
-  const stream = await download.createReadStream();
-  const chunks = [];
-  for await (const chunk of stream) chunks.push(chunk);
-  return { name: download.suggestedFilename(), bytes: Buffer.concat(chunks) };
-}
-
-// The example's one sure fix, made from the keyboard (Tab from the finding
-// chosen to its path, then to its button): the finding goes, the list and the file
-// view are those of the fixed file, and the file downloaded is what
-// ordalint-each --fix writes.
-async function exampleFix(page, testCase, { axe = true } = {}) {
-  const { name, bytes } = testCase;
-  const buttons = await page.evaluate(() => [...document.querySelectorAll('#findings .finding-fix')].map((b) => ({
-    row: b.parentNode.querySelector('.finding-text').textContent, tabIndex: b.tabIndex })));
-  const fixed = "Warning: Unknown key '/SMBIOS/BiosRelaseDate:963'. Skipped.";
-  expect(buttons.length === 1 && buttons[0].row === fixed, `${name}: "Apply fix" stands on ${JSON.stringify(buttons)}`);
-  // Its accessible name says which fix it makes.
-  const named = page.getByRole('button', { name: "Apply fix: did you mean 'BiosReleaseDate'?", exact: true });
-  expect(await named.count() === 1, `${name}: no button is named "Apply fix: did you mean 'BiosReleaseDate'?"`);
-  const rows = await page.evaluate(() => [...document.querySelectorAll('#findings .finding-text')].map((e) => e.textContent));
-  const at = rows.indexOf(fixed);
-  await page.click(`#findings li:nth-child(${at + 1}) .finding-select`);
-  await page.keyboard.press('Tab');
-  await page.keyboard.press('Tab');
-  const focused = await page.evaluate(() => document.activeElement.className);
-  expect(focused === 'finding-fix', `${name}: Tab from the finding and its path reaches ${focused}, not its fix`);
-  await nextReport(page, () => page.keyboard.press('Enter'));
-  const want = cliFixed(name, bytes);
-  const wantRows = utf8.decode(runOrdalint(name, want).out).split('\n').filter((line) => line !== '');
-  const after = await page.evaluate(() => ({
-    rows: [...document.querySelectorAll('#findings .finding-text')].map((e) => e.textContent),
-    line: [...document.querySelectorAll('#file-view .row')].map((r) => r.textContent).find((t) => t.includes('BiosRel')),
-    state: document.getElementById('fix-state').textContent,
-    focused: document.activeElement.className,
-    downloadShown: !document.getElementById('download-fixed').hidden,
-  }));
-  expect(JSON.stringify(after.rows) === JSON.stringify(wantRows), `${name}: after the fix the page lists\n${after.rows.join('\n')}\nnot ordalint's output on the fixed file\n${wantRows.join('\n')}`);
-  expect(after.line !== undefined && after.line.includes('<key>BiosReleaseDate</key>'), `${name}: after the fix the file view shows ${after.line}`);
-  expect(after.state === 'Fix made: line 963 now has BiosReleaseDate. 1 fix made on this page: download the fixed file to keep it.', `${name}: after the fix the page says: ${after.state}`);
-  expect(after.focused === 'finding-select' && after.downloadShown, `${name}: after the fix the focus is on ${after.focused}, the download button shown: ${after.downloadShown}`);
-  if (axe) await accessibility(page, 'after a fix');
-  const file = await downloadFixed(page);
-  expect(file.name === name && file.bytes.equals(want), `${name}: the fixed file downloaded (${file.name}, ${file.bytes.length} bytes) is not what ordalint-each --fix writes (${want.length} bytes)`);
-}
-
-// Four fixes in a row, each on the text the one before left, the first
-// button each time: the download is what ordalint-each --fix writes. Then a
-// fix the engine refuses (it would add a finding): its button goes, and the
-// file stays as it is.
-async function fixesInARow(page) {
-  const name = 'four_fixes.plist';
-  const bytes = fs.readFileSync(path.join(__dirname, 'cases', name));
-  await checkOnPage(page, name, bytes);
-  let made = 0;
-  while (made < 10 && await page.locator('#findings .finding-fix').count() > 0) {
-    await nextReport(page, () => page.click('#findings .finding-fix >> nth=0'));
-    made++;
-  }
-  const state = await page.evaluate(() => document.getElementById('fix-state').textContent);
-  expect(made === 4 && /4 fixes made on this page/.test(state), `${name}: ${made} fixes made; the page says: ${state}`);
-  const file = await downloadFixed(page);
-  const want = cliFixed(name, bytes);
-  expect(file.name === name && file.bytes.equals(want), `${name}: after ${made} fixes the file downloaded is not what ordalint-each --fix writes\n--- ordalint-each --fix\n${want.toString('latin1')}+++ page\n${file.bytes.toString('latin1')}`);
-
-  const refused = 'boot_customlogo.plist';
-  await checkOnPage(page, refused, fs.readFileSync(path.join(__dirname, '..', 'e2e', refused)));
-  const shown = await page.evaluate(() => Number(document.body.dataset.shown));
-  await page.click('#findings .finding-fix >> nth=0');
-  await page.waitForFunction(() => document.getElementById('fix-state').textContent !== '', null, { timeout: 60000 });
-  const after = await page.evaluate(() => ({
-    shown: Number(document.body.dataset.shown),
-    buttons: document.querySelectorAll('#findings .finding-fix').length,
-    state: document.getElementById('fix-state').textContent,
-    downloadShown: !document.getElementById('download-fixed').hidden,
-    focused: document.activeElement.className,
-  }));
-  expect(after.shown === shown && after.buttons === 0 && !after.downloadShown && after.focused === 'finding-select'
-    && after.state === 'The fix was not made: the file would have findings it has not.', `${refused}: a refused fix leaves ${JSON.stringify(after)}`);
-}
-
-// A file above 1 MB shows the progress bar with its cancel button; cancelled
-// as soon as it shows, the file's report never comes, and the next check
-// works (on a new worker, built without a request).
-async function progressAndCancel(page, bytes) {
-  const before = await page.evaluate(() => {
-    window.__cancelled = false;
-    const busy = document.getElementById('busy');
-    new MutationObserver((_, observer) => {
-      if (busy.hidden) return;
-      observer.disconnect();
-      const state = document.getElementById('engine-state');
-      window.__stateWhileBusy = state.hidden ? '' : state.textContent;
-      document.getElementById('cancel').click();
-      window.__cancelled = true;
-    }).observe(busy, { attributes: true });
-    return Number(document.body.dataset.shown);
+// What the page shows: the list's rows, the editor's errors and warnings
+// (text, line, quick fixes), the summary, and the editor's text.
+function shown(page) {
+  return page.evaluate(() => {
+    const { editor } = window.ordalintPage;
+    return {
+      rows: [...document.querySelectorAll('#findings .finding-text')].map((e) => e.textContent),
+      diagnostics: editor.shownDiagnostics().filter((d) => d.severity === 'error' || d.severity === 'warning')
+        .map((d) => ({ text: `${d.severity === 'error' ? 'Error' : 'Warning'}: ${d.message}`, line: editor.lineOf(d.from), actions: d.actions })),
+      summary: document.getElementById('summary').textContent,
+      readState: document.getElementById('read-state').textContent,
+      notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent,
+      text: editor.text(),
+    };
   });
-  await page.setInputFiles('#picker', { name: 'cancelled.plist', mimeType: 'application/xml', buffer: bytes });
-  await page.waitForFunction(() => window.__cancelled, null, { timeout: 30000 });
-  await page.waitForTimeout(1500);
-  const after = await page.evaluate(() => ({
-    shown: Number(document.body.dataset.shown),
-    busy: !document.getElementById('busy').hidden,
-    state: document.getElementById('engine-state').textContent,
-    whileBusy: window.__stateWhileBusy,
-  }));
-  expect(after.whileBusy === '', `while the file was read, the state line said: ${after.whileBusy}`);
-  expect(after.shown === before && !after.busy && after.state === 'Cancelled.',
-    `cancel: ${JSON.stringify(after)} (reports shown before: ${before})`);
-  const clean = fs.readFileSync(path.join(examplesDir, 'config.plist'));
-  await checkOnPage(page, 'config.plist', clean);
-  const summary = await page.evaluate(() => document.getElementById('summary').textContent);
-  expect(`${summary}\n` === congratulation, `after a cancel, the clean example shows: ${summary}`);
 }
 
-// axe-core on the page as it stands, at both widths and in both schemes;
-// the page is left at 1280 px in the light scheme.
+async function checkCase(page, testCase) {
+  const { name, bytes } = testCase;
+  const cli = cliFindings(name, bytes);
+  await openOnPage(page, name, bytes);
+  const seen = await shown(page);
+  const listed = testCase.listed ? cli.lines.slice(0, testCase.listed) : cli.lines;
+  expect(JSON.stringify(seen.rows) === JSON.stringify(listed),
+    `${name}: the findings list is not ordalint's output\n--- ordalint\n${listed.slice(0, 40).join('\n')}\n+++ page\n${seen.rows.slice(0, 40).join('\n')}`);
+  expect(JSON.stringify(seen.diagnostics.map((d) => d.text)) === JSON.stringify(cli.lines),
+    `${name}: the editor's diagnostics are not ordalint's lines\n--- ordalint\n${cli.lines.slice(0, 40).join('\n')}\n+++ editor\n${seen.diagnostics.slice(0, 40).map((d) => d.text).join('\n')}`);
+  const lines = seen.diagnostics.map((d) => d.line);
+  const wantLines = cli.places.map((line) => Math.max(line, 1));
+  expect(JSON.stringify(lines) === JSON.stringify(wantLines), `${name}: the diagnostics stand on lines ${lines.slice(0, 30)}, the findings name ${wantLines.slice(0, 30)}`);
+  if (testCase.listed) {
+    const more = await page.evaluate(() => document.querySelector('#findings .more').textContent);
+    expect(more.startsWith(`${cli.lines.length - testCase.listed} more findings`), `${name}: the list ends with: ${more}`);
+  }
+  if (cli.lines.length === 0) expect(`${seen.summary}\n` === cli.text && cli.text === `${congratulation}\n`, `${name}: a clean file shows ${seen.summary}`);
+  if (testCase.notUtf8) {
+    expect(seen.notice.includes(`decoded from ${testCase.notUtf8}`) && seen.notice.includes('reads the file\'s bytes as they are')
+      && seen.notice.includes('Saving writes UTF-8'), `${name}: the notice says: ${seen.notice}`);
+  }
+  if (testCase.readable) expect(seen.text.includes(testCase.readable) && !seen.text.includes('\0'), `${name}: the editor shows ${JSON.stringify(seen.text.slice(0, 200))}`);
+  return seen;
+}
+
+// Downloads what clicking the selector (or pressing keys) saves.
+async function downloaded(page, act) {
+  const [download] = await Promise.all([page.waitForEvent('download'), act()]);
+  const file = await download.path();
+  return { name: download.suggestedFilename(), bytes: fs.readFileSync(file) };
+}
+
+// Save writes the editor's text with the file's line breaks: the file as it
+// came when it is unchanged, from the button and from Ctrl-S.
+async function saving(page) {
+  for (const name of ['config-with-findings.plist', 'bom.plist', 'crlf.plist']) {
+    const testCase = cases.find((c) => c.name === name);
+    await openOnPage(page, testCase.name, testCase.bytes);
+    const file = await downloaded(page, () => page.click('#save'));
+    expect(file.name === testCase.name && file.bytes.equals(testCase.bytes), `${testCase.name}: Save downloads ${file.name}, ${file.bytes.length} bytes, not the file as it came (${testCase.bytes.length} bytes)`);
+  }
+  // An edit of the last, whose lines end in CR LF, then Ctrl-S in the
+  // editor: the bytes are the editor's text, with CR LF.
+  await page.locator('.cm-content').click();
+  await page.keyboard.press('Control+Home');
+  await page.keyboard.type('<!-- edited -->');
+  const file = await downloaded(page, () => page.keyboard.press('Control+s'));
+  const text = await page.evaluate(() => window.ordalintPage.editor.text());
+  const want = Buffer.from(text.replace(/\n/g, '\r\n'), 'utf8');
+  expect(file.name === 'crlf.plist' && file.bytes.equals(want) && text.startsWith('<!-- edited --><?xml'),
+    `Ctrl-S downloads ${file.name}, ${file.bytes.length} bytes, not the editor's text with CR LF (${want.length} bytes)`);
+}
+
+// Types a wrong key into /Boot: its warning appears on that line; deleting
+// it takes the warning away again.
+async function typing(page) {
+  await openOnPage(page, 'config.plist', Buffer.from(smallBoot));
+  const before = await shown(page);
+  expect(before.diagnostics.length === 0, `the small Boot has findings: ${JSON.stringify(before.diagnostics)}`);
+  const blank = smallBoot.split('\n').indexOf('') + 1;
+  await page.evaluate((line) => window.ordalintPage.editor.moveTo(window.ordalintPage.editor.view.state.doc.line(line).from), blank);
+  await page.locator('.cm-content').focus();
+  await nextFindings(page, () => page.keyboard.type('<key>Timout2</key><true/>'));
+  const typed = await shown(page);
+  const want = `Warning: Unknown key '/Boot/Timout2:${blank}'. Skipped.`;
+  expect(typed.diagnostics.length === 1 && typed.diagnostics[0].text === want && typed.diagnostics[0].line === blank,
+    `after typing a wrong key on line ${blank}: ${JSON.stringify(typed.diagnostics)}`);
+  await nextFindings(page, async () => {
+    await page.keyboard.press('Shift+Home');
+    await page.keyboard.press('Backspace');
+  });
+  const deleted = await shown(page);
+  expect(deleted.diagnostics.length === 0 && deleted.text === smallBoot, `after deleting it: ${JSON.stringify(deleted.diagnostics)}`);
+}
+
+// "<key>" and the start of a key on an empty line of /Boot: the list offers
+// the keys /Boot lacks, those that match, and no other.
+async function completion(page) {
+  await openOnPage(page, 'config.plist', Buffer.from(smallBoot));
+  const blank = smallBoot.split('\n').indexOf('') + 1;
+  await page.evaluate((line) => window.ordalintPage.editor.moveTo(window.ordalintPage.editor.view.state.doc.line(line).from), blank);
+  await page.locator('.cm-content').focus();
+  await page.keyboard.type('<key>Ti');
+  await page.locator('.cm-tooltip-autocomplete li').first().waitFor({ timeout: 20000 });
+  const offered = await page.evaluate(() => [...document.querySelector('#editor').shadowRoot.querySelectorAll('.cm-tooltip-autocomplete li .cm-completionLabel')].map((e) => e.textContent));
+  const missing = schemaKeys('/Boot').filter((k) => k !== 'Timeout');
+  const wanted = missing.filter((k) => k.toLowerCase().startsWith('ti'));
+  expect(offered.length > 0 && offered.every((k) => missing.includes(k)) && wanted.every((k) => offered.includes(k)) && !offered.includes('Timeout'),
+    `completion after <key>Ti offers ${JSON.stringify(offered)}; /Boot lacks ${JSON.stringify(wanted)} of those`);
+  await page.keyboard.press('Escape');
+}
+
+// The hover on a key: its type and its section.
+async function hover(page) {
+  await openOnPage(page, 'config.plist', Buffer.from(smallBoot));
+  const box = await page.locator('.cm-line', { hasText: '<key>Timeout</key>' }).boundingBox();
+  await page.mouse.move(box.x + 60, box.y + box.height / 2);
+  const tooltip = page.locator('.cm-lsp-hover-tooltip');
+  await tooltip.waitFor({ timeout: 20000 });
+  const text = await tooltip.textContent();
+  expect(/\/Boot\/Timeout/.test(text) && /Type: integer/.test(text) && /A known key of \/Boot/.test(text), `the hover on Timeout says: ${text}`);
+  await page.mouse.move(0, 0);
+  await tooltip.waitFor({ state: 'detached', timeout: 20000 });
+  // From the keyboard: Ctrl-K on the key, Escape closes it.
+  const line = smallBoot.split('\n').indexOf('<key>Timeout</key>') + 1;
+  await page.evaluate((n) => window.ordalintPage.editor.moveTo(window.ordalintPage.editor.view.state.doc.line(n).from + 7), line);
+  await page.locator('.cm-content').focus();
+  await page.keyboard.press('Control+k');
+  await tooltip.waitFor({ timeout: 20000 });
+  const keyed = await tooltip.textContent();
+  expect(keyed === text, `Ctrl-K on Timeout says: ${keyed}`);
+  await page.keyboard.press('Escape');
+  await tooltip.waitFor({ state: 'detached', timeout: 20000 });
+}
+
+// The quick fix of the example's one sure fix, from its diagnostic's
+// tooltip: the text is what ordalint-each --fix writes, and the finding goes.
+// Then from the findings list, by the keyboard, on another file; and "Fix
+// all" on four fixes: ordalint-each --fix's text again.
+async function fixes(page, { screenshot = false } = {}) {
+  const name = 'config-with-findings.plist';
+  await openOnPage(page, name, exampleWithFindings);
+  await page.locator('#findings .finding-fix').first().waitFor({ timeout: 20000 });
+  const row = "Warning: Unknown key '/SMBIOS/BiosRelaseDate:963'. Skipped.";
+  const fixable = await page.evaluate(() => [...document.querySelectorAll('#findings .finding-fix')].map((b) => b.parentNode.querySelector('.finding-text').textContent));
+  expect(JSON.stringify(fixable) === JSON.stringify([row]), `"Apply fix" stands on ${JSON.stringify(fixable)}`);
+  // The finding chosen in the list: the cursor moves there.
+  await page.click(`#findings .finding-select:has-text("BiosRelaseDate")`);
+  const cursorLine = await page.evaluate(() => window.ordalintPage.editor.lineOf(window.ordalintPage.editor.view.state.selection.main.head));
+  expect(cursorLine === 963, `a click on the finding of line 963 puts the cursor on line ${cursorLine}`);
+  const underline = page.locator('.cm-lintRange-warning', { hasText: 'BiosRelaseDate' });
+  await underline.hover();
+  const tooltip = page.locator('.cm-tooltip-lint');
+  await tooltip.waitFor({ timeout: 20000 });
+  const said = await tooltip.textContent();
+  expect(said.includes("Unknown key '/SMBIOS/BiosRelaseDate:963'. Skipped.") && said.includes("hint: did you mean 'BiosReleaseDate'?"), `the tooltip says: ${said}`);
+  if (screenshot) await page.screenshot({ path: screenshotPath });
+  await nextFindings(page, () => page.click('.cm-tooltip-lint .cm-diagnosticAction'));
+  const after = await shown(page);
+  const want = cliFixed(name, exampleWithFindings);
+  expect(Buffer.from(after.text, 'utf8').equals(want), `the quick fix leaves a text that is not ordalint-each --fix's`);
+  const wantLines = cliFindings(name, want).lines;
+  expect(JSON.stringify(after.diagnostics.map((d) => d.text)) === JSON.stringify(wantLines) && !after.rows.includes(row),
+    `after the quick fix the editor shows\n${after.diagnostics.map((d) => d.text).join('\n')}\nnot ordalint's lines of the fixed file`);
+
+  // From the list, with the keyboard alone.
+  const four = fs.readFileSync(path.join(__dirname, 'cases', 'four_fixes.plist'));
+  await openOnPage(page, 'four_fixes.plist', four);
+  await page.locator('#findings .finding-fix').first().waitFor({ timeout: 20000 });
+  await page.focus('#findings .finding-select');
+  let focused = '';
+  for (let i = 0; i < 4 && focused !== 'finding-fix'; i++) {
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Tab');
+    focused = await page.evaluate(() => document.activeElement.className);
+  }
+  expect(focused === 'finding-fix', `Tab from a finding reaches ${focused}, not its fix`);
+  const textBefore = (await shown(page)).text;
+  await nextFindings(page, () => page.keyboard.press('Enter'));
+  const textAfter = (await shown(page)).text;
+  expect(textAfter !== textBefore, '"Apply fix" from the keyboard changed nothing');
+
+  await openOnPage(page, 'four_fixes.plist', four);
+  await nextFindings(page, () => page.click('#fix-all'));
+  const all = await shown(page);
+  const wantAll = cliFixed('four_fixes.plist', four);
+  expect(Buffer.from(all.text, 'utf8').equals(wantAll), `"Fix all" leaves\n${all.text}\nnot ordalint-each --fix's\n${wantAll.toString('utf8')}`);
+  const state = await page.evaluate(() => document.getElementById('action-state').textContent);
+  expect(/^4 fixes made/.test(state), `after "Fix all" the page says: ${state}`);
+}
+
+// Redact gives ordalint-each --redact's text; a link copied (redacted) opens
+// that text in a new page, and one copied unredacted the text itself.
+async function redactAndLink(page, context) {
+  const name = 'identifying.plist';
+  const bytes = fs.readFileSync(path.join(__dirname, '..', 'integration', 'fixtures', name));
+  const want = cliRedacted(name, bytes);
+  await openOnPage(page, name, bytes);
+  await page.click('#copy-link');
+  await page.waitForFunction(() => /copied/.test(document.getElementById('action-state').textContent), null, { timeout: 20000 });
+  const link = await page.evaluate(() => navigator.clipboard.readText());
+  expect(link.startsWith(page.url().replace(/#.*$/, '')) && /#name=identifying\.plist&text=/.test(link), `the link copied: ${link.slice(0, 120)}`);
+  const other = await context.newPage();
+  await other.goto(link);
+  await other.waitForFunction(() => Number(document.body.dataset.shown || 0) > 0, null, { timeout: 60000 });
+  const linked = await other.evaluate(() => ({ text: window.ordalintPage.editor.text(), name: document.getElementById('file-name').textContent }));
+  expect(Buffer.from(linked.text, 'utf8').equals(want) && linked.name === name, `the redacted link opens ${linked.name}:\n${linked.text}`);
+  await other.close();
+  await page.uncheck('#link-redacted');
+  await page.click('#copy-link');
+  await page.waitForFunction(() => /A link to the text copied/.test(document.getElementById('action-state').textContent), null, { timeout: 20000 });
+  const plain = await context.newPage();
+  await plain.goto(await page.evaluate(() => navigator.clipboard.readText()));
+  await plain.waitForFunction(() => Number(document.body.dataset.shown || 0) > 0, null, { timeout: 60000 });
+  expect(Buffer.from(await plain.evaluate(() => window.ordalintPage.editor.text()), 'utf8').equals(bytes), 'the unredacted link does not open the text');
+  await plain.close();
+  await page.check('#link-redacted');
+  await nextFindings(page, () => page.click('#redact'));
+  const redacted = await shown(page);
+  expect(Buffer.from(redacted.text, 'utf8').equals(want), `Redact leaves\n${redacted.text}\nnot ordalint-each --redact's`);
+}
+
+// axe-core on the page as it stands, at both widths and in both schemes; at
+// 375 px the editor takes the width, inside the window, and the page does
+// not scroll sideways. The page is left at 1280 px in the light scheme.
 async function accessibility(page, state) {
   for (const scheme of ['light', 'dark']) {
     for (const width of [1280, 375]) {
@@ -458,49 +388,119 @@ async function accessibility(page, state) {
       for (const v of results.violations) {
         expect(false, `axe, ${state}, ${width} px, ${scheme}: ${v.id}: ${v.help}: ${v.nodes.slice(0, 4).map((n) => n.target.join(' ')).join('; ')}`);
       }
-      // The drop zone says "or paste its text below": so it is, at each width.
-      const below = await page.evaluate(() => document.getElementById('paste-box').getBoundingClientRect().top
-        >= document.getElementById('drop').getBoundingClientRect().bottom);
-      expect(below, `at ${width} px, the paste box is not below the drop zone`);
+      const layout = await page.evaluate(() => {
+        const editor = document.getElementById('editor').getBoundingClientRect();
+        const side = document.getElementById('side').getBoundingClientRect();
+        return {
+          scrollWidth: document.documentElement.scrollWidth, width: window.innerWidth,
+          editorLeft: editor.left, editorRight: editor.right, editorWidth: editor.width, sideTop: side.top, editorBottom: editor.bottom,
+        };
+      });
+      expect(layout.scrollWidth <= layout.width, `${state}, ${width} px: the page scrolls sideways (${layout.scrollWidth} px wide)`);
+      expect(layout.editorLeft >= 0 && layout.editorRight <= layout.width, `${state}, ${width} px: the editor is not inside the window: ${JSON.stringify(layout)}`);
+      if (width === 375) {
+        expect(layout.editorWidth >= layout.width - 40 && layout.sideTop >= layout.editorBottom,
+          `${state}, 375 px: the editor has not the width, or the findings are not under it: ${JSON.stringify(layout)}`);
+      }
     }
   }
   await page.emulateMedia({ colorScheme: 'light' });
   await page.setViewportSize({ width: 1280, height: 860 });
 }
 
-// On a phone the panes stand one above the other: a finding chosen brings its
-// line into the window, and a path its entry of the key reference.
+// At 375 px, a long line wraps in the editor: nothing is cut off.
 async function phone(page) {
   await page.setViewportSize({ width: 375, height: 700 });
-  const inWindow = (selector) => page.evaluate((s) => {
-    const box = document.querySelector(s).getBoundingClientRect();
-    return box.top >= 0 && box.bottom <= window.innerHeight;
-  }, selector);
-  await page.evaluate(() => window.scrollTo(0, 0));
-  await page.click('#findings li:nth-child(2) .finding-select');
-  expect(await inWindow('#file-view .row.current'), 'at 375 px, the line of the finding chosen is not in the window');
-  await page.evaluate(() => window.scrollTo(0, 0));
-  await page.click('#findings li:nth-child(3) button.finding-path');
-  expect(await inWindow('#keyref .key.current'), 'at 375 px, the path clicked does not bring its key into the window');
+  await openOnPage(page, 'config-with-findings.plist', exampleWithFindings);
+  const cut = await page.evaluate(() => {
+    const root = document.getElementById('editor').shadowRoot;
+    const scroller = root.querySelector('.cm-scroller');
+    return { scrollWidth: scroller.scrollWidth, clientWidth: scroller.clientWidth };
+  });
+  expect(cut.scrollWidth <= cut.clientWidth + 1, `at 375 px the editor's lines are cut off: ${JSON.stringify(cut)}`);
   await page.setViewportSize({ width: 1280, height: 860 });
 }
 
-// A file without findings: no list, and the file view no taller than the file.
-async function cleanLayout(page) {
-  const layout = await page.evaluate(() => ({
-    list: getComputedStyle(document.getElementById('findings-box')).display,
-    view: document.getElementById('file-box').getBoundingClientRect().height,
-    file: document.querySelector('#file-view .spacer').getBoundingClientRect().height,
-    window: window.innerHeight,
+// A value the loader drops, as the server publishes it (Information, tagged
+// Unnecessary, over the dropped range): faded in the editor, info in the
+// gutter, listed as a note apart from the errors and warnings; axe stays
+// clean with it on screen.
+async function notes(page) {
+  await openOnPage(page, 'config.plist', Buffer.from(smallBoot));
+  const lines = smallBoot.split('\n');
+  const at = lines.indexOf('<key>Timeout</key>');
+  const range = { start: { line: at, character: 0 }, end: { line: at + 1, character: lines[at + 1].length } };
+  const message = "Boot is dropped: its key 'Arguments' is missing.";
+  await nextFindings(page, () => page.evaluate(({ range, message }) => {
+    const { editor } = window.ordalintPage;
+    editor.publish({ uri: editor.uri, version: null, diagnostics: [{ range, severity: 3, tags: [1], message }] });
+  }, { range, message }));
+  const seen = await page.evaluate(() => {
+    const root = document.getElementById('editor').shadowRoot;
+    const faded = [...root.querySelectorAll('.cm-dropped')];
+    return {
+      faded: faded.map((e) => e.textContent).join(''),
+      fadedColour: faded.length ? getComputedStyle(faded[0]).color : '',
+      mutedColour: getComputedStyle(document.getElementById('notes-title')).getPropertyValue('--muted').trim(),
+      gutter: root.querySelectorAll('.cm-lint-marker-info').length,
+      findings: [...document.querySelectorAll('#findings .finding-text')].map((e) => e.textContent),
+      notes: [...document.querySelectorAll('#notes .finding-text')].map((e) => e.textContent),
+      notesShown: document.getElementById('notes-box').checkVisibility(),
+      summary: document.getElementById('summary').textContent,
+    };
+  });
+  expect(seen.faded === '<key>Timeout</key><integer>5</integer>' && seen.gutter === 1,
+    `a note is not faded over its range with an info marker: ${JSON.stringify(seen)}`);
+  const muted = await page.evaluate((colour) => {
+    const probe = document.createElement('span');
+    probe.style.color = colour;
+    document.body.append(probe);
+    const value = getComputedStyle(probe).color;
+    probe.remove();
+    return value;
+  }, seen.mutedColour);
+  expect(seen.fadedColour === muted, `the dropped text is ${seen.fadedColour}, not the muted ${muted}`);
+  expect(seen.findings.length === 0 && JSON.stringify(seen.notes) === JSON.stringify([`Note: ${message}`]) && seen.notesShown
+    && seen.summary === congratulation, `the note is not listed apart from the findings: ${JSON.stringify(seen)}`);
+  await page.click('#notes .finding-select');
+  const line = await page.evaluate(() => window.ordalintPage.editor.lineOf(window.ordalintPage.editor.view.state.selection.main.head));
+  expect(line === at + 1, `a click on the note puts the cursor on line ${line}, not ${at + 1}`);
+  await accessibility(page, 'with a note');
+}
+
+// The outline lists the sections with their lines; a click moves the cursor.
+async function outline(page) {
+  await openOnPage(page, 'config-with-findings.plist', exampleWithFindings);
+  await page.click('#tab-outline');
+  await page.locator('#outline .symbol').first().waitFor({ timeout: 20000 });
+  const sections = await page.evaluate(() => [...document.querySelectorAll('#outline > li > .symbol')].map((b) => `${b.querySelector('.symbol-name').textContent} ${b.querySelector('.symbol-line').textContent}`));
+  const text = exampleWithFindings.toString('utf8').split('\n');
+  const smbios = text.findIndex((line) => line.trim() === '<key>SMBIOS</key>') + 1;
+  expect(sections.includes(`SMBIOS line ${smbios}`) && sections.includes('ACPI line 7'), `the outline lists ${JSON.stringify(sections)}`);
+  await page.click('#outline > li > .symbol:has-text("SMBIOS")');
+  const line = await page.evaluate(() => window.ordalintPage.editor.lineOf(window.ordalintPage.editor.view.state.selection.main.head));
+  expect(line === smbios, `a click on SMBIOS in the outline puts the cursor on line ${line}`);
+  await page.click('#tab-findings');
+}
+
+async function noHtmlRan(page) {
+  const html = await page.evaluate(() => ({
+    ran: window.__ran,
+    elements: document.querySelectorAll('main img, main script, main b').length
+      // CodeMirror's own empty images beside a widget are no HTML of the file.
+      + document.getElementById('editor').shadowRoot.querySelectorAll('img:not(.cm-widgetBuffer), script, b').length,
+    text: window.ordalintPage.editor.text(),
   }));
-  expect(layout.list === 'none' && layout.view <= Math.min(layout.file, layout.window) + 30,
-    `a clean file leaves an empty pane: ${JSON.stringify(layout)}`);
+  expect(html.ran === undefined, `HTML in the file ran: window.__ran = ${html.ran}`);
+  expect(html.elements === 0, `HTML in the file became ${html.elements} elements`);
+  expect(html.text === htmlFile.toString('utf8'), 'the editor does not show the file with HTML as its text');
 }
 
 // ordalint.html from a file:// address: the engine loads from the page
-// itself, and the examples, broken markup and HTML in a file show as on the
-// served page, with no request after load.
-async function oneFile(context, siteDir) {
+// itself; the examples, broken markup and HTML in a file show as on the
+// served page, an edit is checked, a save downloads, and nothing is asked
+// for after load.
+async function oneFile(context) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -511,13 +511,15 @@ async function oneFile(context, siteDir) {
   page.on('request', (r) => {
     if (!/^(blob|data):/.test(r.url())) late.push(r.url());
   });
-  for (const name of ['config.plist', 'config-with-findings.plist', 'broken.plist', 'html.plist']) {
+  for (const name of ['config.plist', 'config-with-findings.plist', 'broken.plist', 'html.plist', 'utf16.plist']) {
     const testCase = cases.find((c) => c.name === name);
-    const shown = await checkCase(page, testCase, { copy: false });
-    console.log(`ordalint.html from file://, ${name}: ${shown.rows.length} findings`);
+    const seen = await checkCase(page, testCase);
+    console.log(`ordalint.html from file://, ${name}: ${seen.rows.length} findings`);
     if (testCase.html) await noHtmlRan(page);
-    if (name === 'config-with-findings.plist') await exampleFix(page, testCase, { axe: false });
   }
+  await typing(page);
+  await fixes(page);
+  await saving(page);
   expect(late.length === 0, `ordalint.html: requests after load: ${late.join(', ')}`);
   expect(errors.length === 0, `ordalint.html: errors on the page: ${errors.join('; ')}`);
   const policy = await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content);
@@ -525,15 +527,18 @@ async function oneFile(context, siteDir) {
   await page.close();
 }
 
-async function noHtmlRan(page) {
-  const html = await page.evaluate(() => ({
-    ran: window.__ran,
-    elements: document.querySelectorAll('#result img, #result script, #result b').length,
-    line: [...document.querySelectorAll('#file-view .row .code')].map((c) => c.textContent).find((t) => t.startsWith('<key><img')),
-  }));
-  expect(html.ran === undefined, `HTML in the file ran: window.__ran = ${html.ran}`);
-  expect(html.elements === 0, `HTML in the file became ${html.elements} elements`);
-  expect(html.line === '<key><img src=x onerror="window.__ran=1"></key>', `the file view shows ${html.line} for the line with <img`);
+// Text pasted into the empty editor is checked, and the file's actions come.
+async function pasting(context, url) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => document.body.dataset.engine === 'ready', null, { timeout: 60000 });
+  await page.locator('.cm-content').focus();
+  await nextFindings(page, () => page.keyboard.insertText(`${header}<dict>\n<key>CPU</key>\n<dict>\n<key>QPI</key>\n<integer>70000</integer>\n</dict>\n</dict>\n</plist>\n`));
+  const pasted = await shown(page);
+  const barShown = await page.evaluate(() => document.getElementById('file-bar').checkVisibility());
+  expect(pasted.diagnostics.length === 1 && pasted.diagnostics[0].text.startsWith('Error: Expecting an integer') && barShown,
+    `text pasted into the empty editor shows ${JSON.stringify(pasted.diagnostics)}, the file's bar shown: ${barShown}`);
+  await page.close();
 }
 
 async function main() {
@@ -544,9 +549,17 @@ async function main() {
     const page = await browser.context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => {
+      if (m.type() === 'error') errors.push(m.text());
+    });
     await page.goto(server.url);
     await page.waitForFunction(() => document.body.dataset.engine, null, { timeout: 60000 });
     expect(await page.evaluate(() => document.body.dataset.engine) === 'ready', 'the engine did not load');
+    const policy = await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content);
+    expect(!/blob:/.test(policy) && !/unsafe-inline/.test(policy), `the served page's policy: ${policy}`);
+    // The empty page offers the example first.
+    const first = await page.evaluate(() => document.querySelector('#start button').textContent);
+    expect(first === 'Open the example', `the empty page's first button: ${first}`);
     await accessibility(page, 'empty');
     const loaded = server.requests.length;
     const late = [];
@@ -554,41 +567,41 @@ async function main() {
       if (!/^(blob|data):/.test(r.url())) late.push(r.url());
     });
 
+    await nextFindings(page, () => page.click('#example'));
+    const example = await shown(page);
+    expect(example.diagnostics.length === cliFindings('config.plist', exampleWithFindings).lines.length && example.diagnostics.length > 0,
+      `the example opens with ${example.diagnostics.length} findings`);
+    await accessibility(page, 'with a file');
+
     for (const testCase of cases) {
       const started = Date.now();
-      const shown = await checkCase(page, testCase);
-      console.log(`${testCase.name}: ${shown.rows.length} findings on the page, ${Date.now() - started} ms`);
-      if (testCase.name === 'config.plist') await cleanLayout(page);
-      if (testCase.name === 'config-with-findings.plist') {
-        await keyboardAndFilters(page, shown.rows);
-        await keyReference(page);
-        await phone(page);
-        await page.click('#findings li:nth-child(4) .finding-select');
-        // The "Apply fix" button in sight, so that its colours are checked too.
-        await page.locator('#findings .finding-fix').first().scrollIntoViewIfNeeded();
-        await accessibility(page, 'with findings');
-      }
+      const seen = await checkCase(page, testCase);
+      console.log(`${testCase.name}: ${seen.diagnostics.length} findings in the editor, ${Date.now() - started} ms`);
       if (testCase.html) await noHtmlRan(page);
-      if (testCase.screenshot) {
-        await page.click('#findings li:nth-child(4) .finding-select');
-        await page.evaluate(() => window.scrollTo(0, 0));
-        await page.screenshot({ path: screenshotPath });
-      }
-      if (testCase.name === 'config-with-findings.plist') await exampleFix(page, testCase);
     }
-    await fixesInARow(page);
-    await progressAndCancel(page, cases.find((c) => c.name === 'large.plist').bytes);
+    await typing(page);
+    await completion(page);
+    await hover(page);
+    await outline(page);
+    await notes(page);
+    await fixes(page, { screenshot: true });
+    await saving(page);
+    await phone(page);
     expect(late.length === 0 && server.requests.length === loaded, `requests after load: ${late.concat(server.requests.slice(loaded)).join(', ')}`);
+    // Other pages load from here on.
+    await redactAndLink(page, browser.context);
+    await pasting(browser.context, server.url);
+    expect(late.length === 0, `requests after load: ${late.join(', ')}`);
     expect(errors.length === 0, `errors on the page: ${errors.join('; ')}`);
-    // Chromium runs no module from a file:// address: the page still says
+    // Chromium runs no worker from a file:// address: the page still says
     // what to do instead of staying blank.
     const local = await browser.context.newPage();
     await local.goto(`file://${path.join(siteDir, 'index.html')}`);
-    await local.waitForTimeout(500);
+    await local.waitForFunction(() => document.body.dataset.engine, null, { timeout: 60000 });
     const state = await local.evaluate(() => document.getElementById('engine-state').textContent);
-    expect(/serve the folder with any web server/.test(state), `from file://, the page says: ${state}`);
+    expect(/Serve the folder with any web server/.test(state), `from file://, the page says: ${state}`);
     await local.close();
-    await oneFile(browser.context, siteDir);
+    await oneFile(browser.context);
   } finally {
     await browser.close();
     server.close();

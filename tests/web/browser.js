@@ -35,11 +35,16 @@ async function launch(playwright, executablePath) {
   };
 }
 
-// Hands a file to the page's picker and waits until its report is on screen.
-async function checkOnPage(page, name, bytes) {
+// Does act and waits until the next set of findings is on screen.
+async function nextFindings(page, act) {
   const before = await page.evaluate(() => Number(document.body.dataset.shown || 0));
-  await page.setInputFiles('#picker', { name, mimeType: 'application/xml', buffer: Buffer.from(bytes) });
+  await act();
   await page.waitForFunction((n) => Number(document.body.dataset.shown || 0) > n, before, { timeout: 120000 });
 }
 
-module.exports = { findChromium, launch, checkOnPage };
+// Hands a file to the page's picker and waits until its findings are on screen.
+async function openOnPage(page, name, bytes) {
+  await nextFindings(page, () => page.setInputFiles('#picker', { name, mimeType: 'application/xml', buffer: Buffer.from(bytes) }));
+}
+
+module.exports = { findChromium, launch, openOnPage, nextFindings };

@@ -4,9 +4,10 @@
 // NAME.rc (0 when absent), as tests/e2e/run-case.sh does for the native
 // program. Given the native ordalint-each, the JSON report the page gets must
 // also be its --hints --format json output byte for byte (the page shows hints),
-// and the page's fixes, made one finding at a time until none is left, must
-// give the very bytes ordalint-each --fix writes on a copy of the file, each
-// fix's report being ordalint-each's of the text it leaves.
+// and the page's fixes, made one finding at a time until none is left, or all
+// at once ("Fix all"), must give the very bytes ordalint-each --fix writes on
+// a copy of the file, each fix's report being ordalint-each's of the text it
+// leaves; its redacted text must be ordalint-each --redact's.
 // The engine is driven through web/heap.js, the page's worker's own code. A
 // check that runs out of memory must say so by its failure, whatever it printed.
 //   node --no-experimental-fetch e2e-wasm.js MODULE_DIR [--each ORDALINT_EACH] CASES_DIR...
@@ -130,6 +131,22 @@ async function main() {
       const native = spawnSync(each, ['--hints', '--format', 'json', file], { cwd: casesDir }).stdout;
       if (!native.equals(Buffer.from(result.json))) {
         console.log(`JSON report differs for ${name}:\n--- ordalint-each\n${native.toString('latin1')}\n+++ wasm\n${latin1(result.json)}`);
+        failed++;
+      }
+      // Redaction and all the fixes at once, as the page asks for them: the
+      // bytes ordalint-each --redact prints and --fix writes.
+      const plist = fs.readFileSync(base + '.plist');
+      const redacted = engine.redact(plist);
+      const nativeRedacted = spawnSync(each, ['--redact', file], { cwd: casesDir }).stdout;
+      if (redacted.failure !== undefined || !nativeRedacted.equals(Buffer.from(redacted.redacted))) {
+        console.log(`${name}: the redacted text differs from ordalint-each --redact's`);
+        failed++;
+      }
+      const all = engine.fixAll(plist, file);
+      const nativeFixed = eachOnCopy(each, ['--fix'], file, plist).file;
+      const pageFixed = all.made ? Buffer.from(all.fixed) : plist;
+      if (all.failure !== undefined || !nativeFixed.equals(pageFixed)) {
+        console.log(`${name}: "Fix all" gives a text that is not ordalint-each --fix's`);
         failed++;
       }
       if (result.fixable.length > 0) {

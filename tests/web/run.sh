@@ -39,7 +39,7 @@ fi
 case $test in
   # Emscripten's loader would fetch the .wasm with node 20's fetch, which
   # cannot read files.
-  e2e) exec node --no-experimental-fetch "$here/e2e-wasm.js" "$build/site" "$@" ;;
+  e2e) exec node --no-experimental-fetch "$here/e2e-wasm.js" "$build" "$@" ;;
   browser) exec node "$here/browser-test.js" "$build/site" "$1" "$2" "$build/screenshot.png" ;;
 esac
 echo "unknown test $test" >&2

@@ -1,13 +1,16 @@
 // The page's code that needs no browser, under node's test runner: the
-// report texts' byte round trip (text.js) and the key reference's lookup of
-// a finding's path (entryOf in keyref.js).
+// report texts' byte round trip, the decoding of a file, the bytes Save
+// writes and the places of a report of bytes in the editor's text (text.js),
+// the key reference's lookup of a finding's path (entryOf in keyref.js),
+// the hover's Markdown (markdown.js) and the server's diagnostics as the page
+// holds them, notes apart (diagnostic.js).
 //   node --test tests/web/unit.test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 
 // The page's modules are ES modules in a folder that node reads as CommonJS:
-// each is loaded from its text instead (neither imports another).
+// each is loaded from its text instead (none of these imports another).
 async function load(name) {
   const source = readFileSync(new URL(`../../web/${name}`, import.meta.url), 'utf8');
   return import(`data:text/javascript;base64,${Buffer.from(source).toString('base64')}`);
@@ -66,93 +69,116 @@ test('entryOf: the key of a path, or of its nearest ancestor that is a key', () 
   for (const [path, entry] of cases) assert.equal(entryOf(path), entry, path);
 });
 
-const { highlightLine, lineStarts, rowPieces, FileView } = await load('fileview.js');
+const { decodeFile, encodeText, offsetMapper } = await load('text.js');
 
-// The file view's drawing of each line of text, with findings as main.js
-// hands them over: [line, [[text, class, underline severity]...]...].
-function drawn(text, findings) {
-  const bytes = new TextEncoder().encode(text);
-  const view = Object.create(FileView.prototype);
-  Object.assign(view, { bytes, ...(({ starts, count }) => ({ starts, lineCount: count }))(lineStarts(bytes)) });
-  view.index(findings);
-  const decoder = new TextDecoder();
-  const lines = [];
-  for (let line = 1; line <= view.lineCount; line++) {
-    const from = view.starts[line - 1];
-    const to = view.lineEnd(line);
-    const pieces = rowPieces(bytes, from, to, view.underlinesOf(line, from, to));
-    lines.push(pieces.map(([start, end, kind, severity]) => [decoder.decode(bytes.subarray(start, end)), kind, severity]));
-  }
-  return lines;
-}
-
-// A range in the JSON report's shape, from 1-based lines and byte columns.
-function range(text, [line1, column1], [line2, column2]) {
-  const starts = lineStarts(new TextEncoder().encode(text)).starts;
-  const point = (line, column) => ({ line, column, offset: starts[line - 1] + column - 1 });
-  return { start: point(line1, column1), end: point(line2, column2) };
-}
-
-test('file view: tags, keys, values and comments each in their class', () => {
-  const text = '<?xml version="1.0"?>\n<key>Timeout</key><integer>5</integer> <!-- note -->\n\tcontinued\n<true/>';
-  const bytes = new TextEncoder().encode(text);
-  const { starts, count } = lineStarts(bytes);
-  const lines = [];
-  for (let line = 1; line <= count; line++) {
-    const to = line < count ? starts[line] - 1 : bytes.length;
-    lines.push(highlightLine(bytes, starts[line - 1], to).map(([s, e, kind]) => [text.slice(s, e), kind]));
-  }
-  assert.deepEqual(lines, [
-    [['<?xml version="1.0"?>', 'hl-meta']],
-    [['<key>', 'hl-tag'], ['Timeout', 'hl-key'], ['</key>', 'hl-tag'], ['<integer>', 'hl-tag'], ['5', 'hl-value'],
-      ['</integer>', 'hl-tag'], [' ', 'hl-value'], ['<!-- note -->', 'hl-comment']],
-    [['\tcontinued', 'hl-value']],
-    [['<true/>', 'hl-tag']],
-  ]);
-});
-
-test('file view: each range underlined in its severity, a finding without one at its place', () => {
-  const text = '<dict>\n  <key>QPI</key>\n  <integer>70000</integer>\n  <key>Bad</key><true/>\n<dict>\n<x>\n</dict>';
+test('decodeFile: the encoding, the text the editor shows, the line break Save writes', () => {
+  const bytes = (...parts) => Uint8Array.from(parts.flat());
+  const ascii = (text) => [...text].map((c) => c.charCodeAt(0));
   const cases = [
-    // The value's element, an error.
-    [[{ severity: 'error', line: 3, column: 3, range: range(text, [3, 3], [3, 27]) }],
-      { 3: [['  ', 'hl-value', ''], ['<integer>', 'hl-tag', 'error'], ['70000', 'hl-value', 'error'], ['</integer>', 'hl-tag', 'error']] }],
-    // The key's text only, inside its element.
-    [[{ severity: 'warning', line: 4, column: 8, range: range(text, [4, 8], [4, 11]) }],
-      { 4: [['  ', 'hl-value', ''], ['<key>', 'hl-tag', ''], ['Bad', 'hl-key', 'warning'], ['</key>', 'hl-tag', ''], ['<true/>', 'hl-tag', '']] }],
-    // A key's finding: its key's text and its value's element, on two lines.
-    [[{ severity: 'warning', line: 2, keyRange: range(text, [2, 8], [2, 11]), range: range(text, [3, 3], [3, 27]) }],
-      { 2: [['  ', 'hl-value', ''], ['<key>', 'hl-tag', ''], ['QPI', 'hl-key', 'warning'], ['</key>', 'hl-tag', '']],
-        3: [['  ', 'hl-value', ''], ['<integer>', 'hl-tag', 'warning'], ['70000', 'hl-value', 'warning'], ['</integer>', 'hl-tag', 'warning']] }],
-    // Both on one line: the error's underline wins where they meet.
-    [[{ severity: 'warning', line: 4, range: range(text, [4, 3], [4, 24]) }, { severity: 'error', line: 4, range: range(text, [4, 17], [4, 24]) }],
-      { 4: [['  ', 'hl-value', ''], ['<key>', 'hl-tag', 'warning'], ['Bad', 'hl-key', 'warning'], ['</key>', 'hl-tag', 'warning'], ['<true/>', 'hl-tag', 'error']] }],
-    // Over three lines: each line's part.
-    [[{ severity: 'error', line: 5, range: range(text, [5, 1], [7, 8]) }],
-      { 5: [['<dict>', 'hl-tag', 'error']], 6: [['<x>', 'hl-tag', 'error']], 7: [['</dict>', 'hl-tag', 'error']] }],
-    // A point where the read stopped: the character it stands before.
-    [[{ severity: 'error', line: 6, range: range(text, [6, 2], [6, 2]) }],
-      { 6: [['<', 'hl-tag', ''], ['x', 'hl-tag', 'error'], ['>', 'hl-tag', '']] }],
-    // Neither: the report's place, its line from the column it names.
-    [[{ severity: 'warning', line: 2, column: 8, place: range(text, [2, 8], [2, 17]) }],
-      { 2: [['  ', 'hl-value', ''], ['<key>', 'hl-tag', ''], ['QPI', 'hl-key', 'warning'], ['</key>', 'hl-tag', 'warning']] }],
-    // The place is not asked for where a range is given.
-    [[{ severity: 'error', line: 3, range: range(text, [3, 3], [3, 27]), place: range(text, [2, 1], [2, 17]) }],
-      { 3: [['  ', 'hl-value', ''], ['<integer>', 'hl-tag', 'error'], ['70000', 'hl-value', 'error'], ['</integer>', 'hl-tag', 'error']] }],
+    // [bytes, encoding, editor's text, line break, mixed]
+    [bytes(ascii('<a/>\n<b/>\n')), 'utf-8', '<a/>\n<b/>\n', '\n', false],
+    [bytes(ascii('<a/>\r\n<b/>\r\n')), 'utf-8', '<a/>\n<b/>\n', '\r\n', false],
+    // The first line break is the one kept; the others are said to differ.
+    [bytes(ascii('<a/>\r\n<b/>\n<c/>\r')), 'utf-8', '<a/>\n<b/>\n<c/>\n', '\r\n', true],
+    [bytes(ascii('<a/>\n<b/>\r\n')), 'utf-8', '<a/>\n<b/>\n', '\n', true],
+    [bytes(), 'utf-8', '', '\n', false],
+    // UTF-8's byte-order mark stays a character, so that Save writes it back.
+    [bytes([0xef, 0xbb, 0xbf], ascii('<a/>')), 'utf-8', '\ufeff<a/>', '\n', false],
+    [bytes(ascii('caf'), [0xc3, 0xa9]), 'utf-8', 'caf\u00e9', '\n', false],
+    // Not UTF-8: one character a byte.
+    [bytes(ascii('caf'), [0xe9], ascii('\n')), 'latin1', 'caf\u00e9\n', '\n', false],
+    // UTF-16 by its byte-order mark, which the text does not keep.
+    [bytes([0xff, 0xfe], ascii('<'), 0, ascii('a'), 0, 0x0d, 0, 0x0a, 0, 0xe9, 0), 'utf-16le', '<a\n\u00e9', '\r\n', false],
+    [bytes([0xfe, 0xff], 0, ascii('<'), 0, ascii('a')), 'utf-16be', '<a', '\n', false],
+    // A NUL is a character like any other.
+    [bytes(ascii('<a>'), 0, ascii('</a>')), 'utf-8', '<a>\0</a>', '\n', false],
   ];
-  for (const [findings, want] of cases) {
-    const lines = drawn(text, findings);
-    lines.forEach((pieces, i) => {
-      const line = i + 1;
-      if (want[line]) assert.deepEqual(pieces, want[line], `line ${line} of ${JSON.stringify(findings)}`);
-      else assert.ok(pieces.every(([, , severity]) => severity === ''), `line ${line} is underlined for ${JSON.stringify(findings)}`);
-    });
+  for (const [input, encoding, text, lineBreak, mixed] of cases) {
+    const decoded = decodeFile(input);
+    assert.deepEqual([decoded.encoding, decoded.text, decoded.lineBreak, decoded.mixed], [encoding, text, lineBreak, mixed], JSON.stringify([...input]));
   }
 });
 
-test('file view: a range over many lines underlines each of them and no other', () => {
-  const text = '<x/>\n'.repeat(200);
-  const lines = drawn(text, [{ severity: 'warning', line: 60, range: range(text, [60, 1], [140, 5]) }]);
-  const underlined = lines.flatMap((pieces, i) => (pieces.some(([, , severity]) => severity === 'warning') ? [i + 1] : []));
-  assert.deepEqual(underlined, Array.from({ length: 81 }, (_, i) => 60 + i));
+test('encodeText: the editor\'s text with the file\'s line break, in UTF-8', () => {
+  const cases = [
+    ['<a/>\n<b/>\n', '\n', '<a/>\n<b/>\n'],
+    ['<a/>\n<b/>\n', '\r\n', '<a/>\r\n<b/>\r\n'],
+    ['\ufeff<a>caf\u00e9</a>', '\r\n', '\ufeff<a>caf\u00e9</a>'],
+    ['', '\r\n', ''],
+  ];
+  for (const [text, lineBreak, saved] of cases) {
+    assert.deepEqual([...encodeText(text, lineBreak)], [...new TextEncoder().encode(saved)], JSON.stringify([text, lineBreak]));
+  }
+  // A file opened and saved unchanged is the same bytes, whatever its line break.
+  for (const original of ['<a/>\r\n<b/>\r\n', '<a/>\n', '\ufeff<a/>\r\n']) {
+    const bytes = new TextEncoder().encode(original);
+    const decoded = decodeFile(bytes);
+    assert.deepEqual([...encodeText(decoded.text, decoded.lineBreak)], [...bytes], JSON.stringify(original));
+  }
+});
+
+test('offsetMapper: a byte offset of a file that is not UTF-8 as an offset in the editor\'s text', () => {
+  const latin1 = (text) => Uint8Array.from([...text].map((c) => c.charCodeAt(0)));
+  const cases = [
+    // [bytes, [byte offset, editor offset]...]
+    [latin1('caf\xe9\n<a/>'), [[0, 0], [3, 3], [4, 4], [5, 5], [9, 9], [99, 9]]],
+    // Each CR LF before the place is one character less in the editor.
+    [latin1('\xe9\r\n\xe9\r\n<a/>'), [[0, 0], [1, 1], [3, 2], [4, 3], [6, 4], [7, 5]]],
+    // UTF-16: two bytes a unit, after the byte-order mark.
+    [Uint8Array.from([0xff, 0xfe, 0x3c, 0, 0x61, 0, 0x0d, 0, 0x0a, 0, 0x3e, 0]), [[0, 0], [2, 0], [4, 1], [6, 2], [8, 2], [10, 3]]],
+  ];
+  for (const [bytes, points] of cases) {
+    const decoded = decodeFile(bytes);
+    assert.notEqual(decoded.encoding, 'utf-8');
+    const place = offsetMapper(decoded);
+    for (const [offset, index] of points) assert.equal(place(offset), index, `${JSON.stringify([...bytes])} at ${offset}`);
+  }
+});
+
+const { renderMarkdown } = await load('markdown.js');
+
+test('renderMarkdown: the server\'s hover Markdown, with the file\'s text escaped', () => {
+  const cases = [
+    ['`/Boot/Timeout`\n\nType: integer', '<p><code>/Boot/Timeout</code></p><p>Type: integer</p>'],
+    ['a\nb', '<p>a<br>b</p>'],
+    // A name holding a backtick is quoted with two, and a space at each end.
+    ['`` a`b ``', '<p><code>a`b</code></p>'],
+    ['<img src=x onerror=alert(1)> & `<b>`', '<p>&lt;img src=x onerror=alert(1)&gt; &amp; <code>&lt;b&gt;</code></p>'],
+    ['an ` alone', '<p>an ` alone</p>'],
+  ];
+  for (const [markdown, html] of cases) assert.equal(renderMarkdown(markdown), html, markdown);
+});
+
+const { findingOf, partition } = await load('diagnostic.js');
+
+test('findingOf: a value the loader drops (Information, tagged Unnecessary) is a note, listed apart', () => {
+  const range = { start: { line: 3, character: 2 }, end: { line: 5, character: 9 } };
+  const cases = [
+    // [protocol diagnostic, severity, note]
+    [{ severity: 1, message: 'e' }, 'error', false],
+    [{ severity: 2, message: 'w' }, 'warning', false],
+    // No severity is an error, as the protocol's client takes it.
+    [{ message: 'e' }, 'error', false],
+    [{ severity: 3, tags: [1], message: 'n' }, 'info', true],
+    [{ severity: 3, tags: [2, 1], message: 'n' }, 'info', true],
+    // Information alone (the read that stopped) is not a note, nor is the
+    // Unnecessary tag on a warning or the Deprecated tag alone.
+    [{ severity: 3, code: 'not-checked', message: 'i' }, 'info', false],
+    [{ severity: 2, tags: [1], message: 'w' }, 'warning', false],
+    [{ severity: 3, tags: [2], message: 'i' }, 'info', false],
+  ];
+  for (const [item, severity, note] of cases) {
+    const finding = findingOf({ range, ...item });
+    assert.equal(finding.severity, severity, JSON.stringify(item));
+    assert.equal(finding.note, note, JSON.stringify(item));
+    assert.equal(finding.message, item.message);
+    assert.deepEqual(finding.range, range);
+  }
+  const hinted = findingOf({ range, severity: 2, message: 'w', relatedInformation: [{ message: 'did you mean Foo?' }] });
+  assert.equal(hinted.hint, 'did you mean Foo?');
+
+  const list = cases.map(([item]) => findingOf({ range, ...item }));
+  const { findings, notes } = partition(list);
+  assert.deepEqual(findings.map((d) => d.message), ['e', 'w', 'e', 'w']);
+  assert.deepEqual(notes.map((d) => d.message), ['n', 'n']);
 });
