@@ -243,7 +243,7 @@ const OptionRow optionRows[] = {
   { NULL, "--explain", "RULE", Group::Rules, "explain a rule, with examples, and exit", explain },
   { NULL, "--list-rules", NULL, Group::Rules, "list every rule and exit", listRules },
   { NULL, "--schema", NULL, Group::Rules, "print every key known, as JSON, and exit", schema },
-  { NULL, "--redact", "FILE", Group::Rules, "print FILE with what identifies the machine replaced", redact },
+  { NULL, "--redact", "FILE", Group::Rules, "print FILE with the machine's serials replaced", redact },
   { NULL, "--effective", NULL, Group::Rules, "print the configuration as read, and exit", effective },
   { NULL, "--compare", NULL, Group::Rules, "compare two configurations by meaning, and exit", compare },
   { "-j", NULL, "N", Group::Miscellaneous, "check N files at once (default: one per CPU)", jobs },
