@@ -106,6 +106,65 @@ XmlAbstractType* XmlEntryReadingDict::parseKeyAndValueFromXmlLite(XmlLiteParser*
   return value;
 }
 
+// The key of an entry of the plain walk and its value, read or skipped (the
+// value when the dictionary has the key, else NULL).
+template <bool recorded>
+__attribute__((always_inline)) static inline XmlAbstractType*
+readEntryInline(XmlLiteParser* parser, const XmlPath& tagPath, bool generateErrors, const XmlDict::Table& table,
+                const XmlFieldIndex<XmlDictField>* index, XmlPath& path, XmlParserPosition& pos, const char** key,
+                size_t* keyLength, uint64_t* read)
+{
+  // The key starts where the entry does.
+  const XmlParserPosition& keyPos = pos;
+  if (!parser->getKeyTagAtOnce(key, keyLength) && !parser->getKeyTagValue(key, keyLength, &pos, true)) return NULL;
+  parser->beginEntry(*key, *keyLength);
+  XmlPath& valuePath = path;
+  valuePath.aim(XmlPath::DictValue, *key, *keyLength);
+  size_t at = index != NULL ? index->find(table.m_first, table.m_count, *key, *keyLength)
+                            : XmlFieldIndex<XmlDictField>::findByWalk(table.m_first, table.m_count, *key, *keyLength);
+  if (at < table.m_count) {
+    *read |= (uint64_t)1 << at;
+    XmlAbstractType* value = &table.m_first[at].m_value;
+    if (value->isDefined()) warnPreviouslyDefined(parser, valuePath, generateErrors, keyPos, *value);
+    value->parseFromXmlLite(parser, valuePath, generateErrors);
+    return value;
+  }
+  // Every key of a dictionary without entries comes here.
+  if (table.m_count == 0) panicNoField(valuePath);
+  if (*keyLength > 0 && (*key)[0] != '#') {
+    parser->addWarning<MessageId::UnknownKey>(generateErrors, tagPath.c_str(), (int)*keyLength, *key, keyPos.line);
+  }
+  if (recorded) noteSkippedKey(parser, tagPath, *key, *keyLength, keyPos);
+  parser->skipNextTag();
+  return NULL;
+}
+
+// An entry's value once read: checked, and reset (or, in a recorded read,
+// dropped with its note) when its check fails.
+template <bool recorded>
+__attribute__((always_inline)) static inline void settleEntry(XmlLiteParser* parser, const XmlPath& tagPath,
+                                                              bool generateErrors, bool inlineEntries,
+                                                              XmlAbstractType* value, XmlPath& path,
+                                                              const XmlParserPosition& pos, const char* key,
+                                                              size_t keyLength)
+{
+  if (!recorded) {
+    if (!value->isDefined()) return;
+    path.aim(XmlPath::DictEntry, key, keyLength);
+    if (!value->validate(parser, path, pos, generateErrors)) value->reset();
+    return;
+  }
+  value->setReadAt(offsetIn(parser, pos.p) + 1);
+  // A value that could not be read stays absent (a reader's step notes
+  // that itself).
+  if (!value->isDefined()) {
+    if (inlineEntries) noteUnreadValue(parser, value, tagPath, key, keyLength, pos.p);
+    return;
+  }
+  path.aim(XmlPath::DictEntry, key, keyLength);
+  if (!value->validate(parser, path, pos, generateErrors)) dropValue(parser, value, path, pos);
+}
+
 // Inlined into every walk, so that the plain one keeps no trace of the others.
 template <bool recorded>
 __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParser* parser, const XmlPath& tagPath,
@@ -134,29 +193,7 @@ __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParse
     if (!inlineEntries) {
       value = reader->parseKeyAndValueFromXmlLite(parser, tagPath, generateErrors, &key, &keyLength);
     } else {
-      // The key starts where the entry does.
-      const XmlParserPosition& keyPos = pos;
-      if (parser->getKeyTagAtOnce(&key, &keyLength) || parser->getKeyTagValue(&key, &keyLength, &pos, true)) {
-        parser->beginEntry(key, keyLength);
-        XmlPath& valuePath = path;
-        valuePath.aim(XmlPath::DictValue, key, keyLength);
-        size_t at = index != NULL ? index->find(table.m_first, table.m_count, key, keyLength)
-                                  : XmlFieldIndex<XmlDictField>::findByWalk(table.m_first, table.m_count, key, keyLength);
-        if (at < table.m_count) {
-          read |= (uint64_t)1 << at;
-          value = &table.m_first[at].m_value;
-          if (value->isDefined()) warnPreviouslyDefined(parser, valuePath, generateErrors, keyPos, *value);
-          value->parseFromXmlLite(parser, valuePath, generateErrors);
-        } else {
-          // Every key of a dictionary without entries comes here.
-          if (table.m_count == 0) panicNoField(valuePath);
-          if (keyLength > 0 && key[0] != '#') {
-            parser->addWarning<MessageId::UnknownKey>(generateErrors, tagPath.c_str(), (int)keyLength, key, keyPos.line);
-          }
-          if (recorded) noteSkippedKey(parser, tagPath, key, keyLength, keyPos);
-          parser->skipNextTag();
-        }
-      }
+      value = readEntryInline<recorded>(parser, tagPath, generateErrors, table, index, path, pos, &key, &keyLength, &read);
     }
     entry.valueRead();
     // An entry that consumed nothing without an error would loop forever;
@@ -169,22 +206,7 @@ __attribute__((always_inline)) inline bool XmlDictBase::walkEntries(XmlLiteParse
       walked = false;
       break;
     }
-    if (!recorded) {
-      if (value == NULL || !value->isDefined()) continue;
-      path.aim(XmlPath::DictEntry, key, keyLength);
-      if (!value->validate(parser, path, pos, generateErrors)) value->reset();
-      continue;
-    }
-    if (value == NULL) continue;
-    value->setReadAt(offsetIn(parser, pos.p) + 1);
-    // A value that could not be read stays absent (a reader's step notes
-    // that itself).
-    if (!value->isDefined()) {
-      if (inlineEntries) noteUnreadValue(parser, value, tagPath, key, keyLength, pos.p);
-      continue;
-    }
-    path.aim(XmlPath::DictEntry, key, keyLength);
-    if (!value->validate(parser, path, pos, generateErrors)) dropValue(parser, value, path, pos);
+    if (value != NULL) settleEntry<recorded>(parser, tagPath, generateErrors, inlineEntries, value, path, pos, key, keyLength);
   }
   noteEntriesRead(read);
   return walked && parser->consumeClosingTag("dict");
