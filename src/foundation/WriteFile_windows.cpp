@@ -11,30 +11,13 @@
 #include <windows.h>
 
 #include "PendingFiles.h"
+#include "WindowsText.h"
 #include "unicode_conversions.h"
-
-static std::wstring widePath(const std::string& path)
-{
-  size_t units = wchar_size_of_utf8_string(path.c_str()) + 1;
-  std::wstring wide(units, L'\0');
-  wchar_string_from_utf8_string(&wide[0], units, path.c_str());
-  wide.resize(units - 1);
-  return wide;
-}
-
-static std::string lastError()
-{
-  char text[256];
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, GetLastError(), 0, text,
-                           sizeof text, NULL);
-  while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == '.')) --n;
-  return std::string(text, n);
-}
 
 ReadWholeResult readWholeFile(const char* path, size_t limit, std::string* text, std::string* error)
 {
   text->clear();
-  int fd = _wopen(widePath(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  int fd = _wopen(wideOf(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   if (fd < 0) {
     *error = std::string("cannot open ") + path + ": " + strerror(errno);
     return ReadWholeResult::Failed;
@@ -120,7 +103,7 @@ WriteFileResult replaceFile(const char* path, const std::string& expected, const
                             const ReplaceOptions& options, std::string* error)
 {
   std::string target = path;
-  std::wstring wide = widePath(target);
+  std::wstring wide = wideOf(target);
   DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     *error = "cannot stat " + target + ": " + lastError();
@@ -154,7 +137,7 @@ WriteFileResult replaceFile(const char* path, const std::string& expected, const
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
     temporary.path = folder + "\\.ordalint-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
-    wideTemporary = widePath(temporary.path);
+    wideTemporary = wideOf(temporary.path);
     PendingFilesLock lock;
     handle = CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
@@ -248,7 +231,7 @@ bool findInFolderOrAbove(const char* file, const char* name, std::string* found,
   for (size_t slash = lastSeparator(path); slash != std::string::npos; slash = lastSeparator(path)) {
     path.resize(slash);
     std::string candidate = path + "\\" + name;
-    DWORD attributes = GetFileAttributesW(widePath(candidate).c_str());
+    DWORD attributes = GetFileAttributesW(wideOf(candidate).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
       DWORD why = GetLastError();
       // Nothing of that name here: the folder above is next.
