@@ -30,6 +30,18 @@ async function loadOrdalint(createOrdalint, options) {
     return pointer;
   };
 
+  // ordalint's panic (it prints, then exits) or a trap, thrown as e: the
+  // engine is gone. It says whether an allocation had failed on the way.
+  function stop(e) {
+    stopped = true;
+    return {
+      failure: instance._ordalint_ran_out_of_memory() ? 'memory' : 'fatal',
+      stopped: true,
+      printed: printed.join('\n'),
+      message: String((e && e.message) || e),
+    };
+  }
+
   // Runs one of the engine's calls on the text and its name, which call
   // gets as (text, size, path). Gives { status } (what call returned), or
   // { failure, stopped, printed, message }: failure 'memory' when the heap
@@ -50,15 +62,7 @@ async function loadOrdalint(createOrdalint, options) {
     try {
       status = call(text, bytes.length, path);
     } catch (e) {
-      // ordalint's panic (it prints, then exits) or a trap. The engine says
-      // whether an allocation had failed on the way.
-      stopped = true;
-      return {
-        failure: instance._ordalint_ran_out_of_memory() ? 'memory' : 'fatal',
-        stopped: true,
-        printed: printed.join('\n'),
-        message: String((e && e.message) || e),
-      };
+      return stop(e);
     }
     instance._free(text);
     instance._free(path);
@@ -129,13 +133,7 @@ async function loadOrdalint(createOrdalint, options) {
       }
       size = instance._ordalint_server_handle();
     } catch (e) {
-      stopped = true;
-      return {
-        failure: instance._ordalint_ran_out_of_memory() ? 'memory' : 'fatal',
-        stopped: true,
-        printed: printed.join('\n'),
-        message: String((e && e.message) || e),
-      };
+      return stop(e);
     }
     if (size < 0) return { sent: [], exited: true };
     const pointer = instance._ordalint_server_sent();
