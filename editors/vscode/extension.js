@@ -68,7 +68,7 @@ function activate(context) {
     if (client !== undefined || vscode.languages.match(selector(), document) === 0) return undefined;
     client = new LanguageClient('ordalint', 'ordalint',
       serverOptions(context.extensionPath, settings().get('server.path'), process.env, process.platform, process.execPath),
-      { documentSelector: selector() });
+      { documentSelector: selector(), initializationOptions: { ordalint: { notes: settings().get('notes') !== false } } });
     // A server that cannot be started is said by the client itself.
     return client.start().catch(() => undefined);
   };
