@@ -7,7 +7,8 @@
 import { EditorView, keymap, lineNumbers, highlightActiveLineGutter, highlightSpecialChars, drawSelection,
   highlightActiveLine, placeholder, showTooltip } from '@codemirror/view';
 import { EditorState, Compartment, StateField, StateEffect } from '@codemirror/state';
-import { syntaxHighlighting, HighlightStyle, bracketMatching, foldGutter, foldKeymap, indentOnInput, LanguageSupport } from '@codemirror/language';
+import { syntaxHighlighting, HighlightStyle, bracketMatching, foldGutter, foldKeymap, indentOnInput, LanguageSupport,
+  ensureSyntaxTree } from '@codemirror/language';
 import { xmlLanguage } from '@codemirror/lang-xml';
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { search, searchKeymap, highlightSelectionMatches } from '@codemirror/search';
@@ -31,7 +32,7 @@ const highlighting = HighlightStyle.define([
 // A hover's text is the server's Markdown made HTML by the client; what it
 // quotes comes from the file. Only text and a few plain elements are kept,
 // without attributes: nothing of the file becomes markup that runs or loads.
-const keptElements = new Set(['P', 'CODE', 'PRE', 'STRONG', 'EM', 'BR', 'UL', 'OL', 'LI', 'SPAN']);
+const keptElements = new Set(['P', 'CODE', 'PRE', 'STRONG', 'EM', 'BR', 'HR', 'UL', 'OL', 'LI', 'SPAN']);
 export function sanitizeHTML(html) {
   const parsed = new DOMParser().parseFromString(`<body>${html}</body>`, 'text/html');
   const clean = (node) => {
@@ -89,6 +90,7 @@ const look = EditorView.theme({
   '.cm-searchMatch': { backgroundColor: 'var(--warning-bg)', outline: '1px solid var(--warning)' },
   '.cm-selectionMatch': { backgroundColor: 'var(--surface-hover)' },
   '.cm-lsp-documentation code': { fontFamily: mono },
+  '.cm-lsp-documentation hr': { border: 'none', borderTop: '1px solid var(--border)' },
 });
 
 // What the hover says, shown at the cursor from the keyboard (Ctrl-K or
@@ -389,9 +391,17 @@ export class Editor {
     return true;
   }
 
-  // Puts the cursor at a place and brings it into sight.
+  // Puts the cursor at a place and brings it into sight. The lines that come
+  // into sight are parsed first (for a while at most), so that they are
+  // drawn highlighted at once: else the parser, reaching them a moment
+  // later, draws them again, and the element under a pointer that has not
+  // moved since is gone, which leaves its hover with nothing to show.
   moveTo(from) {
-    const position = Math.min(from, this.view.state.doc.length);
+    const { state } = this.view;
+    const position = Math.min(from, state.doc.length);
+    const screen = Math.ceil(this.view.scrollDOM.clientHeight / this.view.defaultLineHeight);
+    const last = state.doc.line(Math.min(state.doc.lines, state.doc.lineAt(position).number + screen));
+    ensureSyntaxTree(state, last.to, 50);
     this.view.dispatch({ selection: { anchor: position }, effects: EditorView.scrollIntoView(position, { y: 'center' }) });
   }
 

@@ -145,6 +145,9 @@ test('renderMarkdown: the server\'s hover Markdown, with the file\'s text escape
     ['`` a`b ``', '<p><code>a`b</code></p>'],
     ['<img src=x onerror=alert(1)> & `<b>`', '<p>&lt;img src=x onerror=alert(1)&gt; &amp; <code>&lt;b&gt;</code></p>'],
     ['an ` alone', '<p>an ` alone</p>'],
+    // A finding's rule, strong, then a break before its key; code stays code.
+    ['**Unknown key** (`unknown-key`)\n\n---\n\n`**a**`', '<p><strong>Unknown key</strong> (<code>unknown-key</code>)</p><hr><p><code>**a**</code></p>'],
+    ['** a** and a ** alone', '<p>** a** and a ** alone</p>'],
   ];
   for (const [markdown, html] of cases) assert.equal(renderMarkdown(markdown), html, markdown);
 });
