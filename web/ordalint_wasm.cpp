@@ -181,8 +181,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ordalint_compare(const char* oldText, size_t
                                                      const char* newText, size_t newSize, const char* newPath, int json)
 {
   allocationFailed = false;
-  Report older = checkConfig(oldText, oldSize, oldPath, configurationCheck());
-  Report newer = checkConfig(newText, newSize, newPath, configurationCheck());
+  // The check the page's other calls make, without hints: the same report
+  // as ordalint-each's plain one, and a module 10 KB smaller compressed than
+  // with a second way into the check (inlined apart).
+  Report older = checkConfig(oldText, oldSize, oldPath, configurationCheck(), Assistance());
+  Report newer = checkConfig(newText, newSize, newPath, configurationCheck(), Assistance());
   std::string err;
   comparedOut.clear();
   int status = writeComparison(older, newer, json != 0, comparedOut, err);
