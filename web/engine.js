@@ -3,8 +3,9 @@
 // hands the worker everything sent while it was busy as one batch, so that
 // of several edits only the newest text is checked), and the engine's own
 // calls on a text's bytes: check (the report of those bytes, for a file that
-// is not UTF-8 and for "copy report") and fixAll (the text ordalint-each
-// --fix would write).
+// is not UTF-8 and for "copy report"), fixAll (the text ordalint-each
+// --fix would write), redact, and compare (ordalint-each --compare's text
+// of two files).
 //
 // The served page starts the worker from its own script file, worker.js;
 // the one-file build (ordalint.html) has the worker's scripts inside it and
@@ -171,12 +172,20 @@ export function redact(bytes) {
   return ask({ type: 'redact', bytes, name: 'config.plist' });
 }
 
-async function ask(message) {
+// older and newer (ArrayBuffers, handed over) compared as ordalint-each
+// --compare OLD NEW compares them, in its text or (json) its JSON: { status
+// (its exit status), compared (what it prints; on standard error when status
+// is 2) } or { failure, message }.
+export function compare(older, oldName, newer, newName, json) {
+  return ask({ type: 'compare', older, oldName, bytes: newer, name: newName, json }, [older, newer]);
+}
+
+async function ask(message, transfer = [message.bytes]) {
   await workerReady;
   const id = nextId++;
   return new Promise((resolve) => {
     pending.set(id, resolve);
-    worker.postMessage(Object.assign({ id }, message), [message.bytes]);
+    worker.postMessage(Object.assign({ id }, message), transfer);
   });
 }
 

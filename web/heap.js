@@ -1,15 +1,16 @@
 // The engine's calling convention, in one place for the page's worker and
 // for node (the tests): the text and its name are copied into the module's
-// heap with their NULs, ordalint_check (or ordalint_fix, ordalint_fix_all)
-// runs, and its outputs are copied out; the language server's messages are
-// copied in as a batch, and what it sent back is read out.
+// heap with their NULs, ordalint_check (or ordalint_fix, ordalint_fix_all,
+// or ordalint_compare on two of them) runs, and its outputs are copied out;
+// the language server's messages are copied in as a batch, and what it sent
+// back is read out.
 // A plain script, so that it runs both inside the worker's script (after
 // emscripten's glue) and under node's require.
 'use strict';
 
 // createOrdalint: emscripten's factory; options: what it takes besides the
 // printing (wasmBinary in the worker). Resolves with { check, fix, fixAll,
-// redact, serve, schema }.
+// redact, compare, serve, schema }.
 async function loadOrdalint(createOrdalint, options) {
   const printed = [];
   const instance = await createOrdalint(Object.assign({}, options, {
@@ -42,30 +43,32 @@ async function loadOrdalint(createOrdalint, options) {
     };
   }
 
-  // Runs one of the engine's calls on the text and its name, which call
-  // gets as (text, size, path). Gives { status } (what call returned), or
-  // { failure, stopped, printed, message }: failure 'memory' when the heap
-  // could not hold the file or the call ran out of memory, 'fatal' for any
-  // other stop. A call that stopped leaves the engine unusable (stopped is
-  // true): the next one needs a new engine.
-  function run(bytes, name, call) {
+  // Runs one of the engine's calls on inputs (Uint8Arrays: texts and names),
+  // each copied into the heap with its NUL, which call gets as pointers in
+  // their order. Gives { status } (what call returned), or { failure,
+  // stopped, printed, message }: failure 'memory' when the heap could not
+  // hold the inputs or the call ran out of memory, 'fatal' for any other
+  // stop. A call that stopped leaves the engine unusable (stopped is true):
+  // the next one needs a new engine.
+  function run(inputs, call) {
     if (stopped) return { failure: 'fatal', stopped: true, printed: '', message: 'the engine has stopped' };
-    const text = copyIn(bytes);
-    if (text === 0) return { failure: 'memory', stopped: false, printed: '', message: '' };
-    const path = copyIn(encoder.encode(name));
-    if (path === 0) {
-      instance._free(text);
-      return { failure: 'memory', stopped: false, printed: '', message: '' };
+    const pointers = [];
+    for (const bytes of inputs) {
+      const pointer = copyIn(bytes);
+      if (pointer === 0) {
+        for (const p of pointers) instance._free(p);
+        return { failure: 'memory', stopped: false, printed: '', message: '' };
+      }
+      pointers.push(pointer);
     }
     printed.length = 0;
     let status;
     try {
-      status = call(text, bytes.length, path);
+      status = call(...pointers);
     } catch (e) {
       return stop(e);
     }
-    instance._free(text);
-    instance._free(path);
+    for (const p of pointers) instance._free(p);
     return { status };
   }
 
@@ -84,7 +87,7 @@ async function loadOrdalint(createOrdalint, options) {
   // bytes: a Uint8Array. Gives { status, text, json, fixable }, or a
   // failure as run gives it.
   function check(bytes, name) {
-    const result = run(bytes, name, (text, size, path) => instance._ordalint_check(text, size, path));
+    const result = run([bytes, encoder.encode(name)], (text, path) => instance._ordalint_check(text, bytes.length, path));
     return result.failure ? result : outputs(result.status);
   }
 
@@ -93,7 +96,7 @@ async function loadOrdalint(createOrdalint, options) {
   // bytes, then the outputs of its check), { made: false } when the fix is
   // not sure or would add a finding, or a failure as run gives it.
   function fix(bytes, name, finding) {
-    const result = run(bytes, name, (text, size, path) => instance._ordalint_fix(text, size, path, finding));
+    const result = run([bytes, encoder.encode(name)], (text, path) => instance._ordalint_fix(text, bytes.length, path, finding));
     if (result.failure) return result;
     if (result.status < 0) return { made: false };
     return Object.assign({ made: true, fixed: copyOut(instance._ordalint_fixed(), instance._ordalint_fixed_size()) }, outputs(result.status));
@@ -103,7 +106,7 @@ async function loadOrdalint(createOrdalint, options) {
   // fixed, status, text, json, fixable } when one was made, { made: 0 } when
   // none, or a failure as run gives it.
   function fixAll(bytes, name) {
-    const result = run(bytes, name, (text, size, path) => instance._ordalint_fix_all(text, size, path));
+    const result = run([bytes, encoder.encode(name)], (text, path) => instance._ordalint_fix_all(text, bytes.length, path));
     if (result.failure) return result;
     if (result.status === 0) return { made: 0 };
     return Object.assign({ made: result.status, fixed: copyOut(instance._ordalint_fixed(), instance._ordalint_fixed_size()) }, outputs(0));
@@ -113,9 +116,20 @@ async function loadOrdalint(createOrdalint, options) {
   // placeholder, as ordalint-each --redact writes it: { redacted, count }
   // (how many values were replaced), or a failure as run gives it.
   function redact(bytes) {
-    const result = run(bytes, 'config.plist', (text, size) => instance._ordalint_redact(text, size));
+    const result = run([bytes], (text) => instance._ordalint_redact(text, bytes.length));
     if (result.failure) return result;
     return { redacted: copyOut(instance._ordalint_redacted(), instance._ordalint_redacted_size()), count: result.status };
+  }
+
+  // The texts older and newer (bytes) compared as ordalint-each --compare
+  // OLD NEW compares them, by their names, in its text or (json) its JSON:
+  // { status (its exit status), compared (the bytes it prints: on standard
+  // error when status is 2) }, or a failure as run gives it.
+  function compare(older, oldName, newer, newName, json) {
+    const result = run([older, encoder.encode(oldName), newer, encoder.encode(newName)],
+      (o, oName, n, nName) => instance._ordalint_compare(o, older.length, oName, n, newer.length, nName, json ? 1 : 0));
+    if (result.failure) return result;
+    return { status: result.status, compared: copyOut(instance._ordalint_compared(), instance._ordalint_compared_size()) };
   }
 
   // The language server: bodies (JSON texts) handled as one batch. Gives
@@ -163,7 +177,7 @@ async function loadOrdalint(createOrdalint, options) {
     return instance.HEAPU8.length;
   }
 
-  return { check, fix, fixAll, redact, serve, schema, memoryBytes, exhaustMemory };
+  return { check, fix, fixAll, redact, compare, serve, schema, memoryBytes, exhaustMemory };
 }
 
 if (typeof module === 'object' && module.exports) module.exports = { loadOrdalint };

@@ -1,7 +1,9 @@
 // The page: a file opened in the editor (dropped, chosen, pasted, the
 // example, or from a link), its findings beside it as the text changes, the
 // outline and the key reference, and the actions on the file: save, fix
-// all, redact, copy a link, copy or download the report. The checks run in
+// all, redact, copy a link, copy or download the report, compare it with
+// another file (two dropped or chosen at once: the first with the second,
+// which opens in the editor). The checks run in
 // the worker (engine.js), the editor is editor.js.
 import * as engine from './engine.js';
 import { Editor } from './editor.js';
@@ -21,6 +23,10 @@ const $ = (id) => document.getElementById(id);
 let file = { name: 'config.plist', handle: null, lineBreak: '\n', bytes: null, encoding: 'utf-8' };
 let shown = 0; // sets of findings put on screen, for whoever waits for the next one
 let opened = 0; // files opened, so that a late answer about an earlier one is dropped
+// The file the editor's text is compared with ({ name, bytes }), while the
+// comparison is shown; comparisons asked for, so that only the newest shows.
+let compared = null;
+let comparing = 0;
 
 const keyReference = new KeyReference($('keyref-box'), $('keyref-search'), $('keyref-count'), $('keyref'));
 const outline = new OutlineView($('outline'), (position) => {
@@ -80,6 +86,8 @@ function showFindings(list, fresh) {
   notesList.show(notes, notes.map((d) => editor.lineOf(d.from)), () => false);
   $('fix-all').disabled = !current.some((d) => d.hint);
   if (!$('outline-panel').hidden) refreshOutline();
+  // The text checked again: compared again too.
+  if (fresh && compared) showComparison();
 }
 
 async function refreshOutline() {
@@ -122,6 +130,7 @@ function showNotice() {
 // can be written back.
 async function openBytes(bytes, name, handle = null) {
   const mine = ++opened;
+  closeComparison();
   const decoded = decodeFile(bytes);
   file = { name, handle, lineBreak: decoded.lineBreak, mixed: decoded.mixed, encoding: decoded.encoding, bytes: null, stoppedBytes: false };
   engine.setLineBreak(decoded.lineBreak === '\r\n' ? '\r\n' : '\n');
@@ -172,6 +181,61 @@ async function openFile(blob, handle = null) {
   say('Reading the file…');
   const bytes = new Uint8Array(await blob.arrayBuffer());
   await openBytes(bytes, blob.name || 'config.plist', handle);
+}
+
+// Two files: the second opens in the editor, compared with the first.
+async function openTwo(older, newer, handle = null) {
+  const bytes = new Uint8Array(await older.arrayBuffer());
+  await openFile(newer, handle);
+  compareWith(bytes, older.name || 'config.plist');
+}
+
+function compareWith(bytes, name) {
+  compared = { bytes, name };
+  showComparison();
+}
+
+function closeComparison() {
+  compared = null;
+  $('comparison-box').hidden = true;
+}
+
+// The comparison of the file compared with (OLD) and the editor's text as
+// the reports are of it (NEW), ordalint-each --compare's text (or JSON). Of
+// two files of one name, each is named after a folder, old/ or new/.
+async function compare(json) {
+  const names = compared.name === file.name ? [`old/${file.name}`, `new/${file.name}`] : [compared.name, file.name];
+  const answer = await engine.compare(compared.bytes.slice(0).buffer, names[0], reportBytes().buffer, names[1], json);
+  if (answer.failure) {
+    say(failureText(answer, 0));
+    return null;
+  }
+  return { names, ...answer };
+}
+
+async function showComparison() {
+  const mine = ++comparing;
+  const answer = await compare(false);
+  if (!answer || mine !== comparing || !compared) return;
+  const lines = answer.compared.split('\n');
+  lines.pop();
+  // Its last line says whether they differ; a read that stopped, the lines
+  // ordalint-each writes on standard error.
+  $('comparison-summary').textContent = answer.status === 2 ? 'These files cannot be compared: a read stopped.' : lines.pop();
+  $('comparison-title').textContent = `${answer.names[0]} compared with ${answer.names[1]}, the editor's text`;
+  $('comparison').replaceChildren(...lines.map((line) => {
+    const item = document.createElement('li');
+    item.textContent = line;
+    item.dataset.kind = line.slice(0, line.indexOf(' '));
+    return item;
+  }));
+  $('comparison-box').hidden = false;
+  document.body.dataset.compared = String(Number(document.body.dataset.compared || 0) + 1);
+}
+
+async function downloadComparison() {
+  const answer = await compare(true);
+  if (answer) download(answer.compared, 'application/json', `${file.name.replace(/\.[^.]*$/, '')}.compared.json`);
 }
 
 // The bytes Save writes: the editor's text, with the file's line break.
@@ -306,8 +370,9 @@ async function openLink() {
 function choose() {
   // Opened through the File System Access API, the file can be saved in place.
   if (window.showOpenFilePicker) {
-    window.showOpenFilePicker({ types: [{ description: 'Property lists', accept: { 'application/xml': ['.plist', '.xml'] } }] })
-      .then(async ([handle]) => openFile(await handle.getFile(), handle), () => {});
+    window.showOpenFilePicker({ multiple: true, types: [{ description: 'Property lists', accept: { 'application/xml': ['.plist', '.xml'] } }] })
+      .then(async ([handle, second]) => (second ? openTwo(await handle.getFile(), await second.getFile(), second)
+        : openFile(await handle.getFile(), handle)), () => {});
   } else {
     $('picker').click();
   }
@@ -346,10 +411,25 @@ function wire() {
   $('example').addEventListener('click', () => openBytes(new TextEncoder().encode(example), 'config.plist'));
   $('choose').addEventListener('click', choose);
   $('open').addEventListener('click', choose);
+  // One file opens; of two, the second opens compared with the first.
+  const opening = (files) => {
+    if (files.length > 1) openTwo(files[0], files[1]);
+    else if (files[0]) openFile(files[0]);
+  };
   $('picker').addEventListener('change', () => {
-    const picked = $('picker').files[0];
-    if (picked) openFile(picked);
+    opening($('picker').files);
     $('picker').value = '';
+  });
+  $('compare-with').addEventListener('click', () => $('compare-picker').click());
+  $('compare-picker').addEventListener('change', async () => {
+    const picked = $('compare-picker').files[0];
+    $('compare-picker').value = '';
+    if (picked) compareWith(new Uint8Array(await picked.arrayBuffer()), picked.name);
+  });
+  $('comparison-json').addEventListener('click', downloadComparison);
+  $('comparison-close').addEventListener('click', () => {
+    closeComparison();
+    $('compare-with').focus();
   });
   // A file dropped anywhere opens; the browser does not leave the page.
   window.addEventListener('dragover', (event) => {
@@ -360,8 +440,7 @@ function wire() {
   window.addEventListener('drop', (event) => {
     event.preventDefault();
     document.body.classList.remove('over');
-    const dropped = event.dataTransfer.files[0];
-    if (dropped) openFile(dropped);
+    opening(event.dataTransfer.files);
   }, true);
   $('save').addEventListener('click', save);
   $('fix-all').addEventListener('click', fixAll);

@@ -4,8 +4,9 @@
 // worker is the loop); one check of a text's bytes, its report as JSON (with
 // hints) and as ordalint's own text for "copy report", with the findings
 // whose fix is sure; one finding's fix, or all of them, made as
-// ordalint-each --fix makes them; the redacted text; and the schema's description for the key
-// reference.
+// ordalint-each --fix makes them; the redacted text; two texts compared as
+// ordalint-each --compare compares them; and the schema's description for
+// the key reference.
 #include <emscripten/emscripten.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "AssistedCheck.h"
+#include "Configuration.h"
 #include "Fixes.h"
 #include "Redact.h"
 #include "Report.h"
@@ -168,6 +170,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ordalint_redact(const char* text, size_t siz
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ordalint_redacted() { return redactedOut.data(); }
 extern "C" EMSCRIPTEN_KEEPALIVE size_t ordalint_redacted_size() { return redactedOut.size(); }
+
+// Two texts compared as ordalint-each --compare OLD NEW compares them, in its
+// text (json 0) or JSON: what it prints, on standard output or, when a read
+// stopped, on standard error, is ordalint_compared. Returns its exit status.
+// Each text[size] must be NUL.
+static std::string comparedOut;
+
+extern "C" EMSCRIPTEN_KEEPALIVE int ordalint_compare(const char* oldText, size_t oldSize, const char* oldPath,
+                                                     const char* newText, size_t newSize, const char* newPath, int json)
+{
+  allocationFailed = false;
+  // The check the page's other calls make, without hints: the same report
+  // as ordalint-each's plain one, and a module 10 KB smaller compressed than
+  // with a second way into the check (inlined apart).
+  Report older = checkConfig(oldText, oldSize, oldPath, configurationCheck(), Assistance());
+  Report newer = checkConfig(newText, newSize, newPath, configurationCheck(), Assistance());
+  std::string err;
+  comparedOut.clear();
+  int status = writeComparison(older, newer, json != 0, comparedOut, err);
+  if (status == 2) comparedOut = std::move(err);
+  return status;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ordalint_compared() { return comparedOut.data(); }
+extern "C" EMSCRIPTEN_KEEPALIVE size_t ordalint_compared_size() { return comparedOut.size(); }
 
 // -- the language server
 

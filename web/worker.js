@@ -1,8 +1,9 @@
 // The worker owns the engine. It runs the language server for the page's
 // editor, a batch of messages at a time, and answers the engine's own calls
 // on a text's bytes: check (the report, the JSON writer's shape, its JSON
-// text, ordalint's own text output and the findings whose fix is sure) and
-// fixAll (the text ordalint-each --fix writes). The build puts it after
+// text, ordalint's own text output and the findings whose fix is sure),
+// fixAll (the text ordalint-each --fix writes), redact, and compare (what
+// ordalint-each --compare prints of two texts). The build puts it after
 // ordalint.js (emscripten's glue) and heap.js (the calling convention) in
 // one script; the module's bytes come in the first message, so that nothing
 // is fetched once the page has loaded.
@@ -40,6 +41,12 @@ function answer(engine, message) {
     const redacted = engine.redact(bytes);
     const reply = Object.assign({ type: 'result', id: message.id }, redacted);
     self.postMessage(reply, redacted.redacted ? [redacted.redacted.buffer] : []);
+    return;
+  }
+  if (message.type === 'compare') {
+    const result = engine.compare(new Uint8Array(message.older), message.oldName, bytes, message.name, message.json);
+    self.postMessage(Object.assign({ type: 'result', id: message.id },
+      result.failure ? result : { status: result.status, compared: utf8.decode(result.compared) }));
     return;
   }
   const result = message.type === 'check' ? engine.check(bytes, message.name) : engine.fixAll(bytes, message.name);

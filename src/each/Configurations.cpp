@@ -7,38 +7,26 @@
 #include <string>
 
 #include "Configuration.h"
-#include "JsonText.h"
 #include "Report.h"
-#include "Writers.h"
 
 namespace {
 
 // A path as ordalint-each reads it, standard input for "-".
 Report readConfiguration(const Options& options, const char* path)
 {
-  CheckOptions check;
-  check.effective = true;
-  check.findPlaces = true;
+  CheckOptions check = configurationCheck();
   if (strcmp(path, "-") == 0)
     return checkStream(stdin, options.stdinName != NULL ? options.stdinName : "<stdin>", check);
   return checkFile(path, check);
 }
 
-// What keeps the configuration from being the file's: said on standard
-// error, as the check's text format says it.
+// What keeps the configuration from being the file's, said on standard error.
 bool readWhole(const Report& report)
 {
-  if (report.readToEnd()) return true;
   std::string err;
-  if (report.refused()) {
-    writeEachRefusal(report, err);
-  } else {
-    for (const Finding& finding : report.findings)
-      if (finding.kind == FindingKind::Markup) err += report.path + ": Error: " + std::string(messageOf(finding.text())) + "\n";
-    err += "ordalint-each: " + report.path + ": the read stopped: the configuration holds only what was read before\n";
-  }
+  bool whole = configurationReadWhole(report, err);
   fputs(err.c_str(), stderr);
-  return false;
+  return whole;
 }
 
 // status, or errorStatus when the text could not be written.
@@ -68,11 +56,8 @@ int runCompare(const Options& options)
 {
   Report older = readConfiguration(options, options.paths[0]);
   Report newer = readConfiguration(options, options.paths[1]);
-  bool oldWhole = readWhole(older), newWhole = readWhole(newer);
-  if (!oldWhole || !newWhole) return 2;
-  ConfigurationComparison comparison = compareConfigurations(older, newer);
-  std::string out;
-  if (options.configurationFormat == ConfigurationFormat::Json) writeComparisonJson(older, newer, comparison, out);
-  else writeComparisonText(older, newer, comparison, out);
-  return written(out, comparison.same() ? 0 : 1, 2);
+  std::string out, err;
+  int status = writeComparison(older, newer, options.configurationFormat == ConfigurationFormat::Json, out, err);
+  fputs(err.c_str(), stderr);
+  return status == 2 ? 2 : written(out, status, 2);
 }

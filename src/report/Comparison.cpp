@@ -7,6 +7,7 @@
 #include "AsciiCase.h"
 #include "Configuration.h"
 #include "JsonText.h"
+#include "Writers.h"
 
 namespace {
 
@@ -337,4 +338,35 @@ void writeComparisonJson(const Report& older, const Report& newer, const Configu
   out += ",\"unknownOnlyInNew\":";
   onlyJson(newer, comparison.onlyNew, out);
   out += "}\n";
+}
+
+CheckOptions configurationCheck()
+{
+  CheckOptions check;
+  check.effective = true;
+  check.findPlaces = true;
+  return check;
+}
+
+bool configurationReadWhole(const Report& report, std::string& err)
+{
+  if (report.readToEnd()) return true;
+  if (report.refused()) {
+    writeEachRefusal(report, err);
+  } else {
+    for (const Finding& finding : report.findings)
+      if (finding.kind == FindingKind::Markup) err += report.path + ": Error: " + std::string(messageOf(finding.text())) + "\n";
+    err += "ordalint-each: " + report.path + ": the read stopped: the configuration holds only what was read before\n";
+  }
+  return false;
+}
+
+int writeComparison(const Report& older, const Report& newer, bool json, std::string& out, std::string& err)
+{
+  bool oldWhole = configurationReadWhole(older, err), newWhole = configurationReadWhole(newer, err);
+  if (!oldWhole || !newWhole) return 2;
+  ConfigurationComparison comparison = compareConfigurations(older, newer);
+  if (json) writeComparisonJson(older, newer, comparison, out);
+  else writeComparisonText(older, newer, comparison, out);
+  return comparison.same() ? 0 : 1;
 }

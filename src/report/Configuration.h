@@ -55,3 +55,16 @@ void writeComparisonText(const Report& older, const Report& newer, const Configu
                          std::string& out);
 void writeComparisonJson(const Report& older, const Report& newer, const ConfigurationComparison& comparison,
                          std::string& out);
+
+// The check whose report keeps the configuration as read, with the places
+// of its values: what ordalint-each --effective and --compare read.
+CheckOptions configurationCheck();
+// Whether the configuration is the whole file's: when the file was refused,
+// or its read stopped at broken markup, false, with what ordalint-each says
+// of it on standard error appended to err.
+bool configurationReadWhole(const Report& report, std::string& err);
+// ordalint-each --compare of two reports of configurationCheck: the
+// comparison's text (or JSON) in out, and the exit status, 0 when they are
+// the same, 1 when they differ; 2 when either is not whole, the text in err
+// then (out left empty).
+int writeComparison(const Report& older, const Report& newer, bool json, std::string& out, std::string& err);

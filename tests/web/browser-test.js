@@ -8,6 +8,8 @@
 // fix, and "Fix all", change the text as ordalint-each --fix does; Save
 // downloads exactly the editor's text with the file's line breaks; Redact
 // gives ordalint-each --redact's text and a copied link opens the same text.
+// Two files dropped at once, or one compared with the file open, show what
+// ordalint-each --compare prints of them.
 // HTML in a file is shown as text and runs nothing, nothing is fetched after
 // the page has loaded, and the served page's policy allows no blob: script.
 // axe-core finds nothing to report, empty and with a file, at 1280 and 375 px,
@@ -135,6 +137,21 @@ function cliFixed(name, bytes) {
 
 function cliRedacted(name, bytes) {
   return inFolder(name, bytes, (dir) => spawnSync(ordalintEach, ['--redact', name], { cwd: dir }).stdout);
+}
+
+// What ordalint-each --compare prints of two files, [name, bytes] each, put
+// at their names (old/ and new/ folders, for two of one name).
+function cliCompared(older, newer) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ordalint-web-'));
+  try {
+    for (const [name, bytes] of [older, newer]) {
+      fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
+      fs.writeFileSync(path.join(dir, name), bytes);
+    }
+    return spawnSync(ordalintEach, ['--compare', older[0], newer[0]], { cwd: dir }).stdout.toString('utf8');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 // The keys of a dictionary's table, from ordalint-each --schema.
@@ -468,6 +485,42 @@ async function notes(page) {
   await accessibility(page, 'with a note');
 }
 
+// Does act and waits until the next comparison is on screen; gives its
+// lines as ordalint-each --compare prints them.
+async function nextComparison(page, act) {
+  const before = await page.evaluate(() => Number(document.body.dataset.compared || 0));
+  await act();
+  await page.waitForFunction((n) => Number(document.body.dataset.compared || 0) > n, before, { timeout: 60000 });
+  return page.evaluate(() => [...document.querySelectorAll('#comparison li')].map((e) => e.textContent)
+    .concat(document.getElementById('comparison-summary').textContent).join('\n') + '\n');
+}
+
+// Two files dropped at once: the second opens in the editor and the panel
+// shows ordalint-each --compare FIRST SECOND; axe stays clean with it open.
+// "Compare with…" a file of the same name (old/ and new/ then) while one is
+// open: the same configuration. Close hides the panel.
+async function comparing(page) {
+  const older = ['config.plist', fs.readFileSync(path.join(examplesDir, 'config.plist'))];
+  const newer = ['config-with-findings.plist', exampleWithFindings];
+  const dropped = await nextComparison(page, () => page.evaluate((files) => {
+    const transfer = new DataTransfer();
+    for (const [name, text] of files) transfer.items.add(new File([text], name, { type: 'application/xml' }));
+    window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, [older, newer].map(([name, bytes]) => [name, bytes.toString('utf8')])));
+  const want = cliCompared(older, newer);
+  const name = await page.evaluate(() => document.getElementById('file-name').textContent);
+  expect(dropped === want && name === newer[0], `two files dropped: ${name} in the editor, the panel shows\n${dropped}\nnot ordalint-each --compare's\n${want}`);
+  await accessibility(page, 'with a comparison');
+  await openOnPage(page, older[0], older[1]);
+  const closed = await page.evaluate(() => document.getElementById('comparison-box').hidden);
+  expect(closed, 'opening a file leaves the comparison of the one before');
+  const same = await nextComparison(page, () => page.setInputFiles('#compare-picker', { name: older[0], mimeType: 'application/xml', buffer: older[1] }));
+  const wantSame = cliCompared([`old/${older[0]}`, older[1]], [`new/${older[0]}`, older[1]]);
+  expect(same === wantSame && /are the same configuration/.test(same), `"Compare with…" the same file shows\n${same}\nnot ordalint-each --compare's\n${wantSame}`);
+  await page.click('#comparison-close');
+  expect(await page.evaluate(() => document.getElementById('comparison-box').hidden), 'Close leaves the comparison shown');
+}
+
 // The outline lists the sections with their lines; a click moves the cursor.
 async function outline(page) {
   await openOnPage(page, 'config-with-findings.plist', exampleWithFindings);
@@ -584,6 +637,7 @@ async function main() {
     await hover(page);
     await outline(page);
     await notes(page);
+    await comparing(page);
     await fixes(page, { screenshot: true });
     await saving(page);
     await phone(page);

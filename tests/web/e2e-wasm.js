@@ -7,7 +7,10 @@
 // and the page's fixes, made one finding at a time until none is left, or all
 // at once ("Fix all"), must give the very bytes ordalint-each --fix writes on
 // a copy of the file, each fix's report being ordalint-each's of the text it
-// leaves; its redacted text must be ordalint-each --redact's.
+// leaves; its redacted text must be ordalint-each --redact's. Two files
+// compared must give what ordalint-each --compare OLD NEW prints (its text
+// and its JSON, on standard output, or on standard error when a read stops)
+// and its exit status.
 // The engine is driven through web/heap.js, the page's worker's own code. A
 // check that runs out of memory must say so by its failure, whatever it printed.
 //   node --no-experimental-fetch e2e-wasm.js MODULE_DIR [--each ORDALINT_EACH] CASES_DIR...
@@ -91,6 +94,70 @@ function fixOneByOne(engine, each, name, bytes, fixable) {
   return { differences, made };
 }
 
+const examples = path.join(__dirname, '..', '..', 'examples');
+
+// The example with ACPI moved to the end of the file, Boot and Timeout
+// recased, Timeout 10 instead of 5 (when changed), and one patch before the
+// others (when patched).
+function rewritten(changed, patched) {
+  let text = fs.readFileSync(path.join(examples, 'config.plist'), 'utf8');
+  const acpi = text.slice(text.indexOf('\t<key>ACPI</key>'), text.indexOf('\t<key>Boot</key>'));
+  text = text.replace(acpi, '').replace(/<\/dict>\n<\/plist>\n$/, `${acpi}</dict>\n</plist>\n`)
+    .replace('<key>Boot</key>', '<key>boot</key>')
+    .replace('<key>Timeout</key>\n\t\t<integer>5</integer>', `<key>TIMEOUT</key>\n\t\t<integer>${changed ? 10 : 5}</integer>`);
+  if (patched) {
+    const at = text.indexOf('<array>', text.indexOf('<key>KextsToPatch</key>')) + '<array>'.length;
+    text = `${text.slice(0, at)}<dict><key>Name</key><string>New</string><key>Find</key><data>AQI=</data><key>Replace</key><data>AwQ=</data></dict>${text.slice(at)}`;
+  }
+  return Buffer.from(text);
+}
+
+// [old name, old bytes, new name, new bytes, what the text must say].
+function comparisonCases() {
+  const example = fs.readFileSync(path.join(examples, 'config.plist'));
+  return [
+    ['config.plist', example, 'patched.plist', rewritten(true, true),
+      /^changed \/Boot\/Timeout: 5 \(config\.plist:202\) -> 10 \(patched\.plist:\d+\)\nadded \/KernelAndKextPatches\/KextsToPatch\[0\]: <dict of 3 keys> \(patched\.plist:\d+\)\nconfig\.plist and patched\.plist differ: 2 differences\n$/],
+    ['old/config.plist', example, 'new/config.plist', rewritten(false, false), /^old\/config\.plist and new\/config\.plist are the same configuration\n$/],
+    ['config.plist', example, 'config-with-findings.plist', fs.readFileSync(path.join(examples, 'config-with-findings.plist')),
+      /^removed \/GUI: .*^dropped in config-with-findings\.plist: .*^unknown key only in config-with-findings\.plist: \/SMBIOS\/BiosRelaseDate/ms],
+    ['config.plist', example, 'broken.plist', Buffer.from(example.toString('latin1').replace('</integer>', '</integr>'), 'latin1'),
+      /^ordalint-each: broken\.plist: the read stopped/m],
+  ];
+}
+
+// Each pair compared by the engine and by ordalint-each --compare, in a
+// folder of their own, in both formats: the same bytes and exit status.
+function comparisons(engine, each) {
+  let failed = 0;
+  for (const [oldName, older, newName, newer, says] of comparisonCases()) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ordalint-e2e-compare-'));
+    try {
+      for (const [name, bytes] of [[oldName, older], [newName, newer]]) {
+        fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
+        fs.writeFileSync(path.join(dir, name), bytes);
+      }
+      for (const format of ['text', 'json']) {
+        const native = spawnSync(each, ['--compare', '--format', format, oldName, newName], { cwd: dir });
+        const wasm = engine.compare(older, oldName, newer, newName, format === 'json');
+        const printed = native.status === 2 ? native.stderr : native.stdout;
+        const what = `${oldName} and ${newName} compared (${format})`;
+        if (wasm.failure !== undefined || wasm.status !== native.status || !printed.equals(Buffer.from(wasm.compared))) {
+          console.log(`${what}: the engine gives status ${wasm.status} (${wasm.failure || ''}), ordalint-each --compare ${native.status}:\n--- ordalint-each\n${printed.toString('latin1')}+++ wasm\n${wasm.compared ? latin1(wasm.compared) : wasm.message}`);
+          failed++;
+        }
+        if (format === 'text' && !says.test(printed.toString('latin1'))) {
+          console.log(`${what}: ordalint-each --compare does not say what the case is for (${says}):\n${printed.toString('latin1')}`);
+          failed++;
+        }
+      }
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }
+  return failed;
+}
+
 async function main() {
   const args = process.argv.slice(2);
   const moduleDir = args.shift();
@@ -158,8 +225,9 @@ async function main() {
       }
     }
   }
-  failed += await outOfMemory(createOrdalint, path.join(__dirname, '..', '..', 'examples', 'config-with-findings.plist'));
-  console.log(`${cases.length} cases (${fixesMade} fixes made one by one in ${fixedCases} of them) and running out of memory, ${failed} differences`);
+  if (each) failed += comparisons(engine, each);
+  failed += await outOfMemory(createOrdalint, path.join(examples, 'config-with-findings.plist'));
+  console.log(`${cases.length} cases (${fixesMade} fixes made one by one in ${fixedCases} of them), files compared and running out of memory, ${failed} differences`);
   process.exit(failed ? 1 : 0);
 }
 
