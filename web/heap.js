@@ -142,8 +142,11 @@ async function loadOrdalint(createOrdalint, options) {
     try {
       for (const body of bodies) {
         const bytes = encoder.encode(body);
-        // Written at once: the next message's room may move this one's.
-        instance.HEAPU8.set(bytes, instance._ordalint_server_message(bytes.length));
+        // Written at once: the next message's room may move this one's. The
+        // room is made first: making it may grow the memory, which detaches
+        // a view of the heap taken before.
+        const room = instance._ordalint_server_message(bytes.length);
+        instance.HEAPU8.set(bytes, room);
       }
       size = instance._ordalint_server_handle();
     } catch (e) {

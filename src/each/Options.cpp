@@ -73,7 +73,7 @@ int explain(Options* o, const char* rule)
 {
   if (rule == NULL || *rule == 0)
     return usageError("ordalint-each: --explain needs a rule id (ordalint-each --list-rules lists them)%s\n", "");
-  if (messageHelp(std::string_view(rule)) == NULL) {
+  if (messageHelp(std::string_view(rule)) == NULL && noteRule(rule) == NULL) {
     if (knownRule(rule))
       return usageError("ordalint-each: --explain: '%s' stands for texts made outside the checks: no rule to explain\n",
                         rule);

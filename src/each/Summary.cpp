@@ -81,5 +81,42 @@ std::string ruleListText()
     line.resize(width + 2 + 9 + 16, ' ');
     out += line + help.name + "\n";
   }
+  // The notes' rules: never a finding, never fixed.
+  size_t notes;
+  const NoteRuleInfo* rules = noteRules(&notes);
+  for (size_t i = 0; i < notes; ++i) {
+    std::string line = rules[i].id;
+    line.resize(std::max(width + 2, line.size() + 1), ' ');
+    line += "note     fix: never";
+    line.resize(std::max(width + 2 + 9 + 16, line.size() + 1), ' ');
+    out += line + rules[i].name + "\n";
+  }
   return out;
+}
+
+// text's words in lines of at most width columns (a longer word alone).
+static std::string wrapped(const std::string& text, size_t width)
+{
+  std::string out, line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return out + line + "\n";
+}
+
+std::string noteRuleHelpText(const NoteRuleInfo& rule)
+{
+  return std::string(rule.id) + ": " + rule.name + " (note)\n\n" +
+         wrapped(std::string("With --notes, a note says ") + rule.description +
+                   ". A note fails no file, whatever --strict or --strict-warnings say, and --fix never acts on it.",
+                 79);
 }

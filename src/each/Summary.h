@@ -34,3 +34,5 @@ std::string statisticsText(const Tally& tally);
 // Every rule, a line each: its id, severity, whether --fix mends it, and its
 // short name.
 std::string ruleListText();
+// What --explain says of a note's rule.
+std::string noteRuleHelpText(const NoteRuleInfo& rule);

@@ -422,7 +422,11 @@ static int act(const Options& options)
     case Action::Help: text = usageText(); break;
     case Action::Version: text = std::string("ordalint-each (ordalint) ") + ordalintVersion() + "\n"; break;
     case Action::Schema: writeSchemaJson(text); break;
-    case Action::Explain: text = ruleHelpText(*messageHelp(std::string_view(options.explained)), 79); break;
+    case Action::Explain: {
+      const MessageHelp* help = messageHelp(std::string_view(options.explained));
+      text = help != NULL ? ruleHelpText(*help, 79) : noteRuleHelpText(*noteRule(options.explained));
+      break;
+    }
     case Action::ListRules: text = ruleListText(); break;
     case Action::Redact: return redactFile(options.redactPath);
   }
@@ -504,7 +508,8 @@ static int runChecks(Run& run, long jobs)
   for (pthread_t thread : workers) pthread_join(thread, NULL);
   if (!asChecked) stream.end(out);
   writeReport(run, out);
-  if (run.statistics) writeOut(statisticsText(total));
+  // With --fix -, standard output holds the fixed text alone.
+  if (run.statistics) writeReport(run, statisticsText(total));
   flushOut();
   if (run.summary) writeErr(summaryText(run.fixMode, total));
   return failed ? 1 : 0;

@@ -23,8 +23,11 @@ struct NoteRuleInfo
 {
   NoteRule rule;
   const char* id;
+  const char* name; // a title of a few words, as a rule's
   const char* description;
 };
+// The note rule of id; NULL for another id.
+const NoteRuleInfo* noteRule(const char* id);
 const NoteRuleInfo* noteRules(size_t* count);
 const char* noteRuleId(NoteRule rule);
 

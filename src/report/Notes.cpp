@@ -2,15 +2,17 @@
 // line, and what markup left unread.
 #include "CheckNotes.h"
 
+#include <string.h>
+
 #include <algorithm>
 
 namespace {
 
 const NoteRuleInfo rules[] = {
-  { NoteRule::DroppedValue, "dropped-value",
+  { NoteRule::DroppedValue, "dropped-value", "Value dropped",
     "'PATH:LINE' is dropped: a value read counts as absent, as its check failed (or that of a value it holds) or it "
     "could not be read" },
-  { NoteRule::UnreadSections, "unread-sections",
+  { NoteRule::UnreadSections, "unread-sections", "Sections not read",
     "nothing from line LINE on was read: markup stopped the read, and the sections after it were not reached" },
 };
 
@@ -57,6 +59,13 @@ const NoteRuleInfo* noteRules(size_t* count)
 }
 
 const char* noteRuleId(NoteRule rule) { return rules[(size_t)rule].id; }
+
+const NoteRuleInfo* noteRule(const char* id)
+{
+  for (const NoteRuleInfo& rule : rules)
+    if (strcmp(rule.id, id) == 0) return &rule;
+  return NULL;
+}
 
 void takeDrops(Report* report, const XmlReadRecord& record)
 {

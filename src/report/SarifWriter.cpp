@@ -148,6 +148,8 @@ static void sarifBegin(bool withNotes, std::string& out)
     out += ",\n{\"id\":";
     jsonString(notes[i].id, out);
     out += ",\"shortDescription\":{\"text\":";
+    jsonString(notes[i].name, out);
+    out += "},\"fullDescription\":{\"text\":";
     jsonString(notes[i].description, out);
     out += "},\"defaultConfiguration\":{\"level\":\"note\"}}";
   }

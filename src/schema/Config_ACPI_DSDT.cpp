@@ -64,17 +64,17 @@ void ACPI_DSDT_Fixes_Class::describeSchema(XmlSchemaNode* node)
   }
 }
 
+// A fix under the schema's name for it, whichever of its names the file
+// wrote (the read keeps one of them at most): the old name is the same
+// setting.
 void ACPI_DSDT_Fixes_Class::describeValue(XmlValueNode* node)
 {
   node->kind = XmlValueNode::Kind::Dict;
   for (ACPI_DSDT_Fixe& fixe : m_fixes) {
-    const char* names[2] = { fixe.m_plainName, fixe.m_suffixedName };
-    XmlBool* values[2] = { &fixe.m_plainNameValue, &fixe.m_suffixedNameValue };
-    for (int i = 0; i < 2; ++i) {
-      if (names[i] == NULL || !values[i]->isDefined()) continue;
-      XmlValueNode* entry = node->addEntry(names[i]);
-      values[i]->describeValue(entry);
-      entry->at = values[i]->readAt();
-    }
+    XmlBool* value = fixe.m_suffixedNameValue.isDefined() ? &fixe.m_suffixedNameValue : &fixe.m_plainNameValue;
+    if (!value->isDefined()) continue;
+    XmlValueNode* entry = node->addEntry(fixe.m_suffixedName != NULL ? fixe.m_suffixedName : fixe.m_plainName);
+    value->describeValue(entry);
+    entry->at = value->readAt();
   }
 }

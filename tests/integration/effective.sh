@@ -51,6 +51,13 @@ PY
 status=$?
 [ $status = 1 ] && [ "$(grep -c '^added /KernelAndKextPatches/KextsToPatch\[0\]: <dict of 3 keys> (inserted.plist:' out)" = 1 ] &&
   [ "$(grep -c -v '^added \|differ: 1 difference$' out)" = 0 ] && pass || fail "one patch inserted: status $status: $(cat out)"
+# A DSDT fix under its other name is the same setting, as the check reads it.
+sed 's|<key>AddDTGP</key>|<key>AddDTGP_0001</key>|' "$root/examples/config.plist" >renamed.plist
+"$each" --compare "$root/examples/config.plist" renamed.plist >out 2>&1
+status=$?
+[ $status = 0 ] && pass || fail "a DSDT fix renamed to its other name: status $status: $(cat out)"
+"$each" --effective renamed.plist | grep -q '<key>AddDTGP_0001</key>' && pass ||
+  fail "--effective names a DSDT fix by its schema name"
 "$each" --compare --format json "$root/examples/config.plist" inserted.plist >out.json
 python3 -c '
 import json, sys

@@ -24,14 +24,15 @@ for option in --format --hints --fix --diff --statistics --strict --strict-warni
   [ "$(grep -v ordalint-each help | cut -c1-30 | grep -c -- "[ ,]$option\( [A-Z]*\)\? *$")" = 1 ] && pass || fail "--help has no line of its own for $option"
 done
 
-# --list-rules: every rule of the SARIF log but "other", a line each, in its
-# order, with its severity and whether --fix mends it; --explain of each.
-"$each" --format sarif clean.plist | python3 -c '
+# --list-rules: every rule of the SARIF log but "other" (the notes' too), a
+# line each, in its order, with its severity and whether --fix mends it;
+# --explain of each.
+"$each" --format sarif --notes clean.plist | python3 -c '
 import json, sys
 for r in json.load(sys.stdin)["runs"][0]["tool"]["driver"]["rules"]:
     if r["id"] != "other":
         print(r["id"], r["defaultConfiguration"]["level"], r["shortDescription"]["text"])' >sarif-rules
-"$each" --list-rules | sed -E 's/^([a-z0-9-]+) +(error|warning) +fix: (never|sometimes|always) +/\1 \2 /' >listed
+"$each" --list-rules | sed -E 's/^([a-z0-9-]+) +(error|warning|note) +fix: (never|sometimes|always) +/\1 \2 /' >listed
 cmp -s sarif-rules listed && pass || { fail "--list-rules differs from the SARIF rules"; diff sarif-rules listed | head -5; }
 while read -r rule level name; do
   "$each" --explain "$rule" >explained
@@ -97,6 +98,9 @@ cat slips.plist | "$each" --fix --stdin-filename EFI/config.plist --format gnu -
 "$each" --fix --format json - <findings.plist >out 2>err
 [ "$?" = 0 ] && cmp -s out findings.plist && python3 -c 'import json, sys; assert len(json.load(open(sys.argv[1]))[0]["findings"]) == 3' err &&
   pass || fail "--fix - --format json: $(head -c 300 err)"
+"$each" --fix --statistics - <findings.plist >out 2>err
+[ "$?" = 0 ] && cmp -s out findings.plist && grep -q 'unknown-key' err && pass ||
+  fail "--fix - --statistics: the counts belong on standard error, not in the fixed text"
 "$each" --fix - <broken.plist >out 2>err
 [ "$?" = 1 ] && cmp -s out broken.plist && grep -q '^<stdin>: Error: ' err && pass || fail "--fix - of broken markup"
 printf '<dict>\n<key>Timeot</key>\0<true/>\n</dict>\n' >nul.plist

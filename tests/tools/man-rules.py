@@ -17,7 +17,7 @@ def section(each):
     listed = subprocess.run([each, '--list-rules'], capture_output=True, check=True, text=True).stdout
     out = [BEGIN]
     for line in listed.splitlines():
-        m = re.fullmatch(r'([a-z0-9-]+) +(error|warning) +fix: (never|sometimes|always) +(.+)', line)
+        m = re.fullmatch(r'([a-z0-9-]+) +(error|warning|note) +fix: (never|sometimes|always) +(.+)', line)
         if not m:
             sys.exit('an unexpected line of --list-rules: ' + line)
         rule, severity, fix, name = m.groups()

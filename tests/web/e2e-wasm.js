@@ -44,6 +44,25 @@ async function outOfMemory(createOrdalint, examples) {
   return failed;
 }
 
+// The server, on a fresh engine, given a text larger than its heap: the
+// message's room grows the memory, and the text must still arrive whole (a
+// view of the heap taken before the growth is detached).
+async function largeMessage(createOrdalint, examples) {
+  const engine = await loadOrdalint(createOrdalint);
+  const unit = fs.readFileSync(examples, 'utf8');
+  const text = unit.replace('</dict>\n</plist>', '<key>Pad</key><string>' + 'x'.repeat(24 << 20) + '</string>\n</dict>\n</plist>');
+  const uri = 'file:///large/config.plist';
+  const result = engine.serve([
+    JSON.stringify({ jsonrpc: '2.0', id: 1, method: 'initialize', params: { capabilities: {} } }),
+    JSON.stringify({ jsonrpc: '2.0', method: 'initialized', params: {} }),
+    JSON.stringify({ jsonrpc: '2.0', method: 'textDocument/didOpen', params: { textDocument: { uri, languageId: 'xml', version: 1, text } } }),
+  ]);
+  const published = !result.failure && result.sent.some((body) => body.includes('textDocument/publishDiagnostics') && body.includes('/Pad'));
+  if (published) return 0;
+  console.log(`a 24 MB document: ${result.failure ? `the engine stopped: ${result.message}` : 'no diagnostics of it'}`);
+  return 1;
+}
+
 // ordalint-each with args on a copy of bytes named name, in a folder of its
 // own (no settings file above it counts: --no-config); gives its standard
 // output and the file as it then is.
@@ -227,6 +246,7 @@ async function main() {
   }
   if (each) failed += comparisons(engine, each);
   failed += await outOfMemory(createOrdalint, path.join(examples, 'config-with-findings.plist'));
+  failed += await largeMessage(createOrdalint, path.join(examples, 'config.plist'));
   console.log(`${cases.length} cases (${fixesMade} fixes made one by one in ${fixedCases} of them), files compared and running out of memory, ${failed} differences`);
   process.exit(failed ? 1 : 0);
 }
