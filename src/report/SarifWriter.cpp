@@ -28,21 +28,27 @@ static int32_t sarifColumn(const Report& report, int32_t line, int32_t column)
   return point.line == line ? sarifColumn(report, point) : column;
 }
 
+// A region of both ends of a range of the text.
+static void sarifRangeRegion(const Report& report, const SourceRange& range, std::string& out)
+{
+  out += ",\"region\":{\"startLine\":";
+  jsonNumber(range.start.line, out);
+  out += ",\"startColumn\":";
+  jsonNumber(sarifColumn(report, range.start), out);
+  out += ",\"endLine\":";
+  jsonNumber(range.end.line, out);
+  out += ",\"endColumn\":";
+  jsonNumber(sarifColumn(report, range.end), out);
+  out += '}';
+}
+
 // uri: the file's artifactUri, worked out once per file (it asks for the
 // working directory). No finding: a location of the file alone.
 static void sarifRegion(const Report& report, const Finding& finding, std::string& out)
 {
   SourceRange place = report.place(finding);
   if (!place.empty()) {
-    out += ",\"region\":{\"startLine\":";
-    jsonNumber(place.start.line, out);
-    out += ",\"startColumn\":";
-    jsonNumber(sarifColumn(report, place.start), out);
-    out += ",\"endLine\":";
-    jsonNumber(place.end.line, out);
-    out += ",\"endColumn\":";
-    jsonNumber(sarifColumn(report, place.end), out);
-    out += '}';
+    sarifRangeRegion(report, place, out);
   } else if (finding.line > 0) {
     out += ",\"region\":{\"startLine\":";
     jsonNumber(finding.line, out);
@@ -58,16 +64,7 @@ static void sarifRegion(const Report& report, const Finding& finding, std::strin
 static void sarifNoteRegion(const Report& report, const Note& note, std::string& out)
 {
   SourceRange range = report.range(note);
-  if (range.empty()) return;
-  out += ",\"region\":{\"startLine\":";
-  jsonNumber(range.start.line, out);
-  out += ",\"startColumn\":";
-  jsonNumber(sarifColumn(report, range.start), out);
-  out += ",\"endLine\":";
-  jsonNumber(range.end.line, out);
-  out += ",\"endColumn\":";
-  jsonNumber(sarifColumn(report, range.end), out);
-  out += '}';
+  if (!range.empty()) sarifRangeRegion(report, range, out);
 }
 
 static void sarifLocation(const std::string& uri, const Report* report, const Finding* finding, std::string& out)
